@@ -1,0 +1,200 @@
+#include "dictionary/dictionary.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "model/text_file.h"
+
+namespace tw {
+namespace {
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The rule of stricmp: letters compared as if lowercase, then by byte value; a prefix comes first.
+int CompareNoCase(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto ca = static_cast<unsigned char>(AsciiLower(a[i]));
+    const auto cb = static_cast<unsigned char>(AsciiLower(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+bool LessNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) < 0; }
+
+}  // namespace
+
+std::string CDictionary::DefaultPath() { return PathToUtf8(ProgramDirectory() / "dictionary.dat"); }
+
+bool CDictionary::IsValidWord(std::string_view text) {
+  if (text.size() < kShortest || text.size() > kLongest) return false;
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+void CDictionary::Free() {
+  for (Bucket& bucket : buckets_) bucket = Bucket{};
+  total_ = 0;
+}
+
+bool CDictionary::Load() {
+  Free();
+  if (!fileName_.empty() && LoadFrom(fileName_)) return true;
+  fileName_ = DefaultPath();
+  return LoadFrom(fileName_);
+}
+
+bool CDictionary::LoadFrom(const std::string& path, std::string* error) {
+  Free();
+  std::string text;
+  if (!ReadWholeFile(PathFromUtf8(path), text, error)) return false;
+  fileName_ = path;
+  LoadText(text);
+  return true;
+}
+
+void CDictionary::LoadText(std::string_view text) {
+  Busy(true);
+  Free();
+  // Two passes, so that every bucket is allocated once at its final size.
+  ForEachLinePiece(text, [this](std::string_view word) {
+    if (!IsValidWord(word)) return;
+    ++BucketOf(static_cast<int>(word.size())).count;
+    ++total_;
+  });
+  std::array<std::size_t, kLongest - kShortest + 1> fill{};
+  for (int length = kShortest; length <= kLongest; ++length) {
+    Bucket& bucket = BucketOf(length);
+    bucket.data.assign(static_cast<std::size_t>(bucket.count) * (length + 1), '\0');
+  }
+  ForEachLinePiece(text, [this, &fill](std::string_view word) {
+    if (!IsValidWord(word)) return;
+    const int length = static_cast<int>(word.size());
+    std::size_t& next = fill[length - kShortest];
+    std::copy(word.begin(), word.end(), BucketOf(length).data.begin() + next);
+    next += length + 1;
+  });
+  SortBuckets();
+  Busy(false);
+}
+
+void CDictionary::SortBuckets() {
+  for (int length = kShortest; length <= kLongest; ++length) {
+    Bucket& bucket = BucketOf(length);
+    const Words words = WordsOfLength(length);
+    std::vector<int> order(bucket.count);
+    std::iota(order.begin(), order.end(), 0);
+    const auto less = [&words](int a, int b) { return LessNoCase(words[a], words[b]); };
+    if (std::is_sorted(order.begin(), order.end(), less)) continue;
+    // Stable, so that words equal but for case keep their file order.
+    std::stable_sort(order.begin(), order.end(), less);
+    std::vector<char> sorted(bucket.data.size());
+    for (int i = 0; i < bucket.count; ++i)
+      std::copy_n(words.data(order[i]), length + 1, sorted.begin() + static_cast<std::size_t>(i) * (length + 1));
+    bucket.data = std::move(sorted);
+  }
+}
+
+CDictionary::Words CDictionary::WordsOfLength(int length) const {
+  if (length < kShortest || length > kLongest) return Words(nullptr, 0, length);
+  const Bucket& bucket = BucketOf(length);
+  return Words(bucket.data.data(), bucket.count, length);
+}
+
+bool CDictionary::Lookup(std::string_view text) const {
+  if (text.size() < kShortest || text.size() > kLongest) return false;
+  const Words words = WordsOfLength(static_cast<int>(text.size()));
+  int low = 0;
+  int high = words.size();
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    const int order = CompareNoCase(words[mid], text);
+    if (order == 0) return true;
+    if (order < 0) low = mid + 1;
+    else high = mid;
+  }
+  return false;
+}
+
+bool CDictionary::Save(std::string* error) {
+  Busy(true);
+  std::vector<std::string_view> all;
+  all.reserve(total_);
+  for (int length = kLongest; length >= kShortest; --length) {
+    const Words words = WordsOfLength(length);
+    for (int i = 0; i < words.size(); ++i) all.push_back(words[i]);
+  }
+  std::stable_sort(all.begin(), all.end(), LessNoCase);
+  std::string text;
+  for (std::string_view word : all) {
+    text += word;
+    text += '\n';
+  }
+  const bool saved = ReplaceFileContents(PathFromUtf8(fileName_), text, error);
+  Busy(false);
+  return saved;
+}
+
+void CDictionary::ApplyPendingEdits() {
+  Busy(true);
+  total_ = 0;
+  for (int length = kLongest; length >= kShortest; --length) {
+    Bucket& bucket = BucketOf(length);
+    const PendingCounts pending = CountPending(length);
+    if (pending.additions > 0 || pending.removals > 0) {
+      const Words old = WordsOfLength(length);
+      std::vector<char> rebuilt;
+      rebuilt.reserve(static_cast<std::size_t>(old.size() + pending.additions) * (length + 1));
+      const auto append = [&rebuilt](std::string_view word) {
+        rebuilt.insert(rebuilt.end(), word.begin(), word.end());
+        rebuilt.push_back('\0');
+      };
+      for (int i = 0; i < old.size(); ++i) {
+        // One removal drops one entry: a word listed twice needs two removals to disappear.
+        const auto removal = std::find(removals_.begin(), removals_.end(), old[i]);
+        if (removal != removals_.end()) {
+          removals_.erase(removal);
+          continue;
+        }
+        append(old[i]);
+      }
+      for (const std::string& word : additions_)
+        if (static_cast<int>(word.size()) == length) append(word);
+      bucket.count = static_cast<int>(rebuilt.size() / (length + 1));
+      bucket.data = std::move(rebuilt);
+    }
+    total_ += bucket.count;
+  }
+  ClearPending();
+  SortBuckets();
+  Busy(false);
+}
+
+CDictionary::PendingCounts CDictionary::CountPending(int length) const {
+  const auto of_length = [length](const std::string& word) { return static_cast<int>(word.size()) == length; };
+  return {static_cast<int>(std::count_if(additions_.begin(), additions_.end(), of_length)),
+          static_cast<int>(std::count_if(removals_.begin(), removals_.end(), of_length))};
+}
+
+namespace {
+int IndexOf(const std::vector<std::string>& list, std::string_view text) {
+  const auto it = std::find(list.begin(), list.end(), text);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+}  // namespace
+
+int CDictionary::IndexInPendingAdditions(std::string_view text) const { return IndexOf(additions_, text); }
+int CDictionary::IndexInPendingRemovals(std::string_view text) const { return IndexOf(removals_, text); }
+
+void CDictionary::RemovePendingEntry(PendingList list, int position) {
+  std::vector<std::string>& entries = list == PendingList::Additions ? additions_ : removals_;
+  if (position >= 0 && position < static_cast<int>(entries.size())) entries.erase(entries.begin() + position);
+}
+
+void CDictionary::ClearPending() {
+  additions_.clear();
+  removals_.clear();
+}
+
+}  // namespace tw

@@ -1,0 +1,110 @@
+#pragma once
+// The word list: words of 2 to 15 letters, grouped by length for the solver, each group sorted
+// case-insensitively; plus the dictionary editor's pending additions and removals, which only
+// take effect when applied.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw {
+
+class CDictionary {
+ public:
+  static constexpr int kShortest = 2;
+  static constexpr int kLongest = 15;
+
+  // The words of one length, in sorted order. Each is stored as `length` characters and a
+  // terminator in one contiguous block, so the solver walks them without indirection.
+  class Words {
+   public:
+    Words(const char* data, int count, int length) : data_(data), count_(count), length_(length) {}
+    int size() const { return count_; }
+    int length() const { return length_; }
+    const char* data(int i) const { return data_ + static_cast<std::size_t>(i) * (length_ + 1); }
+    std::string_view operator[](int i) const { return {data(i), static_cast<std::size_t>(length_)}; }
+
+   private:
+    const char* data_;
+    int count_;
+    int length_;
+  };
+
+  struct PendingCounts {
+    int additions = 0;
+    int removals = 0;
+  };
+  enum class PendingList { Additions, Removals };
+
+  CDictionary() = default;
+  virtual ~CDictionary() = default;
+  CDictionary(const CDictionary&) = delete;
+  CDictionary& operator=(const CDictionary&) = delete;
+
+  // "dictionary.dat" in the folder of the program's executable.
+  static std::string DefaultPath();
+
+  const std::string& FileName() const { return fileName_; }
+  void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
+
+  // Reads the file named by FileName(). When the name is empty or the file cannot be read, the
+  // name becomes DefaultPath() and that file is read instead. False when neither could be read;
+  // the list is then empty.
+  bool Load();
+  // Reads exactly `path`, with no fallback; on success the file name becomes `path`. On failure
+  // the list is empty and `error` says why.
+  bool LoadFrom(const std::string& path, std::string* error = nullptr);
+  // Replaces the content with the words of `text`, as a file holding it would give.
+  void LoadText(std::string_view text);
+
+  // Case-insensitive; false for texts shorter than 2 or longer than 15 characters.
+  bool Lookup(std::string_view text) const;
+  static bool IsValidWord(std::string_view text);
+
+  Words WordsOfLength(int length) const;
+  int Total() const { return total_; }
+
+  // Writes every word, all lengths together in case-insensitive order, one per line. False when
+  // the file could not be written; the old file is then untouched.
+  bool Save(std::string* error = nullptr);
+
+  void ApplyPendingEdits();
+  PendingCounts CountPending(int length) const;
+  int IndexInPendingAdditions(std::string_view text) const;
+  int IndexInPendingRemovals(std::string_view text) const;
+  void AddPendingAddition(std::string text) { additions_.push_back(std::move(text)); }
+  void AddPendingRemoval(std::string text) { removals_.push_back(std::move(text)); }
+  void RemovePendingEntry(PendingList list, int position);
+  void ClearPending();
+  const std::vector<std::string>& PendingAdditions() const { return additions_; }
+  const std::vector<std::string>& PendingRemovals() const { return removals_; }
+
+  // Told true when a long operation (load, save, applying edits) starts and false when it ends,
+  // so a user interface can show its wait cursor.
+  void SetBusyHandler(std::function<void(bool)> handler) { busy_ = std::move(handler); }
+
+ private:
+  struct Bucket {
+    std::vector<char> data;  // count words of length + 1 bytes each
+    int count = 0;
+  };
+
+  Bucket& BucketOf(int length) { return buckets_[length - kShortest]; }
+  const Bucket& BucketOf(int length) const { return buckets_[length - kShortest]; }
+  void Free();
+  void SortBuckets();
+  void Busy(bool busy) const {
+    if (busy_) busy_(busy);
+  }
+
+  std::string fileName_;
+  int total_ = 0;
+  std::array<Bucket, kLongest - kShortest + 1> buckets_;
+  std::vector<std::string> additions_;
+  std::vector<std::string> removals_;
+  std::function<void(bool)> busy_;
+};
+
+}  // namespace tw

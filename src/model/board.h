@@ -1,0 +1,63 @@
+#pragma once
+// The shared game model: a 15 x 15 grid of cell codes, the fixed premium layout, letter points.
+//
+// Cell codes: " " is an empty cell, "a".."z" a letter tile, "A".."Z" a blank tile standing for
+// that letter. Any other code is an occupied cell without a letter (a scan stores "-" for a tile
+// it could not read): it matches no word letter and is worth nothing.
+
+#include <array>
+#include <cstdint>
+
+namespace tw {
+
+inline constexpr int kBoardSize = 15;
+inline constexpr int kCellCount = kBoardSize * kBoardSize;
+inline constexpr int kCentre = 7;
+inline constexpr int kEmptyCell = ' ';
+
+enum Direction : int { Across = 0, Down = 1 };
+
+// The numeric order matters: the search fills empty cells in ascending code order.
+enum PremiumCode : int32_t {
+  Plain = 1,
+  DoubleLetter = 2,
+  TripleLetter = 3,
+  DoubleWord = 4,
+  TripleWord = 5,
+};
+
+// Row-major: the cell at (row, column) is at row * 15 + column.
+using BoardGrid = std::array<int32_t, kCellCount>;
+using PremiumGrid = std::array<int32_t, kCellCount>;
+
+constexpr int CellIndex(int row, int column) { return row * kBoardSize + column; }
+constexpr bool OnBoard(int row, int column) {
+  return row >= 0 && row < kBoardSize && column >= 0 && column < kBoardSize;
+}
+
+constexpr bool IsEmptyCell(int32_t code) { return code == kEmptyCell; }
+constexpr bool IsBlankCell(int32_t code) { return code >= 'A' && code <= 'Z'; }
+constexpr bool IsLetterTile(int32_t code) { return code >= 'a' && code <= 'z'; }
+
+// The form in which a cell is compared with word letters: blanks become their lowercase letter,
+// everything else is left as it is (no locale, so negative codes are safe).
+constexpr int32_t LowerCell(int32_t code) { return IsBlankCell(code) ? code + ('a' - 'A') : code; }
+
+// Points of one character: the standard English values for "a".."z", 0 for anything else,
+// so a blank (uppercase) is worth nothing.
+int LetterValue(int32_t ch);
+
+constexpr int LetterMultiplier(int32_t code) { return code < DoubleWord ? code : 1; }
+constexpr int WordMultiplier(int32_t code) {
+  return code == TripleWord ? 3 : code == DoubleWord ? 2 : 1;
+}
+
+// The standard layout, built once.
+const PremiumGrid& StandardPremiums();
+inline int32_t PremiumAt(int row, int column) { return StandardPremiums()[CellIndex(row, column)]; }
+
+BoardGrid EmptyBoard();
+void ClearBoard(BoardGrid& board);
+bool BoardIsEmpty(const BoardGrid& board);
+
+}  // namespace tw

@@ -1,0 +1,29 @@
+#pragma once
+// Board position files: one line "row,column,code" per occupied cell (row and column as three
+// digits with leading zeros), cells in row-major order, nothing else. Only the cells are stored.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "model/board.h"
+
+namespace tw {
+
+// The file text for a board; an empty board gives an empty text.
+std::string FormatPosition(const BoardGrid& board);
+
+// Reads position text onto an empty board. Lines are cut into fields at commas (runs of commas
+// count as one); a line needs three fields; row and column are the leading digits of the first
+// two fields and must lie in 0..14; the code is the first character of the third field, taken as
+// it is. Other lines are skipped. A later line for the same cell wins.
+BoardGrid ParsePosition(std::string_view text);
+
+// Reads a position file. A file that cannot be read returns false and leaves `board` untouched.
+bool ReadPositionFile(const std::filesystem::path& path, BoardGrid& board, std::string* error = nullptr);
+
+// Writes a position file; the old file stays as it was if the write fails.
+bool WritePositionFile(const std::filesystem::path& path, const BoardGrid& board,
+                       std::string* error = nullptr);
+
+}  // namespace tw

@@ -1,0 +1,98 @@
+#pragma once
+// One found play and the store that keeps the best 2000 plays of a search.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/board_model.h"
+
+namespace tw {
+
+inline constexpr int kRackSize = 7;
+inline constexpr int kBingoBonus = 50;
+
+struct CBoardCombination {
+  uint16_t tilesUsed = 0;
+  CBoardModel* board = nullptr;  // the live board whose cells the tiles go into
+  Direction direction = Across;
+  int row = 0;
+  int column = 0;
+  // Cells (indices into board's grid) receiving the placed tiles, in placement order: ascending
+  // premium code, then position along the word. The first tilesUsed entries are valid.
+  std::array<int, kRackSize> cells{};
+  std::array<char, kRackSize> placed{};  // lowercase for a letter tile, uppercase for a blank
+  int length = 0;                        // of the main word; pattern and word both have it
+  std::array<char, 16> pattern{};        // the main word's cells before the play, " " where it fills
+  std::array<char, 16> word{};           // the main word after the play; blanks in uppercase
+  // The cross words as the "Subword" column shows them, e.g. "at + Eh (E)". Grows as needed: it is
+  // never cut, whatever the board holds.
+  std::string crossText;
+  int mainScore = 0;
+  int crossScore = 0;
+
+  // What ranking compares and the "Score" column shows.
+  int Value() const { return mainScore + crossScore + (tilesUsed == kRackSize ? kBingoBonus : 0); }
+  std::string_view Word() const { return {word.data(), static_cast<std::size_t>(length)}; }
+  std::string_view Pattern() const { return {pattern.data(), static_cast<std::size_t>(length)}; }
+  // The main word's cells in board view pixels.
+  BoardRect Rect() const { return WordRect(row, column, direction, length); }
+
+  // Writes the placed tiles into the board and makes them its blinking highlight; returns the
+  // rectangle to repaint.
+  BoardRect Preview() const;
+  // Empties the cells the play filled and ends the highlight; returns the rectangle to repaint.
+  BoardRect Withdraw() const;
+};
+
+// Callbacks a search makes to its caller, so that a user interface stays alive and shows progress
+// without the engine knowing about it. Each may be empty.
+struct SearchCallbacks {
+  std::function<void()> beforeWord;    // before each word is tried: dispatch pending events
+  std::function<void()> progressStep;  // one fiftieth of the word list has been tried
+  std::function<void(const CBoardCombination&)> accepted;  // every legal play, before the store sees it
+};
+
+class CDictionary;
+
+class CBoardCombinationBag {
+ public:
+  static constexpr int kCapacity = 2000;
+
+  CBoardCombinationBag(const CDictionary& dictionary, CBoardModel& board);
+
+  void Clear();
+  // Stores a copy of the record or drops it; always counts it as found. Below capacity it takes
+  // the next slot; at capacity it replaces the first lowest-valued record, but only when its
+  // value is strictly higher.
+  void Add(const CBoardCombination& record);
+
+  // Clears the store and finds every legal play for `rack` (at most 7 characters are read) on
+  // `snapshot`, a copy of the board taken by the caller; found plays refer to the live board.
+  void Search(const BoardGrid& snapshot, std::string_view rack, const SearchCallbacks& callbacks = {});
+
+  int FoundCount() const { return found_; }
+  int StoredCount() const { return stored_; }
+  int WorstIndex() const { return worst_; }
+  // Slots 0 .. StoredCount() - 1 are valid; the slot number is the play's index in the results.
+  const CBoardCombination& operator[](int slot) const { return slots_[slot]; }
+  CBoardCombination& operator[](int slot) { return slots_[slot]; }
+
+  const CDictionary& Dictionary() const { return dictionary_; }
+  CBoardModel& Board() const { return board_; }
+
+ private:
+  void FindWorst();
+
+  const CDictionary& dictionary_;
+  CBoardModel& board_;
+  int found_ = 0;
+  int stored_ = 0;
+  int worst_ = -1;
+  std::vector<CBoardCombination> slots_;  // allocated once, kCapacity records
+};
+
+}  // namespace tw

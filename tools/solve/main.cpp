@@ -1,0 +1,10 @@
+#include <iostream>
+
+#include "dictionary/dictionary.h"
+#include "solve_cli.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return tw::RunSolveCommand(args, tw::CDictionary::DefaultPath(), std::cout, std::cerr);
+}
