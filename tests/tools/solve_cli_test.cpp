@@ -1,0 +1,138 @@
+#include "solve_cli.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "dictionary/dictionary.h"
+
+namespace tw {
+namespace {
+
+const std::string kData = TW_TEST_DATA;
+const std::string kHeader = "index\tword\tsubword\tscore\trow\tcol\tdir\tmain\tcross\ttiles\ttext";
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome Solve(std::vector<std::string> args, const std::string& defaultDictionary = kData + "/wordlists/cat.txt") {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunSolveCommand(args, defaultDictionary, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(SolveCommand, ListsFirstMovesBestFirstInTheStoresOrder) {
+  // Words by length, longest first, then in list order; each across at starts 5, 6, 7 of row 7,
+  // then down column 7. The centre doubles every word: act = (1 + 3 + 1) x 2, at = (1 + 1) x 2.
+  const Outcome run = Solve({"--rack", "cat"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 17u);
+  EXPECT_EQ(lines[0], kHeader);
+  EXPECT_EQ(lines[1], "0\tact\t\t10\t7\t5\tacross\t10\t0\t3\tact");
+  EXPECT_EQ(lines[4], "3\tact\t\t10\t5\t7\tdown\t10\t0\t3\tact");
+  EXPECT_EQ(lines[7], "6\tcat\t\t10\t7\t5\tacross\t10\t0\t3\tcat");
+  EXPECT_EQ(lines[13], "12\tat\t\t4\t7\t6\tacross\t4\t0\t2\tat");
+  EXPECT_EQ(lines[16], "15\tat\t\t4\t7\t7\tdown\t4\t0\t2\tat");
+  EXPECT_THAT(Lines(run.err).back(), ::testing::MatchesRegex("found 16 plays, stored 16, in [0-9]+ ms"));
+}
+
+TEST(SolveCommand, ShowsBlanksInTheWordColumnAndTheText) {
+  // The blank takes the a at 7,5 (a plain square, so it costs the word nothing but its points):
+  // act = (0 + 3 + 1) x 2.
+  const Outcome run = Solve({"--rack", "C?T", "--limit", "1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "0\tact (a)\t\t8\t7\t5\tacross\t8\t0\t3\tAct");
+}
+
+TEST(SolveCommand, ReadsBoardFilesAndCgpTheSameWay) {
+  // cat across row 7 from column 6; the rack's s makes cats (c3 a1 t1 s1) and as down (a1 s1).
+  const std::string dict = kData + "/wordlists/cats.txt";
+  const std::string cgp = "15/15/15/15/15/15/15/6CAT6/15/15/15/15/15/15/15 S/ 0/0 0";
+  const Outcome from_cgp = Solve({"--dict", dict, "--cgp", cgp});
+  ASSERT_EQ(from_cgp.status, 0) << from_cgp.err;
+  EXPECT_EQ(Lines(from_cgp.out), (std::vector<std::string>{kHeader, "0\tcats\t\t6\t7\t6\tacross\t6\t0\t1\tcats",
+                                                          "1\tas\t\t2\t7\t7\tdown\t2\t0\t1\tas"}));
+  const Outcome from_cgp_rack = Solve({"--dict", dict, "--cgp", cgp, "--rack", "x"});
+  EXPECT_EQ(Lines(from_cgp_rack.out).size(), 1u) << "--rack replaces the position's rack";
+
+  const Outcome from_board = Solve({"--dict", dict, "--board", kData + "/cat-across.tsb", "--rack", "s"});
+  ASSERT_EQ(from_board.status, 0) << from_board.err;
+  EXPECT_EQ(from_board.out, from_cgp.out);
+}
+
+TEST(SolveCommand, AllListsEveryAcceptedPlayBeyondTheStore) {
+  // With the full word list an empty board and aeinst? give far more than 2000 plays.
+  const Outcome stored = Solve({"--rack", "aeinst?"}, CDictionary::DefaultPath());
+  const Outcome all = Solve({"--rack", "aeinst?", "--all"}, CDictionary::DefaultPath());
+  ASSERT_EQ(stored.status, 0) << stored.err;
+  ASSERT_EQ(all.status, 0) << all.err;
+  const std::string last = Lines(all.err).back();
+  const int found = std::stoi(last.substr(last.find("found ") + 6));
+  EXPECT_GT(found, 2000);
+  EXPECT_NE(last.find("stored 2000,"), std::string::npos) << last;
+  EXPECT_EQ(Lines(stored.out).size(), 2001u);
+  EXPECT_EQ(Lines(all.out).size(), static_cast<std::size_t>(found) + 1);
+  // The best plays are the same either way; only the index differs in meaning.
+  const auto without_index = [](const std::string& line) { return line.substr(line.find('\t')); };
+  EXPECT_EQ(without_index(Lines(stored.out)[1]), without_index(Lines(all.out)[1]));
+
+  const Outcome limited = Solve({"--rack", "aeinst?", "--all", "--limit", "3"}, CDictionary::DefaultPath());
+  const std::vector<std::string> all_lines = Lines(all.out);
+  EXPECT_EQ(Lines(limited.out), std::vector<std::string>(all_lines.begin(), all_lines.begin() + 4));
+}
+
+TEST(SolveCommand, RackCharactersAreTakenAsTheRackFieldTakesThem) {
+  const Outcome odd = Solve({"--rack", "ca-t"});
+  ASSERT_EQ(odd.status, 0);
+  EXPECT_NE(odd.err.find("warning"), std::string::npos);
+  EXPECT_EQ(Lines(odd.out), Lines(Solve({"--rack", "cat"}).out)) << "the stray character is never placed";
+
+  const Outcome long_rack = Solve({"--rack", "abcdefghij"});
+  ASSERT_EQ(long_rack.status, 0);
+  EXPECT_NE(long_rack.err.find("\"abcdefg\""), std::string::npos) << long_rack.err;
+}
+
+TEST(SolveCommand, BadInputIsAClearErrorNeverACrash) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* mentions;
+  };
+  const std::string missing = kData + "/no-such-file.txt";
+  const Case cases[] = {
+      {"unknown option", {"--colour"}, 2, "colour"},
+      {"missing value", {"--rack"}, 2, "rack"},
+      {"stray argument", {"aeinst"}, 2, "aeinst"},
+      {"board and cgp", {"--board", "x.tsb", "--cgp", "15"}, 2, "together"},
+      {"bad limit", {"--limit", "ten"}, 2, "ten"},
+      {"negative limit", {"--limit", "-1"}, 2, "-1"},
+      {"unreadable word list", {"--dict", missing}, 1, "no-such-file.txt"},
+      {"unreadable board", {"--board", missing}, 1, "no-such-file.txt"},
+      {"malformed cgp", {"--cgp", "15/15/15 A/"}, 1, "row 4"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Solve(c.args);
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_TRUE(run.out.empty()) << c.name;
+    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.name << ": " << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace tw
