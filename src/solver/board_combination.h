@@ -54,6 +54,7 @@ struct SearchCallbacks {
   std::function<void()> beforeWord;    // before each word is tried: dispatch pending events
   std::function<void()> progressStep;  // one fiftieth of the word list has been tried
   std::function<void(const CBoardCombination&)> accepted;  // every legal play, before the store sees it
+  std::function<bool()> stopRequested;  // asked before each word; true ends the search early
 };
 
 class CDictionary;

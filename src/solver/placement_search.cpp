@@ -58,6 +58,7 @@ void PlacementSearch::Run(CBoardCombinationBag& store) {
     const CDictionary::Words words = dictionary_.WordsOfLength(length);
     for (int i = 0; i < words.size(); ++i) {
       if (callbacks_.beforeWord) callbacks_.beforeWord();
+      if (callbacks_.stopRequested && callbacks_.stopRequested()) return;
       CountWordForProgress();
       const char* word = words.data(i);
       if (patterns.empty() || !PassesLetterPool(word, length)) continue;

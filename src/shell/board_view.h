@@ -1,0 +1,44 @@
+#pragma once
+// The board view: shows the live board from the board and tile bitmaps, with the selected-cell
+// cursor and the blinking preview, and lets the user edit it. Letters are typed on the selected
+// cell (Shift for a blank), Delete empties it; the arrow keys move the selection when released;
+// a click selects the cell under the mouse. Each move of the selection posts
+// WM_BOARD_CELL_CHANGED to the window.
+
+#include <QPixmap>
+#include <QWidget>
+
+#include "model/board_model.h"
+
+namespace tw {
+
+class CTessarixBoard : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CTessarixBoard(QWidget* parent = nullptr);
+
+  CBoardModel& Model() { return model_; }
+  const CBoardModel& Model() const { return model_; }
+
+  // Repaints a rectangle of board pixels as the model reports it (right and bottom exclusive).
+  void Repaint(const BoardRect& rect);
+  // Repaints one cell with its grid lines, where the cursor is drawn.
+  void RepaintCellFrame(int row, int column);
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void Select(SelectedCell cell);
+
+  CBoardModel model_;
+  QPixmap board_;
+  QPixmap tiles_;
+};
+
+}  // namespace tw

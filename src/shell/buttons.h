@@ -1,0 +1,77 @@
+#pragma once
+// The main window's drawn controls: bitmap push buttons, the AUTO PLAY switch and the blue labels.
+//
+// A button bitmap is a strip of four images of equal height stacked vertically: normal, pressed,
+// focused (or switched on), disabled. Bitmaps are resources named by their number.
+
+#include <QAbstractButton>
+#include <QPixmap>
+#include <QWidget>
+
+namespace tw {
+
+// The colour of the main window's background, which the labels paint too.
+inline const QColor kWindowBlue(188, 209, 235);
+
+// Image n of a four-image strip.
+QPixmap StripImage(const QPixmap& strip, int n);
+// The bitmap resource with this number, e.g. 152 for CLEAR BOARD.
+QPixmap BitmapResource(int id);
+
+// A push button drawn from the strip whose number is its text (for example "152").
+class CZazeziButton : public QAbstractButton {
+  Q_OBJECT
+ public:
+  explicit CZazeziButton(const QString& bitmapNumber, QWidget* parent = nullptr);
+  // Which image of the strip the button shows in its current state.
+  int ImageIndex() const;
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap strip_;
+};
+
+// The AUTO PLAY switch: a two-state button drawn from strip 131. Each toggle, by the mouse or by
+// Press(), posts WM_AUTOPLAY_TOGGLED to the window; the window keeps its own flag in step.
+class CBlinkButton : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CBlinkButton(QWidget* parent = nullptr);
+
+  bool IsOn() const { return on_; }
+  int Image() const { return image_; }
+  // The program's own press: down and straight up again, toggling without a position test.
+  void Press();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void Toggle();
+
+  int image_ = 0;  // 0 off, 1 held down, 2 on
+  bool pressed_ = false;
+  bool on_ = false;
+  QPixmap strip_;
+};
+
+// A label drawn in black on the window's blue, at the top left.
+class CBlueStatic : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CBlueStatic(const QString& text, QWidget* parent = nullptr);
+  QString Text() const { return text_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString text_;
+};
+
+}  // namespace tw

@@ -1,0 +1,267 @@
+#include "shell/main_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTimerEvent>
+#include <QRegularExpression>
+
+#include "model/position_file.h"
+#include "model/text_file.h"
+#include "shell/board_view.h"
+#include "shell/buttons.h"
+#include "shell/events.h"
+#include "shell/services.h"
+#include "shell/sort_list.h"
+#include "shell/support_library.h"
+#include "solver/result_filter.h"
+
+namespace tw {
+namespace {
+
+const FileFilter kPositionFiles{"Tessarix Files (*.tsb)", "tsb"};
+constexpr char kDefinitionAddress[] = "http://www.dictionary.com/search";
+constexpr int kScoreColumn = 3;
+constexpr int kScoreWidth = 67;
+
+}  // namespace
+
+CTessarixScannerDlg::CTessarixScannerDlg(ShellServices& services, SettingsStore& settings, CSupportLibrary& support,
+                                         QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      services_(services),
+      settingsStore_(settings),
+      support_(support) {
+  setWindowTitle(kWindowCaption);
+  setWindowIcon(BitmapResource(128));
+  BuildControls();
+  BuildMenus();
+  store_ = std::make_unique<CBoardCombinationBag>(dictionary_, board_->Model());
+  Connect();
+  Initialise();
+}
+
+CTessarixScannerDlg::~CTessarixScannerDlg() = default;
+
+void CTessarixScannerDlg::Connect() {
+  connect(clearButton_, &QAbstractButton::clicked, this, [this] { ClearBoard(); });
+  connect(scanButton_, &QAbstractButton::clicked, this, [this] { Scan(); });
+  connect(solveButton_, &QAbstractButton::clicked, this, [this] { Solve(); });
+  connect(playButton_, &QAbstractButton::clicked, this, [this] { Play(); });
+  // The word check dialog arrives with the dictionary tools.
+  connect(checkButton_, &QAbstractButton::clicked, this, [] {});
+  connect(cellFilter_, &QComboBox::currentIndexChanged, this, [this] { FillResultList(); });
+  connect(wordFilter_, &QComboBox::currentIndexChanged, this, [this] { FillResultList(); });
+  connect(gameList_, &QComboBox::currentIndexChanged, this, [this] { GameListSelectionChanged(); });
+  connect(results_, &CSortListCtrl::itemChanged, this, [this] { PreviewSelectedRow(); });
+  connect(results_, &CSortListCtrl::contextMenuRequested, this,
+          [this](const QPoint& where) { contextMenu_->popup(where); });
+  // Shortcuts come before the focused control's own keys (Ctrl+A saves even in the rack field).
+  rack_->installEventFilter(this);
+}
+
+void CTessarixScannerDlg::Initialise() {
+  settings_ = settingsStore_.Read();
+  QCoreApplication::postEvent(this, new QEvent(EventType(WM_STARTUP_ACTIONS)));
+
+  dictionary_.SetBusyHandler([this](bool busy) { services_.SetBusy(busy); });
+  dictionary_.SetFileName(settings_.dictionarySource.toStdString());
+  if (!dictionary_.Load()) services_.ShowMessage(this, "Can't read dictionary");
+
+  results_->SetHeadings("Index,0;Word,100;Subword,72;Score,-50");
+  results_->SetColumnWidth(kScoreColumn, kScoreWidth);
+  cellFilter_->setCurrentIndex(AllCells);
+  wordFilter_->setCurrentIndex(kAllLengths);
+
+  selectedPlay_ = -1;
+  playButton_->setEnabled(false);
+  StartTimer(TIMER_BLINK, 300);
+  StartTimer(TIMER_WATCH, 500);
+  autoPlayOn_ = false;
+  autoPlayBusy_ = false;
+}
+
+void CTessarixScannerDlg::StartupActions() {
+  if (settings_.alwaysOnTop) ApplyTopmost();
+  if (!settings_.playSoundOnStartup) return;
+  QString sound = settings_.waveSource;
+  if (sound.isEmpty() || !QFile(sound).open(QIODevice::ReadOnly))
+    sound = QString::fromStdString(PathToUtf8(ProgramDirectory() / "Quorvane.wav"));
+  services_.PlaySound(sound);
+}
+
+void CTessarixScannerDlg::ApplyTopmost() {
+  setWindowFlag(Qt::WindowStaysOnTopHint, settings_.alwaysOnTop);
+  show();
+}
+
+void CTessarixScannerDlg::SetStatus(const QString& text) { status_->setText(text); }
+
+void CTessarixScannerDlg::StartTimer(int id, int milliseconds) { timers_[id].start(milliseconds, this); }
+
+void CTessarixScannerDlg::StopTimer(int id) { timers_[id].stop(); }
+
+bool CTessarixScannerDlg::TimerRunning(int id) const {
+  const auto it = timers_.find(id);
+  return it != timers_.end() && it->second.isActive();
+}
+
+void CTessarixScannerDlg::timerEvent(QTimerEvent* event) {
+  for (auto& [id, timer] : timers_) {
+    if (timer.timerId() != event->timerId()) continue;
+    // The game watch and the auto-play step need the game's screen, which this build does not
+    // read yet; their timers run so that the window keeps its rhythm.
+    if (id == TIMER_BLINK) BlinkStep();
+    return;
+  }
+  QDialog::timerEvent(event);
+}
+
+bool CTessarixScannerDlg::event(QEvent* event) {
+  switch (static_cast<int>(event->type())) {
+    case WM_STEP_PROGRESS:
+      progress_->setValue(std::min(progress_->value() + 1, progress_->maximum()));
+      return true;
+    case WM_STARTUP_ACTIONS:
+      StartupActions();
+      return true;
+    case WM_BOARD_CELL_CHANGED:
+      if (store_->StoredCount() > 0 && cellFilter_->currentIndex() != AllCells) FillResultList();
+      return true;
+    case WM_AUTOPLAY_TOGGLED:
+      AutoPlayToggled();
+      return true;
+    default:
+      return QDialog::event(event);
+  }
+}
+
+bool CTessarixScannerDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    for (QAction* action : menuBar_->findChildren<QAction*>()) {
+      if (!action->shortcut().isEmpty() && action->shortcut() == QKeySequence(key->keyCombination())) {
+        event->ignore();
+        return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void CTessarixScannerDlg::keyPressEvent(QKeyEvent* event) {
+  // Enter solves when SOLVE is enabled and never closes the window.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (solveButton_->isEnabled()) Solve();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void CTessarixScannerDlg::reject() { close(); }
+
+void CTessarixScannerDlg::closeEvent(QCloseEvent* event) {
+  // A search pumps events, so a close can arrive in the middle of one: end the search first and
+  // close when it has returned.
+  if (searching_) {
+    closeWhenSearchEnds_ = true;
+    event->ignore();
+    return;
+  }
+  for (auto& [id, timer] : timers_) timer.stop();
+  WithdrawPreview();
+  ClearResults();
+  event->accept();
+  QDialog::done(QDialog::Rejected);
+}
+
+void CTessarixScannerDlg::ClearBoard() {
+  if (searching_) return;
+  WithdrawPreview();
+  ClearResults();
+  board_->Model().Clear();
+  board_->update();
+}
+
+void CTessarixScannerDlg::OpenPosition() {
+  if (searching_) return;
+  const QString file = services_.ChooseFileToOpen(this, kPositionFiles);
+  if (file.isEmpty()) return;
+  // The file is read before anything is cleared, so a file that cannot be read loses nothing.
+  BoardGrid grid;
+  if (!ReadPositionFile(PathFromUtf8(file.toStdString()), grid)) {
+    services_.ShowMessage(this, "File could not be opened");
+    return;
+  }
+  ClearBoard();
+  board_->Model().SetGrid(grid);
+  board_->update();
+}
+
+void CTessarixScannerDlg::SavePositionAs() {
+  const QString file = services_.ChooseFileToSave(this, kPositionFiles);
+  if (file.isEmpty()) return;
+  if (!WritePositionFile(PathFromUtf8(file.toStdString()), board_->Model().Grid()))
+    services_.ShowMessage(this, "File could not be opened");
+}
+
+void CTessarixScannerDlg::Scan() {
+  if (searching_) return;
+  WithdrawPreview();
+  ClearResults();
+  // Reading the game's screen comes with the capture layer; until a game window is chosen there
+  // is nothing to read.
+  if (currentGame_ == 0) {
+    services_.ShowMessage(this, kGameMissing);
+    return;
+  }
+}
+
+void CTessarixScannerDlg::Play() {
+  if (currentGame_ == 0) {
+    SetStatus(kGameMissing);
+    return;
+  }
+}
+
+void CTessarixScannerDlg::ShowDefinition() {
+  const int row = results_->FirstSelectedRow();
+  if (row < 0) return;
+  const QString word = results_->ItemText(row, 1).left(15);
+  // The word is encoded, so the column text (with its brackets and spaces) stays one query value.
+  QUrl url(kDefinitionAddress);
+  url.setQuery("q=" + QString::fromLatin1(QUrl::toPercentEncoding(word)), QUrl::StrictMode);
+  services_.OpenUrl(url);
+}
+
+void CTessarixScannerDlg::GameListSelectionChanged() {
+  // An item reads "title [window]": the number between the brackets is the window.
+  const QStringList pieces = gameList_->currentText().split(QRegularExpression("[\\[\\]]"), Qt::SkipEmptyParts);
+  currentGame_ = pieces.size() >= 2 ? static_cast<quintptr>(LeadingDecimal(pieces[1])) : 0;
+}
+
+void CTessarixScannerDlg::AutoPlayToggled() {
+  autoPlayOn_ = !autoPlayOn_;
+  if (autoPlayOn_) {
+    StartTimer(TIMER_AUTOPLAY, 1000);
+    SetStatus(QString());
+  } else {
+    StopTimer(TIMER_AUTOPLAY);
+    SetStatus("Monitoring game...");
+    autoPlayBusy_ = false;
+  }
+  if (currentGame_ == 0 && autoPlayOn_) {
+    autoPlay_->Press();
+    SetStatus(" No games found");
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,141 @@
+#pragma once
+// The main window: the game list, the board view, the rack field, the two filters, the command
+// buttons, the AUTO PLAY switch, the result list, the progress bar and the status line, with the
+// menus and their shortcuts. It owns the word list, the live board and the result store.
+
+#include <QBasicTimer>
+#include <QDialog>
+
+#include <map>
+#include <memory>
+
+#include "dictionary/dictionary.h"
+#include "shell/settings.h"
+#include "solver/board_combination.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+
+namespace tw {
+
+class CBlinkButton;
+class CSortListCtrl;
+class CSupportLibrary;
+class CTessarixBoard;
+class CZazeziButton;
+class ShellServices;
+
+inline constexpr char kWindowCaption[] = "Tilewright 2.4 - Pogo Version";
+inline constexpr char kGameMissing[] = "Either the selected game is closed or no longer valid";
+
+class CTessarixScannerDlg : public QDialog {
+  Q_OBJECT
+ public:
+  // Builds the window and runs its start-up: reads the settings, loads the word list, prepares
+  // the result list and the filters and starts the timers.
+  CTessarixScannerDlg(ShellServices& services, SettingsStore& settings, CSupportLibrary& support,
+                      QWidget* parent = nullptr);
+  ~CTessarixScannerDlg() override;
+
+  // Commands, as the buttons, menus and keys run them.
+  void Solve();
+  void ClearBoard();
+  void OpenPosition();
+  void SavePositionAs();
+  void Scan();
+  void Play();
+  void ShowDefinition();
+
+  // The result list: refilled through the filters; the selected row previewed on the board.
+  void FillResultList();
+  void PreviewSelectedRow();
+  void BlinkStep();
+
+  // The parts of the window, for the program's own tools and for tests.
+  CTessarixBoard& Board() const { return *board_; }
+  CSortListCtrl& ResultList() const { return *results_; }
+  QComboBox& GameList() const { return *gameList_; }
+  QComboBox& CellFilterBox() const { return *cellFilter_; }
+  QComboBox& WordFilterBox() const { return *wordFilter_; }
+  QLineEdit& RackField() const { return *rack_; }
+  QProgressBar& ProgressBar() const { return *progress_; }
+  QLabel& StatusLine() const { return *status_; }
+  CZazeziButton& SolveButton() const { return *solveButton_; }
+  CZazeziButton& PlayButton() const { return *playButton_; }
+  CBlinkButton& AutoPlayButton() const { return *autoPlay_; }
+  QMenuBar& MenuBar() const { return *menuBar_; }
+  QMenu& ContextMenu() const { return *contextMenu_; }
+
+  const ProgramSettings& Settings() const { return settings_; }
+  CDictionary& Dictionary() { return dictionary_; }
+  const CBoardCombinationBag& Results() const { return *store_; }
+  int SelectedPlay() const { return selectedPlay_; }
+  quintptr CurrentGameWindow() const { return currentGame_; }
+  bool AutoPlayOn() const { return autoPlayOn_; }
+  bool Searching() const { return searching_; }
+  bool TimerRunning(int id) const;
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void reject() override;
+
+ private:
+  void BuildControls();
+  void BuildMenus();
+  void Connect();
+  void Initialise();
+  void StartupActions();
+  void SetStatus(const QString& text);
+  void StartTimer(int id, int milliseconds);
+  void StopTimer(int id);
+  void WithdrawPreview();
+  void ClearResults();
+  void GameListSelectionChanged();
+  void AutoPlayToggled();
+  void ApplyTopmost();
+
+  ShellServices& services_;
+  SettingsStore& settingsStore_;
+  CSupportLibrary& support_;
+
+  ProgramSettings settings_;
+  CDictionary dictionary_;
+  quintptr currentGame_ = 0;
+  int selectedPlay_ = -1;
+  bool autoPlayOn_ = false;
+  bool autoPlayBusy_ = false;
+  bool searching_ = false;
+  bool closeWhenSearchEnds_ = false;
+  std::map<int, QBasicTimer> timers_;  // by the program's own timer ids
+
+  QMenuBar* menuBar_ = nullptr;
+  QMenu* contextMenu_ = nullptr;
+  QWidget* client_ = nullptr;
+  QComboBox* gameList_ = nullptr;
+  CTessarixBoard* board_ = nullptr;
+  CZazeziButton* clearButton_ = nullptr;
+  CBlinkButton* autoPlay_ = nullptr;
+  QLineEdit* rack_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QComboBox* cellFilter_ = nullptr;
+  QComboBox* wordFilter_ = nullptr;
+  CZazeziButton* checkButton_ = nullptr;
+  CZazeziButton* scanButton_ = nullptr;
+  CZazeziButton* solveButton_ = nullptr;
+  CZazeziButton* playButton_ = nullptr;
+  CSortListCtrl* results_ = nullptr;
+  QLabel* status_ = nullptr;
+
+  // Made once the board view exists: the plays refer to its model.
+  std::unique_ptr<CBoardCombinationBag> store_;
+};
+
+}  // namespace tw

@@ -1,0 +1,157 @@
+// The main window's controls and menus. Positions are kept in dialog units and converted for an
+// 8-point font, so the window keeps its long-standing proportions.
+
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QValidator>
+
+#include <cmath>
+
+#include "shell/board_view.h"
+#include "shell/buttons.h"
+#include "shell/main_window.h"
+#include "shell/services.h"
+#include "shell/sort_list.h"
+#include "shell/support_library.h"
+#include "solver/result_filter.h"
+
+namespace tw {
+namespace {
+
+constexpr double kPixelsPerUnitX = 1.5;
+constexpr double kPixelsPerUnitY = 1.625;
+constexpr int kClientUnitsWide = 168;
+constexpr int kClientUnitsHigh = 312;
+// The labels reach up to the fields beside them, so a wider font than the window was drawn for
+// never cuts their text.
+constexpr int kLabelUnits = 43;
+
+int UnitsX(double units) { return static_cast<int>(std::lround(units * kPixelsPerUnitX)); }
+int UnitsY(double units) { return static_cast<int>(std::lround(units * kPixelsPerUnitY)); }
+QRect Units(int x, int y, int width, int height) { return QRect(UnitsX(x), UnitsY(y), UnitsX(width), UnitsY(height)); }
+
+// The rack field takes letters in lower case, as they are typed.
+class LowercaseValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    input = input.toLower();
+    return Acceptable;
+  }
+};
+
+template <typename Widget>
+Widget* Place(Widget* widget, const QRect& rect) {
+  widget->setGeometry(rect);
+  return widget;
+}
+
+QComboBox* DropDownList(QWidget* parent, const QRect& rect) {
+  auto* box = Place(new QComboBox(parent), rect);
+  box->setEditable(false);
+  return box;
+}
+
+}  // namespace
+
+void CTessarixScannerDlg::BuildControls() {
+  client_ = new QWidget(this);
+  client_->setAutoFillBackground(true);
+  QPalette blue = client_->palette();
+  blue.setColor(QPalette::Window, kWindowBlue);
+  client_->setPalette(blue);
+  client_->resize(UnitsX(kClientUnitsWide), UnitsY(kClientUnitsHigh));
+
+  // A combo box is as high as its font needs; it keeps its place but not its drop-down height.
+  const auto combo_rect = [](int x, int y, int width) { return QRect(UnitsX(x), UnitsY(y) - 1, UnitsX(width), UnitsY(13)); };
+
+  gameList_ = DropDownList(client_, combo_rect(3, 3, 162));
+  board_ = Place(new CTessarixBoard(client_), Units(3, 17, 162, 148));
+  clearButton_ = Place(new CZazeziButton("152", client_), Units(3, 169, 80, 8));
+  autoPlay_ = Place(new CBlinkButton(client_), Units(85, 169, 80, 8));
+  Place(new CBlueStatic("Your letters:", client_), Units(3, 182, kLabelUnits, 8));
+  rack_ = Place(new QLineEdit(client_), Units(47, 180, 52, 12));
+  rack_->setMaxLength(kRackSize);
+  rack_->setValidator(new LowercaseValidator(rack_));
+  progress_ = Place(new QProgressBar(client_), Units(101, 180, 64, 12));
+  progress_->setTextVisible(false);
+  progress_->setRange(0, 50);
+  progress_->setValue(0);
+  Place(new CBlueStatic("Cell filter:", client_), Units(3, 196, kLabelUnits, 8));
+  cellFilter_ = DropDownList(client_, combo_rect(47, 194, 118));
+  Place(new CBlueStatic("Word filter:", client_), Units(3, 211, kLabelUnits, 8));
+  wordFilter_ = DropDownList(client_, combo_rect(47, 208, 118));
+  checkButton_ = Place(new CZazeziButton("139", client_), Units(3, 225, 39, 8));
+  scanButton_ = Place(new CZazeziButton("140", client_), Units(44, 225, 39, 8));
+  solveButton_ = Place(new CZazeziButton("141", client_), Units(85, 225, 39, 8));
+  playButton_ = Place(new CZazeziButton("142", client_), Units(126, 225, 39, 8));
+  results_ = Place(new CSortListCtrl(client_), Units(3, 235, 162, 63));
+  status_ = Place(new QLabel(client_), Units(0, 301, 168, 11));
+  status_->setAutoFillBackground(true);
+  status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  QPalette face = status_->palette();
+  face.setColor(QPalette::Window, QColor(214, 211, 206));
+  status_->setPalette(face);
+
+  for (const char* text : kCellFilterTexts) cellFilter_->addItem(text);
+  for (const char* text : kWordFilterTexts) wordFilter_->addItem(text);
+
+  // Tab order follows the window from top to bottom.
+  setTabOrder(gameList_, rack_);
+  setTabOrder(rack_, cellFilter_);
+  setTabOrder(cellFilter_, wordFilter_);
+  setTabOrder(wordFilter_, results_);
+}
+
+void CTessarixScannerDlg::BuildMenus() {
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setNativeMenuBar(false);
+
+  // Each item's text carries its shortcut after a tab, as the menu shows it.
+  const auto item = [this](QMenu* menu, const QString& text, auto handler, const char* keys = nullptr) {
+    QAction* action = menu->addAction(text);
+    if (keys) {
+      action->setShortcut(QKeySequence(keys));
+      action->setShortcutContext(Qt::WindowShortcut);
+    }
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+
+  QMenu* game = menuBar_->addMenu("&Game");
+  item(game, "&Open...\tCtrl+O", [this] { OpenPosition(); }, "Ctrl+O");
+  item(game, "Save &As...\tCtrl+A", [this] { SavePositionAs(); }, "Ctrl+A");
+  game->addSeparator();
+  item(game, "E&xit\tCtrl+X", [this] { close(); }, "Ctrl+X");
+
+  QMenu* options = menuBar_->addMenu("&Options");
+  item(options, "&Edit Dictionary...\tCtrl+E", [] {}, "Ctrl+E");
+  item(options, "&Program Options...\tCtrl+P", [] {}, "Ctrl+P");
+  options->addSeparator();
+  item(options, "Request a feature", [this] { support_.RequestFeature(); });
+
+  QMenu* rooms = menuBar_->addMenu("Rooms");
+  item(rooms, "Pogo", [this] { services_.OpenUrl(QUrl("https://www.pogo.com/games/scrabble")); });
+
+  QMenu* help = menuBar_->addMenu("&Help");
+  item(help, "&About...", [] {});
+  item(help, "Website", [this] { support_.ShowForum(); });
+  item(help, "Instructions", [this] { support_.ShowHelp(); });
+  help->addSeparator();
+  item(help, "&Submit a bug report", [this] { support_.ReportBug("hlpmenu", nullptr); });
+
+  contextMenu_ = new QMenu("Context", this);
+  item(contextMenu_, "Definition", [this] { ShowDefinition(); });
+
+  menuBar_->adjustSize();
+  menuBar_->setGeometry(0, 0, client_->width(), menuBar_->sizeHint().height());
+  client_->move(0, menuBar_->height());
+  setFixedSize(client_->width(), menuBar_->height() + client_->height());
+}
+
+}  // namespace tw

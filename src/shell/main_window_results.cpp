@@ -1,0 +1,141 @@
+// The Solve command and the result list: filling it through the filters, previewing the selected
+// play on the board and blinking it.
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include <algorithm>
+
+#include "shell/board_view.h"
+#include "shell/buttons.h"
+#include "shell/events.h"
+#include "shell/main_window.h"
+#include "shell/sort_list.h"
+#include "solver/result_filter.h"
+#include "solver/result_text.h"
+
+namespace tw {
+namespace {
+
+constexpr int kProgressEnd = 50;
+constexpr int kScoreColumn = 3;
+constexpr int kWideScore = 67;
+constexpr int kNarrowScore = 50;
+// Pumping events for every word would cost more than the search; a few times a frame keeps the
+// window just as responsive.
+constexpr int kPumpIntervalMs = 15;
+
+}  // namespace
+
+void CTessarixScannerDlg::Solve() {
+  // A search pumps events, so the Enter key or the button can ask for a second one meanwhile.
+  if (searching_) return;
+  {
+    const QSignalBlocker cells(cellFilter_);
+    const QSignalBlocker words(wordFilter_);
+    cellFilter_->setCurrentIndex(AllCells);
+    wordFilter_->setCurrentIndex(kAllLengths);
+  }
+  SetStatus(" Solving...");
+  QElapsedTimer elapsed;
+  elapsed.start();
+  WithdrawPreview();
+  const BoardGrid snapshot = board_->Model().Snapshot();
+  playButton_->setEnabled(false);
+  ClearResults();
+  const std::string rack = rack_->text().left(kRackSize).toStdString();
+  progress_->setRange(0, kProgressEnd);
+  progress_->setValue(0);
+
+  QElapsedTimer sincePump;
+  sincePump.start();
+  SearchCallbacks callbacks;
+  callbacks.beforeWord = [&sincePump] {
+    if (sincePump.elapsed() < kPumpIntervalMs) return;
+    QCoreApplication::processEvents();
+    sincePump.restart();
+  };
+  callbacks.progressStep = [this] { QCoreApplication::postEvent(this, new QEvent(EventType(WM_STEP_PROGRESS))); };
+  callbacks.stopRequested = [this] { return closeWhenSearchEnds_; };
+
+  searching_ = true;
+  store_->Search(snapshot, rack, callbacks);
+  searching_ = false;
+  // Steps still queued must not move the bar past its end.
+  QCoreApplication::removePostedEvents(this, EventType(WM_STEP_PROGRESS));
+  progress_->setValue(kProgressEnd);
+
+  if (closeWhenSearchEnds_) {
+    close();
+    return;
+  }
+  const qint64 ms = elapsed.elapsed();
+  SetStatus(QString::asprintf(" Found %d words in %d.%03d seconds", store_->FoundCount(), static_cast<int>(ms / 1000),
+                              static_cast<int>(ms % 1000)));
+  FillResultList();
+}
+
+void CTessarixScannerDlg::ClearResults() {
+  store_->Clear();
+  results_->DeleteAllItems();
+  results_->SetColumnWidth(kScoreColumn, kWideScore);
+}
+
+void CTessarixScannerDlg::WithdrawPreview() {
+  if (selectedPlay_ == -1) return;
+  board_->Repaint((*store_)[selectedPlay_].Withdraw());
+  selectedPlay_ = -1;
+  playButton_->setEnabled(false);
+}
+
+void CTessarixScannerDlg::FillResultList() {
+  results_->hide();
+  QCoreApplication::processEvents();
+  const int cell_filter = cellFilter_->currentIndex();
+  const int word_filter = wordFilter_->currentIndex();
+  results_->DeleteAllItems();
+  results_->SetColumnWidth(kScoreColumn, kWideScore);
+  WithdrawPreview();
+
+  const SelectedCell selected = board_->Model().Selected();
+  for (int slot = 0; slot < store_->StoredCount(); ++slot) {
+    CBoardCombination& play = (*store_)[slot];
+    if (!PassesCellFilter(play, cell_filter, selected) || !PassesWordFilter(play, word_filter)) continue;
+    play.crossText = SubwordColumnText(play);
+    results_->AddItem({QString::number(slot), QString::fromStdString(WordColumnText(play)),
+                       QString::fromStdString(play.crossText), QString::number(play.Value())});
+  }
+  results_->Sort(kScoreColumn, false);
+  if (results_->ItemCount() > 5) results_->SetColumnWidth(kScoreColumn, kNarrowScore);
+  if (results_->ItemCount() > 0) {
+    results_->SelectRow(0);
+    results_->setFocus();
+  }
+  results_->show();
+}
+
+void CTessarixScannerDlg::PreviewSelectedRow() {
+  const int row = results_->FirstSelectedRow();
+  if (row < 0) return;
+  const QString text = results_->ItemText(row, 0).left(5);
+  if (store_->StoredCount() == 0) return;
+  const int index = text.toInt();
+  if (index < 0 || index >= store_->StoredCount()) return;
+  if (selectedPlay_ != -1) board_->Repaint((*store_)[selectedPlay_].Withdraw());
+  else playButton_->setEnabled(true);
+  selectedPlay_ = index;
+  board_->Repaint((*store_)[index].Preview());
+}
+
+void CTessarixScannerDlg::BlinkStep() {
+  if (selectedPlay_ == -1) return;
+  PreviewHighlight& highlight = board_->Model().Highlight();
+  highlight.phase = highlight.phase == 0 ? 2 : highlight.phase - 1;
+  if (highlight.phase == 0 || highlight.phase == 2) board_->Repaint((*store_)[selectedPlay_].Rect());
+}
+
+}  // namespace tw

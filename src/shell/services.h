@@ -1,0 +1,51 @@
+#pragma once
+// What the shell asks of the desktop: message boxes, file dialogs, opening addresses, sound and
+// the wait cursor. The windows receive one of these through their constructors, so tests can
+// stand in for the desktop and see every request without blocking on a dialog.
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+namespace tw {
+
+inline constexpr char kMessageCaption[] = "Tessarix Scanner";
+
+struct FileFilter {
+  QString description;    // e.g. "Tessarix Files (*.tsb)"
+  QString defaultSuffix;  // appended when the user types a name without one
+};
+
+class ShellServices {
+ public:
+  virtual ~ShellServices() = default;
+  // An information message with an OK button, titled kMessageCaption.
+  virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  // Empty when the user cancels.
+  virtual QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter) = 0;
+  virtual QString ChooseFileToSave(QWidget* parent, const FileFilter& filter) = 0;
+  virtual void OpenUrl(const QUrl& url) = 0;
+  // Starts playing a wave file and returns at once; a failure passes silently.
+  virtual void PlaySound(const QString& path) = 0;
+  virtual void SetBusy(bool busy) = 0;
+};
+
+// The real desktop.
+class DesktopServices : public ShellServices {
+ public:
+  DesktopServices();
+  ~DesktopServices() override;
+  void ShowMessage(QWidget* parent, const QString& text) override;
+  QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter) override;
+  QString ChooseFileToSave(QWidget* parent, const FileFilter& filter) override;
+  void OpenUrl(const QUrl& url) override;
+  void PlaySound(const QString& path) override;
+  void SetBusy(bool busy) override;
+
+ private:
+  class Sound;
+  Sound* sound_ = nullptr;
+};
+
+}  // namespace tw

@@ -1,0 +1,86 @@
+#include "shell/settings.h"
+
+#include <QSettings>
+
+namespace tw {
+namespace {
+
+constexpr char kWaveSource[] = "WaveSource";
+constexpr char kDictionarySource[] = "DictionarySource";
+constexpr char kAlwaysOnTop[] = "AlwaysOnTop";
+constexpr char kAlwaysPlayAgain[] = "AlwaysPlayAgain";
+constexpr char kPlaySoundOnStartup[] = "PlaySoundOnStartup2";
+constexpr char kClickDelay[] = "ClickDelay";
+constexpr char kDefaultWave[] = "Quorvane.wav";
+
+// The longest text each value may hold; a longer one is a failed read, as a fixed read buffer
+// would make it, and leaves the default.
+constexpr int kPathLimit = 260;
+constexpr int kFlagLimit = 1;
+constexpr int kDelayLimit = 4;
+
+std::unique_ptr<QSettings> PlatformSettings() {
+#ifdef _WIN32
+  return std::make_unique<QSettings>("HKEY_LOCAL_MACHINE\\Software\\Tessarix Scanner", QSettings::NativeFormat);
+#else
+  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Tessarix Scanner",
+                                     "Tessarix Scanner");
+#endif
+}
+
+}  // namespace
+
+int LeadingDecimal(const QString& text) {
+  int value = 0;
+  for (QChar c : text) {
+    if (c < u'0' || c > u'9') break;
+    if (value < 100000000) value = value * 10 + (c.unicode() - u'0');
+  }
+  return value;
+}
+
+SettingsStore::SettingsStore() : settings_(PlatformSettings()) {}
+
+SettingsStore::SettingsStore(const QString& iniFile)
+    : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+
+SettingsStore::~SettingsStore() = default;
+
+ProgramSettings SettingsStore::Read() const {
+  ProgramSettings settings;
+  settings_->sync();
+  if (settings_->allKeys().isEmpty()) return settings;
+
+  const auto text = [this](const char* name, int limit) -> QString {
+    const QString value = settings_->value(name).toString();
+    return value.size() > limit ? QString() : value;
+  };
+  const auto read_flag = [&text](const char* name, bool& flag) {
+    const QString value = text(name, kFlagLimit);
+    if (!value.isEmpty()) flag = LeadingDecimal(value) != 0;
+  };
+
+  settings.waveSource = text(kWaveSource, kPathLimit);
+  if (settings.waveSource.isEmpty()) settings.waveSource = kDefaultWave;
+  settings.dictionarySource = text(kDictionarySource, kPathLimit);
+  read_flag(kAlwaysOnTop, settings.alwaysOnTop);
+  read_flag(kAlwaysPlayAgain, settings.alwaysPlayAgain);
+  read_flag(kPlaySoundOnStartup, settings.playSoundOnStartup);
+  const QString delay = text(kClickDelay, kDelayLimit);
+  if (!delay.isEmpty()) settings.clickDelay = LeadingDecimal(delay);
+  return settings;
+}
+
+bool SettingsStore::Write(const ProgramSettings& settings) {
+  const auto flag = [](bool on) { return QString(on ? "1" : "0"); };
+  settings_->setValue(kAlwaysOnTop, flag(settings.alwaysOnTop));
+  settings_->setValue(kAlwaysPlayAgain, flag(settings.alwaysPlayAgain));
+  settings_->setValue(kPlaySoundOnStartup, flag(settings.playSoundOnStartup));
+  settings_->setValue(kClickDelay, QString::number(settings.clickDelay));
+  settings_->setValue(kWaveSource, settings.waveSource);
+  settings_->setValue(kDictionarySource, settings.dictionarySource);
+  settings_->sync();
+  return settings_->status() == QSettings::NoError && settings_->isWritable();
+}
+
+}  // namespace tw

@@ -1,0 +1,46 @@
+#pragma once
+// The six program settings and their store: the registry key "Software\Tessarix Scanner" on
+// Windows, a configuration file elsewhere. Every value is stored as text: flags as "1" or "0",
+// the click delay in decimal, paths as typed.
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+namespace tw {
+
+struct ProgramSettings {
+  bool alwaysOnTop = true;
+  bool alwaysPlayAgain = true;
+  bool playSoundOnStartup = false;
+  int clickDelay = 500;  // milliseconds between the mouse actions of a move
+  QString waveSource;
+  QString dictionarySource;  // empty: the word list beside the program
+  friend bool operator==(const ProgramSettings&, const ProgramSettings&) = default;
+};
+
+class SettingsStore {
+ public:
+  // The platform's store for the program.
+  SettingsStore();
+  // A settings file of its own, for tests and portable set-ups.
+  explicit SettingsStore(const QString& iniFile);
+  ~SettingsStore();
+
+  // The stored settings over the defaults. A missing store gives the defaults; a missing, empty
+  // or unreadable value keeps its default, except that the sound path becomes "Quorvane.wav"
+  // when the store exists but names none.
+  ProgramSettings Read() const;
+  // False when the store cannot be written.
+  bool Write(const ProgramSettings& settings);
+
+ private:
+  std::unique_ptr<QSettings> settings_;
+};
+
+// Decimal value of the leading digits; none gives 0. Saturates instead of overflowing.
+int LeadingDecimal(const QString& text);
+
+}  // namespace tw

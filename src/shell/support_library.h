@@ -1,0 +1,32 @@
+#pragma once
+// The Help menu's four support operations: the help pages, the community forum, a bug report and
+// a feature request. By default each opens one of the program's own help pages, installed in the
+// "help" folder beside the program, in the user's browser.
+
+#include <QString>
+
+class QWidget;
+
+namespace tw {
+
+class ShellServices;
+
+class CSupportLibrary {
+ public:
+  explicit CSupportLibrary(ShellServices& services);
+  virtual ~CSupportLibrary() = default;
+
+  virtual void ShowHelp();
+  virtual void ShowForum();
+  // `context` says where the report was asked for (the Help menu passes "hlpmenu").
+  virtual void ReportBug(const QString& context, QWidget* owner);
+  virtual void RequestFeature();
+
+ protected:
+  void OpenPage(const QString& page, const QString& query = {});
+
+ private:
+  ShellServices& services_;
+};
+
+}  // namespace tw

@@ -1,0 +1,39 @@
+#pragma once
+// A desktop that records what the windows ask of it and answers file dialogs from a script.
+
+#include <QStringList>
+#include <QUrl>
+
+#include <deque>
+
+#include "shell/services.h"
+
+namespace tw::test {
+
+class FakeServices : public ShellServices {
+ public:
+  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+  QString ChooseFileToOpen(QWidget*, const FileFilter& filter) override { return Answer(filter); }
+  QString ChooseFileToSave(QWidget*, const FileFilter& filter) override { return Answer(filter); }
+  void OpenUrl(const QUrl& url) override { urls << url; }
+  void PlaySound(const QString& path) override { sounds << path; }
+  void SetBusy(bool busy) override { busyChanges << busy; }
+
+  QStringList messages;
+  QList<QUrl> urls;
+  QStringList sounds;
+  QList<bool> busyChanges;
+  std::deque<QString> fileAnswers;  // an empty answer is a cancelled dialog
+  QStringList filters;
+
+ private:
+  QString Answer(const FileFilter& filter) {
+    filters << filter.description;
+    if (fileAnswers.empty()) return {};
+    QString answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+  }
+};
+
+}  // namespace tw::test

@@ -1,0 +1,451 @@
+// The main window driven as a user drives it, offscreen, with a recording desktop.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include "fake_services.h"
+#include "model/position_file.h"
+#include "model/text_file.h"
+#include "shell/board_view.h"
+#include "shell/buttons.h"
+#include "shell/events.h"
+#include "shell/main_window.h"
+#include "shell/sort_list.h"
+#include "shell/support_library.h"
+
+namespace tw {
+namespace {
+
+const QString kData = TW_TEST_DATA;
+
+// cat across row 7 from column 6; with the word list below and the rack "s" the plays are
+// cats across (c3 a1 t1 s1 = 6) and as down (a1 s1 = 2).
+const char kCatPosition[] = "007,006,c\n007,007,a\n007,008,t\n";
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<test::FakeServices> services_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::unique_ptr<CSupportLibrary> support_;
+  std::unique_ptr<CTessarixScannerDlg> window_;
+
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  QString WriteFile(const QString& name, const QByteArray& text) {
+    QFile file(Path(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+    return Path(name);
+  }
+
+  // A window whose settings name the given word list.
+  CTessarixScannerDlg& Open(const QString& wordList = kData + "/wordlists/cats.txt") {
+    SettingsStore store(Path("settings.ini"));
+    ProgramSettings settings;
+    settings.dictionarySource = wordList;
+    settings.alwaysOnTop = false;
+    store.Write(settings);
+    return OpenWithStoredSettings();
+  }
+
+  CTessarixScannerDlg& OpenWithStoredSettings() {
+    window_.reset();
+    services_ = std::make_unique<test::FakeServices>();
+    settings_ = std::make_unique<SettingsStore>(Path("settings.ini"));
+    support_ = std::make_unique<CSupportLibrary>(*services_);
+    window_ = std::make_unique<CTessarixScannerDlg>(*services_, *settings_, *support_);
+    window_->show();
+    window_->activateWindow();
+    QCoreApplication::sendPostedEvents();
+    if (!QTest::qWaitForWindowActive(window_.get())) qWarning("the window did not become active");
+    return *window_;
+  }
+
+  void PutOnBoard(const char* position) { window_->Board().Model().SetGrid(ParsePosition(position)); }
+
+  void SolveFor(const QString& rack) {
+    window_->RackField().setText(rack);
+    window_->Solve();
+  }
+
+  QStringList Column(int column) const {
+    QStringList texts;
+    for (int row = 0; row < window_->ResultList().ItemCount(); ++row)
+      texts << window_->ResultList().ItemText(row, column);
+    return texts;
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    QFile::remove(Path("settings.ini"));
+  }
+  void cleanup() { window_.reset(); }
+
+  void startsWithItsDefaults() {
+    auto& window = OpenWithStoredSettings();  // no settings stored at all
+    QCOMPARE(window.windowTitle(), QString("Tilewright 2.4 - Pogo Version"));
+    QVERIFY(window.Settings().alwaysOnTop);
+    QVERIFY(window.Settings().alwaysPlayAgain);
+    QVERIFY(!window.Settings().playSoundOnStartup);
+    QCOMPARE(window.Settings().clickDelay, 500);
+    QCOMPARE(window.Settings().waveSource, QString());
+    QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(services_->sounds.isEmpty());
+    // The default word list beside the program is the one loaded.
+    QCOMPARE(QString::fromStdString(window.Dictionary().FileName()), QString::fromStdString(CDictionary::DefaultPath()));
+    QVERIFY(window.Dictionary().Total() > 200000);
+    QVERIFY(services_->messages.isEmpty());
+
+    QCOMPARE(window.CellFilterBox().currentText(), QString("All words"));
+    QCOMPARE(window.WordFilterBox().currentText(), QString("All words"));
+    QCOMPARE(window.CellFilterBox().count(), 4);
+    QCOMPARE(window.WordFilterBox().count(), 9);
+    QVERIFY(!window.PlayButton().isEnabled());
+    QCOMPARE(window.SelectedPlay(), -1);
+    QVERIFY(window.TimerRunning(TIMER_BLINK));
+    QVERIFY(window.TimerRunning(TIMER_WATCH));
+    QVERIFY(!window.TimerRunning(TIMER_AUTOPLAY));
+    QCOMPARE(window.ResultList().ColumnCount(), 4);
+    QCOMPARE(window.ResultList().ColumnWidth(0), 0);
+    QCOMPARE(window.ResultList().ColumnWidth(3), 67);
+    QVERIFY(!window.isSizeGripEnabled());
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+  }
+
+  void anUnreadableWordListIsReportedAndTheWindowRunsOn() {
+    WriteFile("settings.ini", "[General]\nDictionarySource=/no/such/list.dic\n");
+    // The configured list falls back to the default one, which exists here; only when that
+    // fails too is there a message.
+    auto& window = OpenWithStoredSettings();
+    QVERIFY(services_->messages.isEmpty());
+    QVERIFY(window.Dictionary().Total() > 0);
+  }
+
+  void startupSoundPlaysTheChosenFileOrTheDefault() {
+    const QString wave = WriteFile("chime.wav", "RIFF");
+    WriteFile("settings.ini", QString("[General]\nPlaySoundOnStartup2=1\nWaveSource=%1\nAlwaysOnTop=0\n").arg(wave).toUtf8());
+    auto& window = OpenWithStoredSettings();
+    QCOMPARE(services_->sounds, QStringList{wave});
+    QVERIFY(!(window.windowFlags() & Qt::WindowStaysOnTopHint));
+
+    WriteFile("settings.ini", "[General]\nPlaySoundOnStartup2=1\nWaveSource=/no/such.wav\n");
+    OpenWithStoredSettings();
+    QCOMPARE(services_->sounds.size(), 1);
+    QVERIFY(services_->sounds.front().endsWith("/Quorvane.wav"));
+  }
+
+  void solveListsPlaysBestFirstAndPreviewsTheFirst() {
+    auto& window = Open();
+    PutOnBoard(kCatPosition);
+    SolveFor("s");
+    QCOMPARE(Column(1), (QStringList{"cats", "as"}));
+    QCOMPARE(Column(3), (QStringList{"6", "2"}));
+    QVERIFY(window.StatusLine().text().startsWith(" Found 2 words in 0."));
+    QVERIFY(QRegularExpression("^ Found 2 words in \\d+\\.\\d{3} seconds$").match(window.StatusLine().text()).hasMatch());
+    QCOMPARE(window.ProgressBar().value(), 50);
+    // The best play is previewed at once: its tile is on the board and PLAY is enabled.
+    QCOMPARE(window.SelectedPlay(), 0);
+    QCOMPARE(window.Board().Model().Cell(7, 9), int32_t('s'));
+    QCOMPARE(window.Board().Model().Highlight().count, 1);
+    QVERIFY(window.PlayButton().isEnabled());
+    QCOMPARE(window.ResultList().ColumnWidth(3), 67);
+
+    // Choosing the other row withdraws the first preview and shows the second.
+    window.ResultList().SelectRow(1);
+    QCOMPARE(window.SelectedPlay(), 1);
+    QCOMPARE(window.Board().Model().Cell(7, 9), int32_t(' '));
+    QCOMPARE(window.Board().Model().Cell(8, 7), int32_t('s'));
+  }
+
+  void solveSetsBothFiltersBackToAllWords() {
+    auto& window = Open();
+    PutOnBoard(kCatPosition);
+    window.WordFilterBox().setCurrentIndex(0);
+    window.CellFilterBox().setCurrentIndex(0);
+    SolveFor("s");
+    QCOMPARE(window.CellFilterBox().currentIndex(), 3);
+    QCOMPARE(window.WordFilterBox().currentIndex(), 8);
+    QCOMPARE(window.ResultList().ItemCount(), 2);
+  }
+
+  void filtersNarrowTheList_data() {
+    QTest::addColumn<int>("cellFilter");
+    QTest::addColumn<int>("wordFilter");
+    QTest::addColumn<int>("column");  // selected cell, 1-based
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("words");
+    // cats runs across row 7 from column 6 to 9; as runs down column 7 from row 7 to 8 (0-based).
+    QTest::newRow("start in the cell where cats starts") << 0 << 8 << 7 << 8 << QStringList{"cats"};
+    QTest::newRow("start in a cell no play starts in") << 0 << 8 << 1 << 1 << QStringList{};
+    QTest::newRow("end in the cell where as ends") << 1 << 8 << 8 << 9 << QStringList{"as"};
+    QTest::newRow("use a cell that held a tile before") << 2 << 8 << 8 << 8 << QStringList{"cats", "as"};
+    QTest::newRow("use the new tile of cats only") << 2 << 8 << 10 << 8 << QStringList{"cats"};
+    QTest::newRow("two-letter words") << 3 << 0 << 8 << 8 << QStringList{"as"};
+    QTest::newRow("four-letter words") << 3 << 2 << 8 << 8 << QStringList{"cats"};
+    QTest::newRow("nine letters and longer") << 3 << 7 << 8 << 8 << QStringList{};
+    QTest::newRow("both filters") << 2 << 0 << 10 << 8 << QStringList{};
+  }
+  void filtersNarrowTheList() {
+    QFETCH(int, cellFilter);
+    QFETCH(int, wordFilter);
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(QStringList, words);
+    auto& window = Open();
+    PutOnBoard(kCatPosition);
+    SolveFor("s");
+    window.Board().Model().SetSelected({column, row});
+    window.CellFilterBox().setCurrentIndex(cellFilter);
+    window.WordFilterBox().setCurrentIndex(wordFilter);
+    QCOMPARE(Column(1), words);
+    QCOMPARE(window.PlayButton().isEnabled(), !words.isEmpty());
+    QCOMPARE(window.SelectedPlay() != -1, !words.isEmpty());
+  }
+
+  void aMovedCellRefillsOnlyACellFilteredList() {
+    auto& window = Open();
+    PutOnBoard(kCatPosition);
+    SolveFor("s");
+    window.ResultList().SelectRow(1);  // as
+    // With "All words" a cell change leaves the list and its selection alone.
+    QTest::mouseClick(&window.Board(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(window.SelectedPlay(), 1);
+    // With a cell filter it refills: the click selects column 7, row 8 (1-based), where cats starts.
+    window.CellFilterBox().setCurrentIndex(0);
+    QCOMPARE(window.ResultList().ItemCount(), 0);
+    QTest::mouseClick(&window.Board(), Qt::LeftButton, {}, QPoint(6 * 16 + 8, 7 * 16 + 8));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(Column(1), QStringList{"cats"});
+  }
+
+  void moreThanFiveRowsNarrowTheScoreColumn() {
+    auto& window = Open(kData + "/wordlists/cat.txt");
+    SolveFor("cat");  // 16 first moves
+    QCOMPARE(window.ResultList().ItemCount(), 16);
+    QCOMPARE(window.ResultList().ColumnWidth(3), 50);
+  }
+
+  void theBlinkCyclesThroughThreePhases() {
+    auto& window = Open();
+    PutOnBoard(kCatPosition);
+    SolveFor("s");
+    PreviewHighlight& highlight = window.Board().Model().Highlight();
+    QCOMPARE(highlight.phase, 2);
+    QList<int> phases;
+    for (int tick = 0; tick < 4; ++tick) {
+      window.BlinkStep();
+      phases << highlight.phase;
+    }
+    QCOMPARE(phases, (QList<int>{1, 0, 2, 1}));
+    // At phase 0 the previewed tile is drawn inverted, at the others normally.
+    const QPoint tile(9 * 16 + 8, 7 * 16 + 8);
+    highlight.phase = 1;
+    const QColor normal = window.Board().grab().toImage().pixelColor(tile);
+    highlight.phase = 0;
+    const QColor inverted = window.Board().grab().toImage().pixelColor(tile);
+    QCOMPARE(inverted, QColor(255 - normal.red(), 255 - normal.green(), 255 - normal.blue()));
+  }
+
+  void clearBoardRemovesPreviewResultsAndTiles() {
+    auto& window = Open();
+    PutOnBoard(kCatPosition);
+    window.Board().Model().SetSelected({3, 4});
+    SolveFor("s");
+    window.ClearBoard();
+    QCOMPARE(window.SelectedPlay(), -1);
+    QVERIFY(!window.PlayButton().isEnabled());
+    QCOMPARE(window.ResultList().ItemCount(), 0);
+    QCOMPARE(window.Results().StoredCount(), 0);
+    QVERIFY(window.Board().Model().IsEmpty());
+    QCOMPARE(window.Board().Model().Highlight().count, 0);
+    QCOMPARE(window.RackField().text(), QString("s"));
+    QCOMPARE(window.Board().Model().Selected(), (SelectedCell{3, 4}));
+  }
+
+  void savedAndOpenedPositionsRoundTrip() {
+    auto& window = Open();
+    PutOnBoard(kCatPosition);
+    SolveFor("s");  // the previewed s is part of the board while shown, so it is saved too
+    services_->fileAnswers = {Path("game.tsb")};
+    window.SavePositionAs();
+    QCOMPARE(services_->filters, QStringList{"Tessarix Files (*.tsb)"});
+    BoardGrid saved;
+    QVERIFY(ReadPositionFile(PathFromUtf8(Path("game.tsb").toStdString()), saved));
+    QCOMPARE(saved[CellIndex(7, 9)], int32_t('s'));
+
+    window.ClearBoard();
+    services_->fileAnswers = {Path("game.tsb")};
+    window.OpenPosition();
+    QCOMPARE(window.Board().Model().Grid(), saved);
+    QVERIFY(services_->messages.isEmpty());
+  }
+
+  void aFileThatCannotBeReadLosesNothing() {
+    auto& window = Open();
+    PutOnBoard(kCatPosition);
+    SolveFor("s");
+    const BoardGrid before = window.Board().Model().Grid();
+    services_->fileAnswers = {Path("missing.tsb")};
+    window.OpenPosition();
+    QCOMPARE(services_->messages, QStringList{"File could not be opened"});
+    QCOMPARE(window.Board().Model().Grid(), before);
+    QCOMPARE(window.SelectedPlay(), 0);
+    QCOMPARE(window.ResultList().ItemCount(), 2);
+
+    services_->fileAnswers = {Path("no-such-folder/game.tsb")};
+    window.SavePositionAs();
+    QCOMPARE(services_->messages.size(), 2);
+
+    services_->fileAnswers = {QString()};  // cancelled
+    window.OpenPosition();
+    QCOMPARE(window.Board().Model().Grid(), before);
+  }
+
+  void enterSolvesAndNeverClosesEscapeCloses() {
+    auto& window = Open();
+    PutOnBoard(kCatPosition);
+    window.RackField().setText("s");
+    window.RackField().setFocus();
+    QTest::keyClick(&window.RackField(), Qt::Key_Return);
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.ResultList().ItemCount(), 2);
+
+    window.SolveButton().setEnabled(false);
+    window.ClearBoard();
+    QTest::keyClick(&window.RackField(), Qt::Key_Return);
+    QCOMPARE(window.ResultList().ItemCount(), 0);
+
+    QTest::keyClick(&window.RackField(), Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.TimerRunning(TIMER_BLINK));
+    QVERIFY(!window.TimerRunning(TIMER_WATCH));
+  }
+
+  void theRackFieldTakesSevenLowercaseLetters() {
+    auto& window = Open();
+    window.RackField().setFocus();
+    QTest::keyClicks(&window.RackField(), "AbCdEfGhI");
+    QCOMPARE(window.RackField().text(), QString("abcdefg"));
+  }
+
+  void shortcutsRunTheirCommandsEvenInTheRackField() {
+    auto& window = Open();
+    PutOnBoard(kCatPosition);
+    window.RackField().setFocus();
+    services_->fileAnswers = {Path("shortcut.tsb")};
+    QTest::keyClick(&window.RackField(), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(QFile::exists(Path("shortcut.tsb")));
+    QStringList texts;
+    for (QAction* menu : window.MenuBar().actions())
+      for (QAction* action : menu->menu()->actions())
+        if (!action->isSeparator()) texts << action->text();
+    QCOMPARE(texts, (QStringList{"&Open...\tCtrl+O", "Save &As...\tCtrl+A", "E&xit\tCtrl+X",
+                                 "&Edit Dictionary...\tCtrl+E", "&Program Options...\tCtrl+P", "Request a feature",
+                                 "Pogo", "&About...", "Website", "Instructions", "&Submit a bug report"}));
+  }
+
+  void definitionLooksUpTheSelectedWordEncoded() {
+    auto& window = Open(kData + "/wordlists/cat.txt");
+    window.ShowDefinition();  // nothing selected: nothing opened
+    QVERIFY(services_->urls.isEmpty());
+    SolveFor("c?t");
+    window.ShowDefinition();
+    QCOMPARE(services_->urls.size(), 1);
+    const QUrl url = services_->urls.front();
+    QCOMPARE(url.path(), QString("/search"));
+    QCOMPARE(url.query(QUrl::FullyEncoded), QString("q=act%20%28a%29"));
+    QCOMPARE(QUrlQuery(url).queryItemValue("q", QUrl::FullyDecoded), QString("act (a)"));
+  }
+
+  void scanAndPlayWithoutAGameSayWhy() {
+    auto& window = Open();
+    PutOnBoard(kCatPosition);
+    SolveFor("s");
+    window.Scan();
+    QCOMPARE(services_->messages, QStringList{kGameMissing});
+    QCOMPARE(window.ResultList().ItemCount(), 0);
+    QCOMPARE(window.SelectedPlay(), -1);
+    window.Play();
+    QCOMPARE(window.StatusLine().text(), QString(kGameMissing));
+  }
+
+  void autoPlayWithoutAGameSwitchesStraightBackOff() {
+    auto& window = Open();
+    QTest::mouseClick(&window.AutoPlayButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(&window, EventType(WM_AUTOPLAY_TOGGLED));
+    // The first message switched auto play on and pressed the switch again...
+    QCOMPARE(window.StatusLine().text(), QString(" No games found"));
+    QVERIFY(window.AutoPlayOn());
+    QVERIFY(!window.AutoPlayButton().IsOn());
+    // ...whose message switches it off.
+    QCoreApplication::sendPostedEvents(&window, EventType(WM_AUTOPLAY_TOGGLED));
+    QVERIFY(!window.AutoPlayOn());
+    QVERIFY(!window.TimerRunning(TIMER_AUTOPLAY));
+    QCOMPARE(window.StatusLine().text(), QString("Monitoring game..."));
+    QCOMPARE(window.AutoPlayButton().Image(), 0);
+  }
+
+  void gameListItemsNameTheirWindowInBrackets() {
+    auto& window = Open();
+    window.GameList().addItem("Scrabble - Pogo [4711]");
+    window.GameList().setCurrentIndex(0);
+    QCOMPARE(window.CurrentGameWindow(), quintptr(4711));
+    window.GameList().addItem("A window without a number");
+    window.GameList().setCurrentIndex(1);
+    QCOMPARE(window.CurrentGameWindow(), quintptr(0));
+  }
+
+  void helpCommandsOpenTheProgramsOwnPages() {
+    auto& window = Open();
+    QStringList pages;
+    for (QAction* menu : window.MenuBar().actions())
+      for (QAction* action : menu->menu()->actions())
+        if (action->text() == "Instructions" || action->text() == "&Submit a bug report" || action->text() == "Pogo")
+          action->trigger();
+    QCOMPARE(services_->urls.size(), 3);
+    QCOMPARE(services_->urls[0].toString(), QString("https://www.pogo.com/games/scrabble"));
+    QVERIFY(services_->urls[1].isLocalFile());
+    QVERIFY(QFile::exists(services_->urls[1].toLocalFile()));
+    QVERIFY(services_->urls[2].toLocalFile().endsWith("help/report-a-bug.html"));
+    QCOMPARE(QUrlQuery(services_->urls[2]).queryItemValue("from"), QString("hlpmenu"));
+  }
+
+  void closingDuringASearchEndsTheSearchFirst() {
+    auto& window = Open(QString::fromStdString(CDictionary::DefaultPath()));
+    BoardGrid midgame;
+    QVERIFY(ReadPositionFile(PathFromUtf8((kData + "/midgame.tsb").toStdString()), midgame));
+    window.Board().Model().SetGrid(midgame);
+    bool closedInside = false;
+    // Close from inside the search, as a click on the close box would arrive while it pumps.
+    QTimer::singleShot(0, &window, [&] {
+      window.close();
+      closedInside = window.isVisible() && window.Searching();
+    });
+    SolveFor("??abcde");
+    QVERIFY(closedInside);
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.Searching());
+    QCOMPARE(window.ResultList().ItemCount(), 0);
+  }
+};
+
+}  // namespace tw
+
+QTEST_MAIN(tw::MainWindowTest)
+#include "main_window_test.moc"
