@@ -44,6 +44,7 @@ CTessarixScannerDlg::CTessarixScannerDlg(ShellServices& services, SettingsStore&
   setWindowIcon(BitmapResource(128));
   BuildControls();
   BuildMenus();
+  ExtendSystemMenu();
   store_ = std::make_unique<CBoardCombinationBag>(dictionary_, board_->Model());
   Connect();
   Initialise();
@@ -56,8 +57,7 @@ void CTessarixScannerDlg::Connect() {
   connect(scanButton_, &QAbstractButton::clicked, this, [this] { Scan(); });
   connect(solveButton_, &QAbstractButton::clicked, this, [this] { Solve(); });
   connect(playButton_, &QAbstractButton::clicked, this, [this] { Play(); });
-  // The word check dialog arrives with the dictionary tools.
-  connect(checkButton_, &QAbstractButton::clicked, this, [] {});
+  connect(checkButton_, &QAbstractButton::clicked, this, [this] { CheckWord(); });
   connect(cellFilter_, &QComboBox::currentIndexChanged, this, [this] { FillResultList(); });
   connect(wordFilter_, &QComboBox::currentIndexChanged, this, [this] { FillResultList(); });
   connect(gameList_, &QComboBox::currentIndexChanged, this, [this] { GameListSelectionChanged(); });
@@ -241,6 +241,12 @@ void CTessarixScannerDlg::ShowDefinition() {
   url.setQuery("q=" + QString::fromLatin1(QUrl::toPercentEncoding(word)), QUrl::StrictMode);
   services_.OpenUrl(url);
 }
+
+// The dialogs behind these four commands come with the dictionary and options tools.
+void CTessarixScannerDlg::ShowAbout() {}
+void CTessarixScannerDlg::ProgramOptions() {}
+void CTessarixScannerDlg::EditDictionary() {}
+void CTessarixScannerDlg::CheckWord() {}
 
 void CTessarixScannerDlg::GameListSelectionChanged() {
   // An item reads "title [window]": the number between the brackets is the window.

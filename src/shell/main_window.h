@@ -49,6 +49,10 @@ class CTessarixScannerDlg : public QDialog {
   void Scan();
   void Play();
   void ShowDefinition();
+  void ShowAbout();
+  void ProgramOptions();
+  void EditDictionary();
+  void CheckWord();
 
   // The result list: refilled through the filters; the selected row previewed on the board.
   void FillResultList();
@@ -86,10 +90,12 @@ class CTessarixScannerDlg : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
+  bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
   void BuildControls();
   void BuildMenus();
+  void ExtendSystemMenu();
   void Connect();
   void Initialise();
   void StartupActions();

@@ -12,6 +12,10 @@
 
 #include <cmath>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "shell/board_view.h"
 #include "shell/buttons.h"
 #include "shell/main_window.h"
@@ -30,6 +34,10 @@ constexpr int kClientUnitsHigh = 312;
 // The labels reach up to the fields beside them, so a wider font than the window was drawn for
 // never cuts their text.
 constexpr int kLabelUnits = 43;
+
+// The window menu's own commands; the platform keeps the low four bits of a command for itself.
+[[maybe_unused]] constexpr unsigned kSystemAbout = 16;
+[[maybe_unused]] constexpr unsigned kSystemOptions = 32;
 
 int UnitsX(double units) { return static_cast<int>(std::lround(units * kPixelsPerUnitX)); }
 int UnitsY(double units) { return static_cast<int>(std::lround(units * kPixelsPerUnitY)); }
@@ -130,8 +138,8 @@ void CTessarixScannerDlg::BuildMenus() {
   item(game, "E&xit\tCtrl+X", [this] { close(); }, "Ctrl+X");
 
   QMenu* options = menuBar_->addMenu("&Options");
-  item(options, "&Edit Dictionary...\tCtrl+E", [] {}, "Ctrl+E");
-  item(options, "&Program Options...\tCtrl+P", [] {}, "Ctrl+P");
+  item(options, "&Edit Dictionary...\tCtrl+E", [this] { EditDictionary(); }, "Ctrl+E");
+  item(options, "&Program Options...\tCtrl+P", [this] { ProgramOptions(); }, "Ctrl+P");
   options->addSeparator();
   item(options, "Request a feature", [this] { support_.RequestFeature(); });
 
@@ -139,7 +147,7 @@ void CTessarixScannerDlg::BuildMenus() {
   item(rooms, "Pogo", [this] { services_.OpenUrl(QUrl("https://www.pogo.com/games/scrabble")); });
 
   QMenu* help = menuBar_->addMenu("&Help");
-  item(help, "&About...", [] {});
+  item(help, "&About...", [this] { ShowAbout(); });
   item(help, "Website", [this] { support_.ShowForum(); });
   item(help, "Instructions", [this] { support_.ShowHelp(); });
   help->addSeparator();
@@ -152,6 +160,33 @@ void CTessarixScannerDlg::BuildMenus() {
   menuBar_->setGeometry(0, 0, client_->width(), menuBar_->sizeHint().height());
   client_->move(0, menuBar_->height());
   setFixedSize(client_->width(), menuBar_->height() + client_->height());
+}
+
+// The window menu gains About and Program Options where the platform lets a program extend it.
+void CTessarixScannerDlg::ExtendSystemMenu() {
+#ifdef _WIN32
+  HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
+  if (!menu) return;
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, kSystemAbout, L"&About Tilewright...");
+  AppendMenuW(menu, MF_STRING, kSystemOptions, L"&Program Options...");
+#endif
+}
+
+bool CTessarixScannerDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+#ifdef _WIN32
+  const MSG* msg = static_cast<const MSG*>(message);
+  if (msg->message == WM_SYSCOMMAND) {
+    const auto command = static_cast<unsigned>(msg->wParam & 0xFFF0);
+    if (command == kSystemAbout || command == kSystemOptions) {
+      if (command == kSystemAbout) ShowAbout();
+      else ProgramOptions();
+      *result = 0;
+      return true;
+    }
+  }
+#endif
+  return QDialog::nativeEvent(eventType, message, result);
 }
 
 }  // namespace tw
