@@ -17,6 +17,10 @@
 #include "model/text_file.h"
 #include "shell/board_view.h"
 #include "shell/buttons.h"
+#include "shell/dialogs/about_dialog.h"
+#include "shell/dialogs/check_word_dialog.h"
+#include "shell/dialogs/dictionary_dialog.h"
+#include "shell/dialogs/option_dialog.h"
 #include "shell/events.h"
 #include "shell/services.h"
 #include "shell/sort_list.h"
@@ -242,11 +246,45 @@ void CTessarixScannerDlg::ShowDefinition() {
   services_.OpenUrl(url);
 }
 
-// The dialogs behind these four commands come with the dictionary and options tools.
-void CTessarixScannerDlg::ShowAbout() {}
-void CTessarixScannerDlg::ProgramOptions() {}
-void CTessarixScannerDlg::EditDictionary() {}
-void CTessarixScannerDlg::CheckWord() {}
+void CTessarixScannerDlg::ShowAbout() {
+  CAboutDlg about(services_, this);
+  about.exec();
+}
+
+void CTessarixScannerDlg::CheckWord() {
+  CCheckWordDlg check(dictionary_, this);
+  check.exec();
+}
+
+void CTessarixScannerDlg::EditDictionary() {
+  // A search reads the word list while it pumps events: the list must not change under it.
+  if (searching_) return;
+  CDictionaryDlg editor(dictionary_, services_, settingsStore_, this);
+  editor.exec();
+  // The editor stored the new list's path; the options must show and keep the same one.
+  if (editor.FileChanged()) settings_.dictionarySource = editor.NewFileName();
+}
+
+void CTessarixScannerDlg::ProgramOptions() {
+  if (searching_) return;
+  COptionDlg options(services_, settings_, this);
+  if (options.exec() != QDialog::Accepted) return;
+  // Let the window repaint where the dialog was before the settings are applied.
+  QCoreApplication::processEvents();
+  const QString previousList = settings_.dictionarySource;
+  settings_ = options.Values();
+  ApplyTopmost();
+  if (!settingsStore_.Write(settings_)) {
+    services_.ShowMessage(this, "Options setting could not be saved in registry file");
+    return;
+  }
+  // Paths that differ only in letter case name the same list where file names ignore case, so
+  // such a change does not reload it. The path itself is kept as typed: lowering it would lose
+  // the list where file names do not ignore case.
+  if (settings_.dictionarySource.compare(previousList, Qt::CaseInsensitive) == 0) return;
+  dictionary_.SetFileName(settings_.dictionarySource.toStdString());
+  if (!dictionary_.Load()) services_.ShowMessage(this, "Can't read dictionary");
+}
 
 void CTessarixScannerDlg::GameListSelectionChanged() {
   // An item reads "title [window]": the number between the brackets is the window.

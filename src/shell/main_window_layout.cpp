@@ -10,14 +10,13 @@
 #include <QProgressBar>
 #include <QValidator>
 
-#include <cmath>
-
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
 #include "shell/board_view.h"
 #include "shell/buttons.h"
+#include "shell/dialogs/dialog_units.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 #include "shell/sort_list.h"
@@ -27,8 +26,6 @@
 namespace tw {
 namespace {
 
-constexpr double kPixelsPerUnitX = 1.5;
-constexpr double kPixelsPerUnitY = 1.625;
 constexpr int kClientUnitsWide = 168;
 constexpr int kClientUnitsHigh = 312;
 // The labels reach up to the fields beside them, so a wider font than the window was drawn for
@@ -39,9 +36,6 @@ constexpr int kLabelUnits = 43;
 [[maybe_unused]] constexpr unsigned kSystemAbout = 16;
 [[maybe_unused]] constexpr unsigned kSystemOptions = 32;
 
-int UnitsX(double units) { return static_cast<int>(std::lround(units * kPixelsPerUnitX)); }
-int UnitsY(double units) { return static_cast<int>(std::lround(units * kPixelsPerUnitY)); }
-QRect Units(int x, int y, int width, int height) { return QRect(UnitsX(x), UnitsY(y), UnitsX(width), UnitsY(height)); }
 
 // The rack field takes letters in lower case, as they are typed.
 class LowercaseValidator : public QValidator {
@@ -73,33 +67,33 @@ void CTessarixScannerDlg::BuildControls() {
   QPalette blue = client_->palette();
   blue.setColor(QPalette::Window, kWindowBlue);
   client_->setPalette(blue);
-  client_->resize(UnitsX(kClientUnitsWide), UnitsY(kClientUnitsHigh));
+  client_->resize(DialogUnitsX(kClientUnitsWide), DialogUnitsY(kClientUnitsHigh));
 
   // A combo box is as high as its font needs; it keeps its place but not its drop-down height.
-  const auto combo_rect = [](int x, int y, int width) { return QRect(UnitsX(x), UnitsY(y) - 1, UnitsX(width), UnitsY(13)); };
+  const auto combo_rect = [](int x, int y, int width) { return QRect(DialogUnitsX(x), DialogUnitsY(y) - 1, DialogUnitsX(width), DialogUnitsY(13)); };
 
   gameList_ = DropDownList(client_, combo_rect(3, 3, 162));
-  board_ = Place(new CTessarixBoard(client_), Units(3, 17, 162, 148));
-  clearButton_ = Place(new CZazeziButton("152", client_), Units(3, 169, 80, 8));
-  autoPlay_ = Place(new CBlinkButton(client_), Units(85, 169, 80, 8));
-  Place(new CBlueStatic("Your letters:", client_), Units(3, 182, kLabelUnits, 8));
-  rack_ = Place(new QLineEdit(client_), Units(47, 180, 52, 12));
+  board_ = Place(new CTessarixBoard(client_), DialogUnits(3, 17, 162, 148));
+  clearButton_ = Place(new CZazeziButton("152", client_), DialogUnits(3, 169, 80, 8));
+  autoPlay_ = Place(new CBlinkButton(client_), DialogUnits(85, 169, 80, 8));
+  Place(new CBlueStatic("Your letters:", client_), DialogUnits(3, 182, kLabelUnits, 8));
+  rack_ = Place(new QLineEdit(client_), DialogUnits(47, 180, 52, 12));
   rack_->setMaxLength(kRackSize);
   rack_->setValidator(new LowercaseValidator(rack_));
-  progress_ = Place(new QProgressBar(client_), Units(101, 180, 64, 12));
+  progress_ = Place(new QProgressBar(client_), DialogUnits(101, 180, 64, 12));
   progress_->setTextVisible(false);
   progress_->setRange(0, 50);
   progress_->setValue(0);
-  Place(new CBlueStatic("Cell filter:", client_), Units(3, 196, kLabelUnits, 8));
+  Place(new CBlueStatic("Cell filter:", client_), DialogUnits(3, 196, kLabelUnits, 8));
   cellFilter_ = DropDownList(client_, combo_rect(47, 194, 118));
-  Place(new CBlueStatic("Word filter:", client_), Units(3, 211, kLabelUnits, 8));
+  Place(new CBlueStatic("Word filter:", client_), DialogUnits(3, 211, kLabelUnits, 8));
   wordFilter_ = DropDownList(client_, combo_rect(47, 208, 118));
-  checkButton_ = Place(new CZazeziButton("139", client_), Units(3, 225, 39, 8));
-  scanButton_ = Place(new CZazeziButton("140", client_), Units(44, 225, 39, 8));
-  solveButton_ = Place(new CZazeziButton("141", client_), Units(85, 225, 39, 8));
-  playButton_ = Place(new CZazeziButton("142", client_), Units(126, 225, 39, 8));
-  results_ = Place(new CSortListCtrl(client_), Units(3, 235, 162, 63));
-  status_ = Place(new QLabel(client_), Units(0, 301, 168, 11));
+  checkButton_ = Place(new CZazeziButton("139", client_), DialogUnits(3, 225, 39, 8));
+  scanButton_ = Place(new CZazeziButton("140", client_), DialogUnits(44, 225, 39, 8));
+  solveButton_ = Place(new CZazeziButton("141", client_), DialogUnits(85, 225, 39, 8));
+  playButton_ = Place(new CZazeziButton("142", client_), DialogUnits(126, 225, 39, 8));
+  results_ = Place(new CSortListCtrl(client_), DialogUnits(3, 235, 162, 63));
+  status_ = Place(new QLabel(client_), DialogUnits(0, 301, 168, 11));
   status_->setAutoFillBackground(true);
   status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   QPalette face = status_->palette();

@@ -83,4 +83,10 @@ bool SettingsStore::Write(const ProgramSettings& settings) {
   return settings_->status() == QSettings::NoError && settings_->isWritable();
 }
 
+bool SettingsStore::WriteDictionarySource(const QString& path) {
+  settings_->setValue(kDictionarySource, path);
+  settings_->sync();
+  return settings_->status() == QSettings::NoError && settings_->isWritable();
+}
+
 }  // namespace tw

@@ -35,6 +35,9 @@ class SettingsStore {
   ProgramSettings Read() const;
   // False when the store cannot be written.
   bool Write(const ProgramSettings& settings);
+  // Records the word list file alone, as the dictionary editor does after choosing another one.
+  // False when the store cannot be written.
+  bool WriteDictionarySource(const QString& path);
 
  private:
   std::unique_ptr<QSettings> settings_;

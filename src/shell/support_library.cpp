@@ -8,18 +8,20 @@
 
 namespace tw {
 
-CSupportLibrary::CSupportLibrary(ShellServices& services) : services_(services) {}
-
-void CSupportLibrary::OpenPage(const QString& page, const QString& query) {
+QUrl HelpPageUrl(const QString& page, const QString& from) {
   const QString folder = QString::fromStdString(PathToUtf8(ProgramDirectory() / "help"));
   QUrl url = QUrl::fromLocalFile(folder + "/" + page);
-  if (!query.isEmpty()) {
-    QUrlQuery from;
-    from.addQueryItem("from", query);
-    url.setQuery(from);
+  if (!from.isEmpty()) {
+    QUrlQuery query;
+    query.addQueryItem("from", from);
+    url.setQuery(query);
   }
-  services_.OpenUrl(url);
+  return url;
 }
+
+CSupportLibrary::CSupportLibrary(ShellServices& services) : services_(services) {}
+
+void CSupportLibrary::OpenPage(const QString& page, const QString& from) { services_.OpenUrl(HelpPageUrl(page, from)); }
 
 void CSupportLibrary::ShowHelp() { OpenPage("instructions.html"); }
 void CSupportLibrary::ShowForum() { OpenPage("community.html"); }

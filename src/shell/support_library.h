@@ -4,10 +4,14 @@
 // "help" folder beside the program, in the user's browser.
 
 #include <QString>
+#include <QUrl>
 
 class QWidget;
 
 namespace tw {
+
+// The address of one of the program's own help pages; `from` says where it was asked for.
+QUrl HelpPageUrl(const QString& page, const QString& from = {});
 
 class ShellServices;
 
@@ -23,7 +27,7 @@ class CSupportLibrary {
   virtual void RequestFeature();
 
  protected:
-  void OpenPage(const QString& page, const QString& query = {});
+  void OpenPage(const QString& page, const QString& from = {});
 
  private:
   ShellServices& services_;

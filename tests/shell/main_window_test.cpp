@@ -1,12 +1,17 @@
 // The main window driven as a user drives it, offscreen, with a recording desktop.
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSlider>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +21,8 @@
 #include "model/position_file.h"
 #include "model/text_file.h"
 #include "shell/board_view.h"
+#include "shell/dialogs/dictionary_dialog.h"
+#include "shell/dialogs/option_dialog.h"
 #include "shell/buttons.h"
 #include "shell/events.h"
 #include "shell/main_window.h"
@@ -87,6 +94,19 @@ class MainWindowTest : public QObject {
     for (int row = 0; row < window_->ResultList().ItemCount(); ++row)
       texts << window_->ResultList().ItemText(row, column);
     return texts;
+  }
+
+  // Answers the next modal dialog of type Dialog as `answer` says, once it is up.
+  template <typename Dialog, typename Answer>
+  void WhenShown(Answer answer) {
+    QTimer::singleShot(0, this, [answer] {
+      auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+      if (!dialog) {
+        QApplication::activeModalWidget()->close();
+        return;
+      }
+      answer(*dialog);
+    });
   }
 
  private slots:
@@ -424,6 +444,102 @@ class MainWindowTest : public QObject {
     QVERIFY(QFile::exists(services_->urls[1].toLocalFile()));
     QVERIFY(services_->urls[2].toLocalFile().endsWith("help/report-a-bug.html"));
     QCOMPARE(QUrlQuery(services_->urls[2]).queryItemValue("from"), QString("hlpmenu"));
+  }
+
+  void programOptionsAppliesAndStoresTheSettings() {
+    auto& window = Open();
+    WhenShown<COptionDlg>([](COptionDlg& options) {
+      options.AlwaysOnTopBox().setChecked(true);
+      options.AlwaysPlayAgainBox().setChecked(false);
+      options.DelaySlider().setValue(options.DelaySlider().maximum());  // fast: no delay
+      options.OkButton().click();
+    });
+    window.ProgramOptions();
+    QVERIFY(window.Settings().alwaysOnTop);
+    QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!window.Settings().alwaysPlayAgain);
+    QCOMPARE(window.Settings().clickDelay, 0);
+    const ProgramSettings stored = SettingsStore(Path("settings.ini")).Read();
+    QVERIFY(!stored.alwaysPlayAgain);
+    QCOMPARE(stored.clickDelay, 0);
+    QVERIFY(services_->messages.isEmpty());
+
+    // Switching "Always on top" off takes effect at once.
+    WhenShown<COptionDlg>([](COptionDlg& options) {
+      options.AlwaysOnTopBox().setChecked(false);
+      options.OkButton().click();
+    });
+    window.ProgramOptions();
+    QVERIFY(!(window.windowFlags() & Qt::WindowStaysOnTopHint));
+  }
+
+  void cancelledOptionsChangeNothing() {
+    auto& window = Open();
+    const ProgramSettings before = window.Settings();
+    WhenShown<COptionDlg>([](COptionDlg& options) {
+      options.AlwaysPlayAgainBox().setChecked(false);
+      options.WordListEdit().setText("/elsewhere.dic");
+      options.CancelButton().click();
+    });
+    window.ProgramOptions();
+    QCOMPARE(window.Settings(), before);
+    QCOMPARE(SettingsStore(Path("settings.ini")).Read(), before);
+  }
+
+  void theWordListReloadsOnlyWhenItsPathChanges() {
+    const QString list = WriteFile("Words.dic", "cat\ndog\n");
+    auto& window = Open(list);
+    QCOMPARE(window.Dictionary().Total(), 2);
+
+    // The same path in other letters is the same list: no reload, and the path stays as typed.
+    WhenShown<COptionDlg>([list](COptionDlg& options) {
+      options.WordListEdit().setText(list.toUpper());
+      options.OkButton().click();
+    });
+    window.ProgramOptions();
+    QCOMPARE(QString::fromStdString(window.Dictionary().FileName()), list);
+    QCOMPARE(window.Settings().dictionarySource, list.toUpper());
+    QCOMPARE(window.Dictionary().Total(), 2);
+
+    const QString other = WriteFile("other.dic", "emu\n");
+    WhenShown<COptionDlg>([other](COptionDlg& options) {
+      options.WordListEdit().setText(other);
+      options.OkButton().click();
+    });
+    window.ProgramOptions();
+    QCOMPARE(QString::fromStdString(window.Dictionary().FileName()), other);
+    QCOMPARE(window.Dictionary().Total(), 1);
+  }
+
+  void optionsThatCannotBeStoredSaySoAndStayInForce() {
+    auto& window = Open();
+    QFile::remove(Path("settings.ini"));
+    QVERIFY(QDir().mkpath(Path("settings.ini")));  // a folder where the file should be
+    const std::string list = window.Dictionary().FileName();
+    WhenShown<COptionDlg>([this](COptionDlg& options) {
+      options.DelaySlider().setValue(1000);
+      options.WordListEdit().setText(WriteFile("unread.dic", "emu\n"));
+      options.OkButton().click();
+    });
+    window.ProgramOptions();
+    QCOMPARE(services_->messages, QStringList{"Options setting could not be saved in registry file"});
+    QCOMPARE(window.Settings().clickDelay, 2000);
+    QCOMPARE(window.Dictionary().FileName(), list);  // not reloaded
+    QDir(Path("settings.ini")).removeRecursively();
+  }
+
+  void aWordListChosenInTheEditorIsTheOneTheOptionsShow() {
+    auto& window = Open();
+    const QString other = WriteFile("chosen.dic", "emu\ngnu\n");
+    services_->fileAnswers = {other};
+    WhenShown<CDictionaryDlg>([](CDictionaryDlg& editor) {
+      editor.ChangeFileButton().click();
+      editor.DoneButton().click();
+    });
+    window.EditDictionary();
+    QCOMPARE(window.Dictionary().Total(), 2);
+    QCOMPARE(window.Settings().dictionarySource, other);
+    QCOMPARE(SettingsStore(Path("settings.ini")).Read().dictionarySource, other);
   }
 
   void closingDuringASearchEndsTheSearchFirst() {

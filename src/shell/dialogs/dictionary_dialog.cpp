@@ -1,0 +1,218 @@
+#include "shell/dialogs/dictionary_dialog.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "dictionary/dictionary.h"
+#include "shell/buttons.h"
+#include "shell/dialogs/dialog_units.h"
+#include "shell/dialogs/lowercase_edit.h"
+#include "shell/services.h"
+#include "shell/settings.h"
+
+namespace tw {
+namespace {
+
+constexpr int kWidthUnits = 200;
+constexpr int kHeightUnits = 171;
+
+constexpr char kFound[] = "THE WORD <%1> FOUND";
+constexpr char kNotFound[] = "THE WORD <%1> NOT FOUND";
+constexpr char kAdded[] = "THE WORD <%1> ADDED";
+constexpr char kAlreadyExists[] = "THE WORD <%1> ALREADY EXIST";
+constexpr char kDeleted[] = "THE WORD <%1> DELETED";
+
+const QColor kMessageRed(150, 0, 0);
+const FileFilter kWordListFiles{"Dictionary Files (*.dic)", "dic"};
+
+}  // namespace
+
+CDictionaryDlg::CDictionaryDlg(CDictionary& dictionary, ShellServices& services, SettingsStore& settings,
+                               QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      dictionary_(dictionary),
+      services_(services),
+      settings_(settings) {
+  setWindowTitle("Edit Dictionary");
+  setFixedSize(DialogUnitsX(kWidthUnits), DialogUnitsY(kHeightUnits));
+  BuildControls();
+
+  connect(searchButton_, &QAbstractButton::clicked, this, [this] { Search(); });
+  connect(addButton_, &QAbstractButton::clicked, this, [this] { Add(); });
+  connect(removeButton_, &QAbstractButton::clicked, this, [this] { Remove(); });
+  connect(save_, &QAbstractButton::clicked, this, [this] { Save(); });
+  connect(abort_, &QAbstractButton::clicked, this, [this] { Abort(); });
+  connect(done_, &QAbstractButton::clicked, this, &QDialog::reject);
+  connect(changeFile_, &QAbstractButton::clicked, this, [this] { ChangeFile(); });
+  for (QLineEdit* field : {searchField_, addField_, removeField_})
+    connect(field, &QLineEdit::textChanged, this, [this] { HideMessage(); });
+
+  ShowFileName();
+  HideMessage();
+  // Edits left pending by an earlier opening stay in the lists, but only an edit staged in this
+  // one enables Save and Abort.
+  SetPending(false);
+  searchField_->setFocus();
+}
+
+void CDictionaryDlg::BuildControls() {
+  // Each group box frames one field and its button and is made before them, so that they lie on
+  // top of it; returns the row they sit on.
+  const auto group = [this](const char* title, int y) {
+    PlaceInUnits(new QGroupBox(title, this), 7, y, 186, 30);
+    return y + 12;
+  };
+  const auto word_row = [this](int y, const char* bitmap, QLineEdit*& field, CZazeziButton*& button) {
+    field = PlaceInUnits(NewLowercaseEdit(this), 14, y, 122, 13);
+    button = PlaceInUnits(new CZazeziButton(bitmap, this), 142, y, 44, 13);
+  };
+
+  PlaceInUnits(new QLabel("Dictionary file in use:", this), 7, 7, 186, 8);
+  fileName_ = PlaceInUnits(new QLineEdit(this), 7, 17, 166, 13);
+  fileName_->setReadOnly(true);
+  changeFile_ = PlaceInUnits(new CZazeziButton("154", this), 178, 17, 15, 13);
+  changeFile_->setToolTip("Choose another word list file");
+
+  word_row(group("Search", 35), "149", searchField_, searchButton_);
+  word_row(group("Add new word", 68), "150", addField_, addButton_);
+  word_row(group("Remove a word", 101), "151", removeField_, removeButton_);
+
+  message_ = PlaceInUnits(new QLabel(this), 7, 135, 186, 12);
+  message_->setAlignment(Qt::AlignCenter);
+  message_->setAutoFillBackground(true);
+  QPalette red = message_->palette();
+  red.setColor(QPalette::Window, kMessageRed);
+  red.setColor(QPalette::WindowText, Qt::white);
+  message_->setPalette(red);
+
+  save_ = PlaceInUnits(new QPushButton("Save", this), 7, 151, 50, 14);
+  abort_ = PlaceInUnits(new QPushButton("Abort", this), 61, 151, 50, 14);
+  done_ = PlaceInUnits(new QPushButton("Done", this), 143, 151, 50, 14);
+}
+
+void CDictionaryDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+    QDialog::keyPressEvent(event);
+    return;
+  }
+  // Enter never ends this dialog: it runs the action of the field that has the focus. A focused
+  // push button takes Enter itself before it gets here.
+  const QWidget* focus = focusWidget();
+  if (focus == searchField_) Search();
+  else if (focus == addField_) Add();
+  else if (focus == removeField_) Remove();
+}
+
+std::string CDictionaryDlg::WordIn(const QLineEdit& field) {
+  // Typed text is lowercased as it comes in; text set by the program is lowercased here.
+  return field.text().toLower().toStdString();
+}
+
+void CDictionaryDlg::Search() {
+  const std::string word = WordIn(*searchField_);
+  if (word.empty()) return;
+  // The search sees the list as it will be after Save.
+  const bool found = dictionary_.Lookup(word) ? dictionary_.IndexInPendingRemovals(word) < 0
+                                              : dictionary_.IndexInPendingAdditions(word) >= 0;
+  ShowMessage(found ? kFound : kNotFound, word);
+}
+
+void CDictionaryDlg::Add() {
+  const std::string word = WordIn(*addField_);
+  if (word.empty()) return;
+  // Adding a word staged for removal takes the removal back instead of staging a duplicate.
+  if (const int removal = dictionary_.IndexInPendingRemovals(word); removal >= 0) {
+    dictionary_.RemovePendingEntry(CDictionary::PendingList::Removals, removal);
+  } else if (dictionary_.Lookup(word) || dictionary_.IndexInPendingAdditions(word) >= 0) {
+    ShowMessage(kAlreadyExists, word);
+    return;
+  } else {
+    // Neither letters nor length are checked: a word the list cannot hold is dropped on Save.
+    dictionary_.AddPendingAddition(word);
+  }
+  ShowMessage(kAdded, word);
+  SetPending(true);
+}
+
+void CDictionaryDlg::Remove() {
+  const std::string word = WordIn(*removeField_);
+  if (word.empty()) return;
+  if (const int addition = dictionary_.IndexInPendingAdditions(word); addition >= 0) {
+    dictionary_.RemovePendingEntry(CDictionary::PendingList::Additions, addition);
+  } else if (!dictionary_.Lookup(word) || dictionary_.IndexInPendingRemovals(word) >= 0) {
+    ShowMessage(kNotFound, word);
+    return;
+  } else {
+    dictionary_.AddPendingRemoval(word);
+  }
+  ShowMessage(kDeleted, word);
+  SetPending(true);
+}
+
+void CDictionaryDlg::Save() {
+  const bool edits = !dictionary_.PendingAdditions().empty() || !dictionary_.PendingRemovals().empty();
+  if (edits) {
+    dictionary_.ApplyPendingEdits();
+    // The edits stay applied to the list in use; a failed write leaves the file as it was (it is
+    // replaced only when written whole) and must be said, or the edits are lost at the next start.
+    std::string error;
+    if (!dictionary_.Save(&error))
+      services_.ShowMessage(this, "The word list could not be saved: " + QString::fromStdString(error));
+  }
+  SetPending(false);
+  HideMessage();
+}
+
+void CDictionaryDlg::Abort() {
+  dictionary_.ClearPending();
+  SetPending(false);
+  HideMessage();
+}
+
+void CDictionaryDlg::ChangeFile() {
+  const QString path = services_.ChooseFileToOpen(this, kWordListFiles);
+  if (path.isEmpty()) return;
+  // Let the window repaint where the file dialog was before the load keeps the program busy.
+  QCoreApplication::processEvents();
+  dictionary_.SetFileName(path.toStdString());
+  if (!dictionary_.Load()) {
+    services_.ShowMessage(this, "Can't read dictionary");
+  } else {
+    // After a fallback the list in use is the default one, and that is the path recorded.
+    const QString loaded = QString::fromStdString(dictionary_.FileName());
+    if (settings_.WriteDictionarySource(loaded)) {
+      fileChanged_ = true;
+      newFileName_ = loaded;
+    } else {
+      services_.ShowMessage(this, "Options setting could not be saved in registry file");
+    }
+  }
+  ShowFileName();
+}
+
+void CDictionaryDlg::ShowMessage(const char* format, const std::string& word) {
+  message_->setText(QString(format).arg(QString::fromStdString(word)));
+  message_->show();
+}
+
+void CDictionaryDlg::HideMessage() { message_->hide(); }
+
+void CDictionaryDlg::SetPending(bool on) {
+  changeFile_->setEnabled(!on);
+  save_->setEnabled(on);
+  abort_->setEnabled(on);
+}
+
+void CDictionaryDlg::ShowFileName() {
+  const QString name = QString::fromStdString(dictionary_.FileName());
+  fileName_->setText(name);
+  // Show the start of a long path, as the field always has; the whole path is in the tip.
+  fileName_->setCursorPosition(0);
+  fileName_->setToolTip(name);
+}
+
+}  // namespace tw

@@ -1,0 +1,90 @@
+#pragma once
+// The Edit Dictionary dialog: search the word list, stage additions and removals, write them to
+// the word list file or throw them away, and choose another word list file.
+//
+// Staged edits live in the CDictionary's pending lists, not in the dialog, so they outlast it:
+// closing with "Done" keeps them for the next opening. The dialog's own "pending" state says
+// only whether edits were staged in this opening; it enables Save and Abort and locks the file
+// choice, so a list with unsaved edits of its own is never swapped out from under them.
+
+#include <QDialog>
+#include <QString>
+
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tw {
+
+class CDictionary;
+class CZazeziButton;
+class SettingsStore;
+class ShellServices;
+
+class CDictionaryDlg : public QDialog {
+  Q_OBJECT
+ public:
+  CDictionaryDlg(CDictionary& dictionary, ShellServices& services, SettingsStore& settings,
+                 QWidget* parent = nullptr);
+
+  // True once another word list was loaded and recorded as "DictionarySource"; the caller keeps
+  // its own copy of that setting in step with NewFileName(), the path recorded last.
+  bool FileChanged() const { return fileChanged_; }
+  QString NewFileName() const { return newFileName_; }
+
+  // The controls, for tests.
+  QLineEdit& FileNameField() const { return *fileName_; }
+  CZazeziButton& ChangeFileButton() const { return *changeFile_; }
+  QLineEdit& SearchField() const { return *searchField_; }
+  CZazeziButton& SearchButton() const { return *searchButton_; }
+  QLineEdit& AddField() const { return *addField_; }
+  CZazeziButton& AddButton() const { return *addButton_; }
+  QLineEdit& RemoveField() const { return *removeField_; }
+  CZazeziButton& RemoveButton() const { return *removeButton_; }
+  QLabel& MessageLabel() const { return *message_; }
+  QPushButton& SaveButton() const { return *save_; }
+  QPushButton& AbortButton() const { return *abort_; }
+  QPushButton& DoneButton() const { return *done_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildControls();
+  void Search();
+  void Add();
+  void Remove();
+  void Save();
+  void Abort();
+  void ChangeFile();
+
+  // The field's word in lower case, or empty when the field is.
+  static std::string WordIn(const QLineEdit& field);
+  void ShowMessage(const char* format, const std::string& word);
+  void HideMessage();
+  void SetPending(bool on);
+  void ShowFileName();
+
+  CDictionary& dictionary_;
+  ShellServices& services_;
+  SettingsStore& settings_;
+  bool fileChanged_ = false;
+  QString newFileName_;
+
+  QLineEdit* fileName_ = nullptr;
+  CZazeziButton* changeFile_ = nullptr;
+  QLineEdit* searchField_ = nullptr;
+  CZazeziButton* searchButton_ = nullptr;
+  QLineEdit* addField_ = nullptr;
+  CZazeziButton* addButton_ = nullptr;
+  QLineEdit* removeField_ = nullptr;
+  CZazeziButton* removeButton_ = nullptr;
+  QLabel* message_ = nullptr;
+  QPushButton* save_ = nullptr;
+  QPushButton* abort_ = nullptr;
+  QPushButton* done_ = nullptr;
+};
+
+}  // namespace tw

@@ -1,0 +1,73 @@
+#pragma once
+// Program Options: the six settings in one modal dialog. The caller fills it, runs it and, when it
+// ends with OK, takes Values() back and applies and saves them; the dialog itself touches neither
+// the settings store nor the main window. Besides editing, it plays the chosen sound and browses
+// for the sound file and the word list through the shell's services.
+
+#include <QDialog>
+
+#include "shell/settings.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+
+namespace tw {
+
+class CZazeziButton;
+class ShellServices;
+
+class COptionDlg : public QDialog {
+  Q_OBJECT
+ public:
+  // The slider runs over the delays it can set; its position is kMaxClickDelay minus the delay,
+  // so the left end is slow and the right end fast.
+  static constexpr int kMaxClickDelay = 3000;
+
+  COptionDlg(ShellServices& services, const ProgramSettings& values, QWidget* parent = nullptr);
+
+  // The values the dialog was filled with until OK reads the controls back; Cancel reads nothing.
+  ProgramSettings Values() const { return values_; }
+
+  // The controls, for tests.
+  QCheckBox& AlwaysOnTopBox() const { return *alwaysOnTop_; }
+  QCheckBox& AlwaysPlayAgainBox() const { return *alwaysPlayAgain_; }
+  QCheckBox& PlaySoundBox() const { return *playSound_; }
+  QLineEdit& SoundPathEdit() const { return *soundPath_; }
+  CZazeziButton& PlayButton() const { return *play_; }
+  CZazeziButton& SoundBrowseButton() const { return *browseSound_; }
+  QLineEdit& WordListEdit() const { return *wordList_; }
+  CZazeziButton& WordListBrowseButton() const { return *browseWordList_; }
+  QSlider& DelaySlider() const { return *delay_; }
+  QLabel& DelayReadout() const { return *readout_; }
+  QPushButton& OkButton() const { return *ok_; }
+  QPushButton& CancelButton() const { return *cancel_; }
+
+  void accept() override;
+
+ private:
+  void BuildControls();
+  void PlaySoundClicked();
+  void BrowseInto(QLineEdit& edit, const QString& description, const QString& suffix);
+  void ShowDelay(int position);
+
+  ShellServices& services_;
+  ProgramSettings values_;
+
+  QCheckBox* alwaysOnTop_ = nullptr;
+  QCheckBox* alwaysPlayAgain_ = nullptr;
+  QCheckBox* playSound_ = nullptr;
+  QLineEdit* soundPath_ = nullptr;
+  CZazeziButton* play_ = nullptr;
+  CZazeziButton* browseSound_ = nullptr;
+  QLineEdit* wordList_ = nullptr;
+  CZazeziButton* browseWordList_ = nullptr;
+  QSlider* delay_ = nullptr;
+  QLabel* readout_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+};
+
+}  // namespace tw

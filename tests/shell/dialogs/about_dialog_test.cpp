@@ -1,0 +1,80 @@
+// The About box's two drawn links: where they are, what a click opens, where the hand shows.
+
+#include <QTest>
+
+#include "fake_services.h"
+#include "shell/dialogs/about_dialog.h"
+
+namespace tw {
+
+class AboutDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void clicksOpenTheLinkUnderTheMouse_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("website") << "website" << "instructions.html";
+    QTest::newRow("contact") << "contact" << "report-a-bug.html";
+    QTest::newRow("between the links") << "between" << QString();
+    QTest::newRow("below the links") << "below" << QString();
+  }
+  void clicksOpenTheLinkUnderTheMouse() {
+    QFETCH(QString, where);
+    QFETCH(QString, page);
+    test::FakeServices services;
+    CAboutDlg about(services);
+    about.show();
+    const QRect website = about.WebsiteArea();
+    const QRect contact = about.ContactArea();
+    QVERIFY(contact.right() < website.left());  // contact on the left, website on the right
+    QPoint point;
+    if (where == "website") point = website.center();
+    else if (where == "contact") point = contact.center();
+    else if (where == "between") point = QPoint((contact.right() + website.left()) / 2, website.center().y());
+    else point = QPoint(website.center().x(), website.bottom() + 3);
+    QTest::mouseClick(&about, Qt::LeftButton, {}, point);
+    if (page.isEmpty()) {
+      QVERIFY(services.urls.isEmpty());
+    } else {
+      QCOMPARE(services.urls.size(), 1);
+      QVERIFY(services.urls.front().isLocalFile());
+      QVERIFY(services.urls.front().toLocalFile().endsWith("/help/" + page));
+      QVERIFY(QFile::exists(services.urls.front().toLocalFile()));
+    }
+  }
+
+  void theHandShowsOnlyOverTheLinks() {
+    test::FakeServices services;
+    CAboutDlg about(services);
+    about.show();
+    const auto cursor_at = [&about](QPoint point) {
+      QTest::mouseMove(&about, point);
+      QMouseEvent move(QEvent::MouseMove, point, about.mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&about, &move);
+      return about.cursor().shape();
+    };
+    QCOMPARE(cursor_at(about.WebsiteArea().center()), Qt::PointingHandCursor);
+    QCOMPARE(cursor_at(QPoint(about.WebsiteArea().left() - 2, about.WebsiteArea().center().y())), Qt::ArrowCursor);
+    QCOMPARE(cursor_at(about.ContactArea().topLeft()), Qt::PointingHandCursor);
+    QCOMPARE(cursor_at(QPoint(5, 5)), Qt::ArrowCursor);
+  }
+
+  void theLinksAreDrawnInBlue() {
+    test::FakeServices services;
+    CAboutDlg about(services);
+    const QImage picture = about.grab().toImage();
+    int blue = 0;
+    for (const QRect& area : {about.WebsiteArea(), about.ContactArea()}) {
+      for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+          if (picture.pixelColor(x, y).blue() > 200 && picture.pixelColor(x, y).red() < 80) ++blue;
+    }
+    QVERIFY2(blue > 40, qPrintable(QString::number(blue)));
+  }
+};
+
+}  // namespace tw
+
+QTEST_MAIN(tw::AboutDialogTest)
+#include "about_dialog_test.moc"

@@ -1,0 +1,122 @@
+// The Check Word dialog on a tiny word list: its answers, its lower-case field, Enter by focus
+// and the colours of the answer.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include "dictionary/dictionary.h"
+#include "shell/buttons.h"
+#include "shell/dialogs/check_word_dialog.h"
+
+namespace tw {
+namespace {
+
+const QColor kAnswerRed(150, 0, 0);
+const QColor kFaceGrey(214, 211, 206);
+
+int CountPixels(const QImage& image, const QColor& colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == colour;
+  return count;
+}
+
+}  // namespace
+
+class CheckWordDialogTest : public QObject {
+  Q_OBJECT
+
+ private:
+  CDictionary dictionary_;
+  std::unique_ptr<CCheckWordDlg> dialog_;
+
+  CCheckWordDlg& Open() {
+    dialog_ = std::make_unique<CCheckWordDlg>(dictionary_);
+    dialog_->show();
+    dialog_->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog_.get())) qWarning("the dialog did not become active");
+    return *dialog_;
+  }
+
+  QImage Answer() const { return dialog_->AnswerLabel().grab().toImage(); }
+
+ private slots:
+  void initTestCase() {
+    dictionary_.LoadText("cat\ndog\n");
+    // Staged in the dictionary editor and never saved.
+    dictionary_.AddPendingAddition("emu");
+  }
+  void cleanup() { dialog_.reset(); }
+
+  void answersFromTheSavedList_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("a listed word") << "cat" << "FOUND";
+    QTest::newRow("a listed word in capitals") << "CAT" << "FOUND";
+    QTest::newRow("an unlisted word") << "cow" << "NOT FOUND";
+    QTest::newRow("an empty field") << "" << "NOT FOUND";
+    QTest::newRow("a word staged but not saved") << "emu" << "NOT FOUND";
+  }
+  void answersFromTheSavedList() {
+    QFETCH(QString, word);
+    QFETCH(QString, answer);
+    auto& dialog = Open();
+    QCOMPARE(dialog.windowTitle(), QString("Check Word"));
+    dialog.WordField().setText(word);
+    dialog.CheckButton().click();
+    QCOMPARE(dialog.AnswerLabel().text(), answer);
+    QVERIFY(dialog.isVisible());
+  }
+
+  void typingLowercasesAndClearsTheAnswer() {
+    auto& dialog = Open();
+    QCOMPARE(CountPixels(Answer(), kFaceGrey), Answer().width() * Answer().height());
+
+    QTest::keyClicks(&dialog.WordField(), "CaT");
+    QCOMPARE(dialog.WordField().text(), QString("cat"));
+    dialog.CheckButton().click();
+    QCOMPARE(dialog.AnswerLabel().text(), QString("FOUND"));
+    QCOMPARE(Answer().pixelColor(1, 1), kAnswerRed);
+    QVERIFY(CountPixels(Answer(), Qt::white) > 0);
+
+    // One more letter withdraws the answer, and the label goes back to the dialog's grey.
+    QTest::keyClick(&dialog.WordField(), Qt::Key_S);
+    QCOMPARE(dialog.AnswerLabel().text(), QString());
+    QCOMPARE(CountPixels(Answer(), kFaceGrey), Answer().width() * Answer().height());
+
+    QTest::keyClicks(&dialog.WordField(), "ABCDEFGHIJKLM");
+    QCOMPARE(dialog.WordField().text(), QString("catsabcdefghijk"));
+  }
+
+  void enterActsOnTheFocusedControl_data() {
+    QTest::addColumn<int>("focus");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("word field checks") << 0 << "FOUND" << false;
+    QTest::newRow("OK closes") << 1 << "" << true;
+    QTest::newRow("check button does nothing") << 2 << "" << false;
+  }
+  void enterActsOnTheFocusedControl() {
+    QFETCH(int, focus);
+    QFETCH(QString, answer);
+    QFETCH(bool, closes);
+    auto& dialog = Open();
+    dialog.WordField().setText("dog");
+    QWidget* targets[] = {&dialog.WordField(), &dialog.OkButton(), &dialog.CheckButton()};
+    targets[focus]->setFocus();
+    QVERIFY(targets[focus]->hasFocus());
+    QTest::keyClick(targets[focus], Qt::Key_Return);
+    QCOMPARE(dialog.AnswerLabel().text(), answer);
+    QCOMPARE(dialog.isVisible(), !closes);
+    if (closes) QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  }
+};
+
+}  // namespace tw
+
+QTEST_MAIN(tw::CheckWordDialogTest)
+#include "check_word_dialog_test.moc"

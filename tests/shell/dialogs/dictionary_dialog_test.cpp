@@ -1,0 +1,372 @@
+// The Edit Dictionary dialog driven as a user drives it, on a two-word list in a file of its own.
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "dictionary/dictionary.h"
+#include "fake_services.h"
+#include "shell/buttons.h"
+#include "shell/dialogs/dictionary_dialog.h"
+#include "shell/settings.h"
+
+namespace tw {
+namespace {
+
+const char kWordList[] = "cat\ndog\n";
+const QString kCantRead = "Can't read dictionary";
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+int CountPixels(const QImage& image, const QColor& colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == colour;
+  return count;
+}
+
+}  // namespace
+
+class DictionaryDialogTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  QString listPath_;
+  std::unique_ptr<CDictionary> dictionary_;
+  std::unique_ptr<test::FakeServices> services_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::unique_ptr<CDictionaryDlg> dialog_;
+
+  CDictionaryDlg& Open() {
+    dialog_ = std::make_unique<CDictionaryDlg>(*dictionary_, *services_, *settings_);
+    dialog_->show();
+    dialog_->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog_.get())) qWarning("the dialog did not become active");
+    return *dialog_;
+  }
+
+  // A step is "search", "add" or "remove" and the text to type, which may be empty.
+  void Run(const QString& step) {
+    const QString verb = step.section(' ', 0, 0);
+    const QString word = step.section(' ', 1);
+    if (verb == "search") Act(dialog_->SearchField(), dialog_->SearchButton(), word);
+    else if (verb == "add") Act(dialog_->AddField(), dialog_->AddButton(), word);
+    else if (verb == "remove") Act(dialog_->RemoveField(), dialog_->RemoveButton(), word);
+    else QFAIL(qPrintable("unknown step " + step));
+  }
+
+  static void Act(QLineEdit& field, QAbstractButton& button, const QString& word) {
+    field.setText(word);
+    button.click();
+  }
+
+  // Empty when no message shows.
+  QString Message() const { return dialog_->MessageLabel().isHidden() ? QString() : dialog_->MessageLabel().text(); }
+
+  QStringList Pending(const std::vector<std::string>& list) const {
+    QStringList texts;
+    for (const std::string& word : list) texts << QString::fromStdString(word);
+    return texts;
+  }
+
+  // "pending" when Save and Abort are enabled and the file cannot be changed, "none" for the
+  // reverse; any other mix is a fault and is spelled out.
+  QString ButtonState() const {
+    const bool save = dialog_->SaveButton().isEnabled();
+    const bool abort = dialog_->AbortButton().isEnabled();
+    const bool change = dialog_->ChangeFileButton().isEnabled();
+    if (save && abort && !change) return "pending";
+    if (!save && !abort && change) return "none";
+    return QString("save %1, abort %2, change file %3").arg(save).arg(abort).arg(change);
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    listPath_ = dir_.filePath("list.dic");
+    QVERIFY(WriteFile(listPath_, kWordList));
+    QFile::remove(dir_.filePath("settings.ini"));
+    dictionary_ = std::make_unique<CDictionary>();
+    QVERIFY(dictionary_->LoadFrom(listPath_.toStdString()));
+    services_ = std::make_unique<test::FakeServices>();
+    settings_ = std::make_unique<SettingsStore>(dir_.filePath("settings.ini"));
+  }
+  void cleanup() { dialog_.reset(); }
+
+  void opensOnTheListInUseWithNothingPending() {
+    auto& dialog = Open();
+    QCOMPARE(dialog.windowTitle(), QString("Edit Dictionary"));
+    QCOMPARE(dialog.FileNameField().text(), listPath_);
+    QVERIFY(dialog.FileNameField().isReadOnly());
+    QVERIFY(dialog.MessageLabel().isHidden());
+    QCOMPARE(ButtonState(), QString("none"));
+    // The bitmap buttons are exactly one image of their strips.
+    QCOMPARE(dialog.SearchButton().size(), QSize(66, 21));
+    QCOMPARE(dialog.ChangeFileButton().size(), QSize(23, 21));
+  }
+
+  void stagingFollowsThePendingLists_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("pending");
+    QTest::addColumn<QStringList>("additions");
+    QTest::addColumn<QStringList>("removals");
+    QTest::newRow("adding a listed word changes nothing")
+        << QStringList{"add cat"} << "THE WORD <cat> ALREADY EXIST" << false << QStringList{} << QStringList{};
+    QTest::newRow("a staged addition is found by search")
+        << QStringList{"add emu", "search emu"} << "THE WORD <emu> FOUND" << true << QStringList{"emu"}
+        << QStringList{};
+    QTest::newRow("adding a staged word again") << QStringList{"add emu", "add emu"} << "THE WORD <emu> ALREADY EXIST"
+                                                << true << QStringList{"emu"} << QStringList{};
+    QTest::newRow("removing an unlisted word changes nothing")
+        << QStringList{"remove emu"} << "THE WORD <emu> NOT FOUND" << false << QStringList{} << QStringList{};
+    QTest::newRow("a staged removal hides the word from search")
+        << QStringList{"remove dog", "search dog"} << "THE WORD <dog> NOT FOUND" << true << QStringList{}
+        << QStringList{"dog"};
+    QTest::newRow("removing a word twice stages it once")
+        << QStringList{"remove dog", "remove dog"} << "THE WORD <dog> NOT FOUND" << true << QStringList{}
+        << QStringList{"dog"};
+    QTest::newRow("adding a removed word takes the removal back")
+        << QStringList{"remove dog", "add dog", "search dog"} << "THE WORD <dog> FOUND" << true << QStringList{}
+        << QStringList{};
+    QTest::newRow("removing an added word takes the addition back")
+        << QStringList{"add emu", "remove emu"} << "THE WORD <emu> DELETED" << true << QStringList{} << QStringList{};
+    QTest::newRow("capitals set by the program are lowercased")
+        << QStringList{"add EMU", "search CAT"} << "THE WORD <cat> FOUND" << true << QStringList{"emu"}
+        << QStringList{};
+    QTest::newRow("empty fields do nothing")
+        << QStringList{"search", "add", "remove"} << QString() << false << QStringList{} << QStringList{};
+  }
+  void stagingFollowsThePendingLists() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, message);
+    QFETCH(bool, pending);
+    QFETCH(QStringList, additions);
+    QFETCH(QStringList, removals);
+    Open();
+    for (const QString& step : steps) Run(step);
+    QCOMPARE(Message(), message);
+    QCOMPARE(ButtonState(), QString(pending ? "pending" : "none"));
+    QCOMPARE(Pending(dictionary_->PendingAdditions()), additions);
+    QCOMPARE(Pending(dictionary_->PendingRemovals()), removals);
+    // Nothing reaches the list itself before Save.
+    QCOMPARE(dictionary_->Total(), 2);
+    QCOMPARE(ReadFile(listPath_), QByteArray(kWordList));
+  }
+
+  void typingLowercasesAndHidesTheMessage_data() {
+    QTest::addColumn<int>("field");
+    QTest::newRow("search field") << 0;
+    QTest::newRow("add field") << 1;
+    QTest::newRow("remove field") << 2;
+  }
+  void typingLowercasesAndHidesTheMessage() {
+    QFETCH(int, field);
+    auto& dialog = Open();
+    QLineEdit* fields[] = {&dialog.SearchField(), &dialog.AddField(), &dialog.RemoveField()};
+    Run("search cat");
+    QVERIFY(!dialog.MessageLabel().isHidden());
+    const QString before = fields[field]->text();
+    QTest::keyClicks(fields[field], "Emu");
+    QCOMPARE(fields[field]->text(), before + "emu");
+    QVERIFY(dialog.MessageLabel().isHidden());
+    QTest::keyClicks(fields[field], "ABCDEFGHIJKLMNOP");
+    QCOMPARE(fields[field]->text(), (before + "emuabcdefghijklmnop").left(15));
+  }
+
+  void enterActsOnTheFocusedField_data() {
+    QTest::addColumn<int>("focus");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("search field searches") << 0 << "THE WORD <cat> FOUND";
+    QTest::newRow("add field adds") << 1 << "THE WORD <emu> ADDED";
+    QTest::newRow("remove field removes") << 2 << "THE WORD <dog> DELETED";
+    QTest::newRow("file name field does nothing") << 3 << QString();
+    QTest::newRow("search button does nothing") << 4 << QString();
+  }
+  void enterActsOnTheFocusedField() {
+    QFETCH(int, focus);
+    QFETCH(QString, message);
+    auto& dialog = Open();
+    dialog.SearchField().setText("cat");
+    dialog.AddField().setText("emu");
+    dialog.RemoveField().setText("dog");
+    QWidget* targets[] = {&dialog.SearchField(), &dialog.AddField(), &dialog.RemoveField(), &dialog.FileNameField(),
+                          &dialog.SearchButton()};
+    targets[focus]->setFocus();
+    QVERIFY(targets[focus]->hasFocus());
+    QTest::keyClick(targets[focus], Qt::Key_Return);
+    QCOMPARE(Message(), message);
+    QVERIFY(dialog.isVisible());
+  }
+
+  void messagesAreWhiteOnDarkRed() {
+    auto& dialog = Open();
+    Run("search cat");
+    const QImage picture = dialog.MessageLabel().grab().toImage();
+    QCOMPARE(picture.pixelColor(1, 1), QColor(150, 0, 0));
+    QVERIFY(CountPixels(picture, Qt::white) > 0);
+  }
+
+  void saveWritesTheEditedList_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("an addition and a removal") << QStringList{"add emu", "remove dog"} << QByteArray("cat\nemu\n");
+    QTest::newRow("a removal taken back leaves the words")
+        << QStringList{"remove dog", "add dog"} << QByteArray(kWordList);
+    QTest::newRow("a word the list cannot hold is dropped")
+        << QStringList{"add x", "add ant"} << QByteArray("ant\ncat\ndog\n");
+  }
+  void saveWritesTheEditedList() {
+    QFETCH(QStringList, steps);
+    QFETCH(QByteArray, file);
+    auto& dialog = Open();
+    for (const QString& step : steps) Run(step);
+    dialog.SaveButton().click();
+    QCOMPARE(ReadFile(listPath_), file);
+    QCOMPARE(dictionary_->Total(), static_cast<int>(file.count('\n')));
+    QVERIFY(dictionary_->PendingAdditions().empty() && dictionary_->PendingRemovals().empty());
+    QCOMPARE(ButtonState(), QString("none"));
+    QVERIFY(dialog.MessageLabel().isHidden());
+  }
+
+  void aSaveThatCannotWriteSaysSoAndKeepsTheFile() {
+    auto& dialog = Open();
+    Run("add emu");
+    // The list's file now lies in a folder that is gone, so nothing can be written there.
+    dictionary_->SetFileName(dir_.filePath("gone/list.dic").toStdString());
+    dialog.SaveButton().click();
+    QCOMPARE(services_->messages.size(), 1);
+    QVERIFY2(services_->messages.front().startsWith("The word list could not be saved: "),
+             qPrintable(services_->messages.front()));
+    QVERIFY(dictionary_->Lookup("emu"));  // applied to the list in use all the same
+    QCOMPARE(ReadFile(listPath_), QByteArray(kWordList));
+  }
+
+  void abortDiscardsTheStagedEdits() {
+    auto& dialog = Open();
+    Run("add emu");
+    Run("remove dog");
+    dialog.AbortButton().click();
+    QCOMPARE(ButtonState(), QString("none"));
+    QVERIFY(dialog.MessageLabel().isHidden());
+    Run("search emu");
+    QCOMPARE(Message(), QString("THE WORD <emu> NOT FOUND"));
+    Run("search dog");
+    QCOMPARE(Message(), QString("THE WORD <dog> FOUND"));
+    QCOMPARE(ReadFile(listPath_), QByteArray(kWordList));
+  }
+
+  void editsLeftPendingAreKeptForTheNextOpening() {
+    Open();
+    Run("add emu");
+    dialog_->DoneButton().click();
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(Pending(dictionary_->PendingAdditions()), QStringList{"emu"});
+
+    Open();
+    QCOMPARE(ButtonState(), QString("none"));
+    Run("search emu");
+    QCOMPARE(Message(), QString("THE WORD <emu> FOUND"));
+    Run("remove dog");
+    QCOMPARE(ButtonState(), QString("pending"));
+    dialog_->SaveButton().click();
+    QCOMPARE(ReadFile(listPath_), QByteArray("cat\nemu\n"));
+  }
+
+  void changingTheFileLoadsAndRecordsIt_data() {
+    QTest::addColumn<QString>("chosen");  // empty: the file dialog is cancelled
+    QTest::addColumn<QString>("inUse");
+    QTest::addColumn<QString>("listedWord");
+    QTest::newRow("a readable file") << "other.dic" << "other.dic" << "emu";
+    QTest::newRow("a missing file gives the list beside the program")
+        << "missing.dic" << QString::fromStdString(CDictionary::DefaultPath()) << "quixotic";
+    QTest::newRow("cancelled") << QString() << "list.dic" << "cat";
+  }
+  void changingTheFileLoadsAndRecordsIt() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, inUse);
+    QFETCH(QString, listedWord);
+    QVERIFY(WriteFile(dir_.filePath("other.dic"), "emu\ngnu\n"));
+    if (!chosen.isEmpty()) chosen = dir_.filePath(chosen);
+    if (QDir::isRelativePath(inUse)) inUse = dir_.filePath(inUse);
+    services_->fileAnswers.push_back(chosen);
+    auto& dialog = Open();
+    dialog.ChangeFileButton().click();
+
+    QCOMPARE(services_->filters, QStringList{"Dictionary Files (*.dic)"});
+    QVERIFY(services_->messages.isEmpty());
+    QCOMPARE(QString::fromStdString(dictionary_->FileName()), inUse);
+    QCOMPARE(dialog.FileNameField().text(), inUse);
+    QVERIFY(dictionary_->Lookup(listedWord.toStdString()));
+    const bool changed = !chosen.isEmpty();
+    QCOMPARE(dialog.FileChanged(), changed);
+    QCOMPARE(dialog.NewFileName(), changed ? inUse : QString());
+    QCOMPARE(settings_->Read().dictionarySource, changed ? inUse : QString());
+  }
+
+  void aFailedLoadIsReportedAndNotRecorded() {
+    if (QFile::exists(QString::fromStdString(CDictionary::DefaultPath()))) {
+      // Any file that fails to load falls back to the list beside the program, which is here.
+      // So this case runs again in a copy of this program that has no list beside it.
+      QTemporaryDir bare;
+      const QString copy = bare.filePath("bare_copy");
+      QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+      QProcess child;
+      child.setProcessChannelMode(QProcess::MergedChannels);
+      child.start(copy, {"aFailedLoadIsReportedAndNotRecorded"});
+      QVERIFY(child.waitForFinished(120000));
+      const QByteArray output = child.readAll();
+      QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+      QVERIFY2(output.contains("PASS   : tw::DictionaryDialogTest::aFailedLoadIsReportedAndNotRecorded()"),
+               output.constData());
+      return;
+    }
+    QVERIFY(settings_->WriteDictionarySource(listPath_));
+    services_->fileAnswers.push_back(dir_.filePath("missing.dic"));
+    auto& dialog = Open();
+    dialog.ChangeFileButton().click();
+    QCOMPARE(services_->messages, QStringList{kCantRead});
+    QCOMPARE(dictionary_->Total(), 0);
+    // The name in use is the list beside the program, the last one tried; the setting keeps the
+    // list that loaded last.
+    QCOMPARE(dialog.FileNameField().text(), QString::fromStdString(CDictionary::DefaultPath()));
+    QCOMPARE(settings_->Read().dictionarySource, listPath_);
+    QVERIFY(!dialog.FileChanged());
+  }
+
+  void aSettingsStoreThatCannotBeWrittenIsReported() {
+    // A file stands where the store's folder should be.
+    QVERIFY(WriteFile(dir_.filePath("blocked"), "not a folder"));
+    settings_ = std::make_unique<SettingsStore>(dir_.filePath("blocked/settings.ini"));
+    QVERIFY(WriteFile(dir_.filePath("other.dic"), "emu\ngnu\n"));
+    services_->fileAnswers.push_back(dir_.filePath("other.dic"));
+    auto& dialog = Open();
+    dialog.ChangeFileButton().click();
+    QCOMPARE(services_->messages, QStringList{"Options setting could not be saved in registry file"});
+    // The new list stays in use all the same.
+    QVERIFY(dictionary_->Lookup("emu"));
+    QCOMPARE(dialog.FileNameField().text(), dir_.filePath("other.dic"));
+    QVERIFY(!dialog.FileChanged());
+  }
+};
+
+}  // namespace tw
+
+QTEST_MAIN(tw::DictionaryDialogTest)
+#include "dictionary_dialog_test.moc"

@@ -1,0 +1,269 @@
+// The Program Options dialog driven as a user drives it, with a recording desktop.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <limits>
+
+#include "fake_services.h"
+#include "shell/buttons.h"
+#include "shell/dialogs/option_dialog.h"
+
+namespace tw {
+namespace {
+
+// Also records the default suffix, and only for open dialogs, so a save dialog or a swapped
+// suffix is caught.
+class BrowsingServices : public test::FakeServices {
+ public:
+  QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter) override {
+    suffixes << filter.defaultSuffix;
+    return FakeServices::ChooseFileToOpen(parent, filter);
+  }
+  QStringList suffixes;
+};
+
+// Every value away from its default, so a value that is not read back shows.
+ProgramSettings Customised() {
+  ProgramSettings values;
+  values.alwaysOnTop = false;
+  values.alwaysPlayAgain = false;
+  values.playSoundOnStartup = true;
+  values.clickDelay = 1200;
+  values.waveSource = "/sounds/chime.wav";
+  values.dictionarySource = "/lists/words.dic";
+  return values;
+}
+
+}  // namespace
+
+class OptionDialogTest : public QObject {
+  Q_OBJECT
+
+ private:
+  BrowsingServices services_;
+
+ private slots:
+  void init() { services_ = BrowsingServices(); }
+
+  void theDefaultsShowAsStored() {
+    COptionDlg dialog(services_, ProgramSettings{});
+    QCOMPARE(dialog.windowTitle(), QString("Program Options"));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QVERIFY(dialog.AlwaysOnTopBox().isChecked());
+    QVERIFY(dialog.AlwaysPlayAgainBox().isChecked());
+    QVERIFY(!dialog.PlaySoundBox().isChecked());
+    QCOMPARE(dialog.SoundPathEdit().text(), QString());
+    QVERIFY(!dialog.SoundPathEdit().isEnabled());
+    QVERIFY(!dialog.PlayButton().isEnabled());
+    QVERIFY(!dialog.SoundBrowseButton().isEnabled());
+    QCOMPARE(dialog.WordListEdit().text(), QString());
+    QVERIFY(dialog.WordListBrowseButton().isEnabled());
+    QCOMPARE(dialog.DelaySlider().minimum(), 0);
+    QCOMPARE(dialog.DelaySlider().maximum(), 3000);
+    QCOMPARE(dialog.DelaySlider().value(), 2500);
+    QCOMPARE(dialog.DelaySlider().tickPosition(), QSlider::NoTicks);
+    QCOMPARE(dialog.DelayReadout().text(), QString("Delay 0.5 second"));
+    QVERIFY(dialog.OkButton().isDefault());
+  }
+
+  void everyTextFitsItsControlAtTheProgramsFont() {
+    // The program runs at 8 points (see CTessarixScannerApp); a font wider than the layout was
+    // drawn for once cut the check boxes' texts.
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setPointSize(8);
+    QApplication::setFont(font);
+    COptionDlg dialog(services_, ProgramSettings{});
+    QApplication::setFont(before);
+    for (QWidget* text : dialog.findChildren<QWidget*>()) {
+      if (!qobject_cast<QCheckBox*>(text) && !qobject_cast<QLabel*>(text)) continue;
+      QVERIFY2(text->width() >= text->sizeHint().width(), qPrintable(text->property("text").toString()));
+      QVERIFY(dialog.rect().contains(text->geometry()));
+    }
+  }
+
+  void storedValuesFillTheControls() {
+    COptionDlg dialog(services_, Customised());
+    QVERIFY(!dialog.AlwaysOnTopBox().isChecked());
+    QVERIFY(!dialog.AlwaysPlayAgainBox().isChecked());
+    QVERIFY(dialog.PlaySoundBox().isChecked());
+    QCOMPARE(dialog.SoundPathEdit().text(), QString("/sounds/chime.wav"));
+    QVERIFY(dialog.SoundPathEdit().isEnabled());
+    QVERIFY(dialog.PlayButton().isEnabled());
+    QVERIFY(dialog.SoundBrowseButton().isEnabled());
+    QCOMPARE(dialog.WordListEdit().text(), QString("/lists/words.dic"));
+    QCOMPARE(dialog.DelaySlider().value(), 1800);
+    QCOMPARE(dialog.DelayReadout().text(), QString("Delay 1.2 second"));
+  }
+
+  void okReadsEveryControlBack() {
+    COptionDlg dialog(services_, ProgramSettings{});
+    dialog.AlwaysOnTopBox().click();
+    dialog.AlwaysPlayAgainBox().click();
+    dialog.PlaySoundBox().click();
+    dialog.SoundPathEdit().setText("/sounds/bell.wav");
+    dialog.WordListEdit().setText("/lists/Mine.DIC");
+    dialog.DelaySlider().setValue(1750);
+    QCOMPARE(dialog.Values(), ProgramSettings{});  // nothing is taken before OK
+
+    // Enter presses OK, the default button.
+    dialog.show();
+    QTest::keyClick(&dialog.WordListEdit(), Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    ProgramSettings expected;
+    expected.alwaysOnTop = false;
+    expected.alwaysPlayAgain = false;
+    expected.playSoundOnStartup = true;
+    expected.waveSource = "/sounds/bell.wav";
+    expected.dictionarySource = "/lists/Mine.DIC";
+    expected.clickDelay = 1250;
+    QCOMPARE(dialog.Values(), expected);
+  }
+
+  void theSliderEndsAreTheSlowestAndFastestDelays_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("readout");
+    QTest::addColumn<int>("delay");
+    QTest::newRow("left end is slow") << int(Qt::Key_Home) << 0 << "Delay 3.0 second" << 3000;
+    QTest::newRow("right end is fast") << int(Qt::Key_End) << 3000 << "Delay 0.0 second" << 0;
+  }
+  void theSliderEndsAreTheSlowestAndFastestDelays() {
+    QFETCH(int, key);
+    QFETCH(int, position);
+    QFETCH(QString, readout);
+    QFETCH(int, delay);
+    COptionDlg dialog(services_, ProgramSettings{});
+    QTest::keyClick(&dialog.DelaySlider(), Qt::Key(key));
+    QCOMPARE(dialog.DelaySlider().value(), position);
+    QCOMPARE(dialog.DelayReadout().text(), readout);
+    dialog.OkButton().click();
+    QCOMPARE(dialog.Values().clickDelay, delay);
+  }
+
+  void theReadoutFollowsTheSlider_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("readout");
+    QTest::newRow("whole seconds") << 1000 << "Delay 2.0 second";
+    QTest::newRow("one millisecond rounds to zero") << 2999 << "Delay 0.0 second";
+    QTest::newRow("half a tenth rounds up") << 2950 << "Delay 0.1 second";
+    // The seconds are single precision: 0.15f lies just above 0.15 and 0.45f just below 0.45.
+    QTest::newRow("0.15 s in single precision") << 2850 << "Delay 0.2 second";
+    QTest::newRow("0.45 s in single precision") << 2550 << "Delay 0.4 second";
+  }
+  void theReadoutFollowsTheSlider() {
+    QFETCH(int, position);
+    QFETCH(QString, readout);
+    COptionDlg dialog(services_, ProgramSettings{});
+    dialog.DelaySlider().setValue(position);
+    QCOMPARE(dialog.DelayReadout().text(), readout);
+  }
+
+  void aDelayOutOfRangeShowsAndReturnsAtTheNearestEnd_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("delay");
+    QTest::newRow("negative") << -1 << 3000 << 0;
+    QTest::newRow("smallest int") << std::numeric_limits<int>::min() << 3000 << 0;
+    QTest::newRow("just above the slowest") << 3001 << 0 << 3000;
+    QTest::newRow("largest int") << std::numeric_limits<int>::max() << 0 << 3000;
+  }
+  void aDelayOutOfRangeShowsAndReturnsAtTheNearestEnd() {
+    QFETCH(int, stored);
+    QFETCH(int, position);
+    QFETCH(int, delay);
+    ProgramSettings values;
+    values.clickDelay = stored;
+    COptionDlg dialog(services_, values);
+    QCOMPARE(dialog.DelaySlider().value(), position);
+    dialog.OkButton().click();
+    QCOMPARE(dialog.Values().clickDelay, delay);
+  }
+
+  void uncheckingTheSoundEmptiesItsPathAndRecheckingRestoresTheStoredOne() {
+    COptionDlg dialog(services_, Customised());
+    dialog.SoundPathEdit().setText("/sounds/typed.wav");
+    dialog.PlaySoundBox().click();
+    QCOMPARE(dialog.SoundPathEdit().text(), QString());
+    QVERIFY(!dialog.SoundPathEdit().isEnabled());
+    QVERIFY(!dialog.PlayButton().isEnabled());
+    QVERIFY(!dialog.SoundBrowseButton().isEnabled());
+
+    dialog.PlaySoundBox().click();
+    QCOMPARE(dialog.SoundPathEdit().text(), QString("/sounds/chime.wav"));
+    QVERIFY(dialog.SoundPathEdit().isEnabled());
+    QVERIFY(dialog.PlayButton().isEnabled());
+    QVERIFY(dialog.SoundBrowseButton().isEnabled());
+  }
+
+  void okWithTheSoundUncheckedEmptiesTheStoredPath() {
+    COptionDlg dialog(services_, Customised());
+    dialog.PlaySoundBox().click();
+    dialog.OkButton().click();
+    QVERIFY(!dialog.Values().playSoundOnStartup);
+    QCOMPARE(dialog.Values().waveSource, QString());
+  }
+
+  void playPlaysWhatTheEditShows() {
+    COptionDlg dialog(services_, Customised());
+    dialog.PlayButton().click();
+    dialog.SoundPathEdit().setText("/sounds/not there.wav");
+    dialog.PlayButton().click();
+    QCOMPARE(services_.sounds, QStringList({"/sounds/chime.wav", "/sounds/not there.wav"}));
+  }
+
+  void browsingPutsTheChosenFileInItsEdit_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("forTheWordList");
+    QTest::newRow("sound") << "Sound Files (*.wav)" << "wav" << false;
+    QTest::newRow("word list") << "Dictionary Files (*.dic)" << "dic" << true;
+  }
+  void browsingPutsTheChosenFileInItsEdit() {
+    QFETCH(QString, filter);
+    QFETCH(QString, suffix);
+    QFETCH(bool, forTheWordList);
+    COptionDlg dialog(services_, Customised());
+    QAbstractButton& browse = forTheWordList ? static_cast<QAbstractButton&>(dialog.WordListBrowseButton())
+                                             : dialog.SoundBrowseButton();
+    QLineEdit& edit = forTheWordList ? dialog.WordListEdit() : dialog.SoundPathEdit();
+    QLineEdit& other = forTheWordList ? dialog.SoundPathEdit() : dialog.WordListEdit();
+    const QString otherText = other.text();
+
+    services_.fileAnswers = {"/chosen/file", ""};
+    browse.click();
+    QCOMPARE(edit.text(), QString("/chosen/file"));
+    browse.click();  // cancelled
+    QCOMPARE(edit.text(), QString("/chosen/file"));
+
+    QCOMPARE(services_.filters, QStringList({filter, filter}));
+    QCOMPARE(services_.suffixes, QStringList({suffix, suffix}));
+    QCOMPARE(other.text(), otherText);
+    QVERIFY(services_.sounds.isEmpty());
+  }
+
+  void cancelAfterChangesKeepsTheFilledValues() {
+    COptionDlg dialog(services_, Customised());
+    dialog.AlwaysOnTopBox().click();
+    dialog.AlwaysPlayAgainBox().click();
+    services_.fileAnswers = {"/chosen/bell.wav", "/chosen/list.dic"};
+    dialog.SoundBrowseButton().click();
+    dialog.WordListBrowseButton().click();
+    dialog.PlaySoundBox().click();
+    dialog.DelaySlider().setValue(0);
+    dialog.CancelButton().click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(dialog.Values(), Customised());
+  }
+};
+
+}  // namespace tw
+
+QTEST_MAIN(tw::OptionDialogTest)
+#include "option_dialog_test.moc"
