@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QValidator>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -17,6 +16,7 @@
 #include "shell/board_view.h"
 #include "shell/buttons.h"
 #include "shell/dialogs/dialog_units.h"
+#include "shell/dialogs/lowercase_edit.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 #include "shell/sort_list.h"
@@ -36,16 +36,6 @@ constexpr int kLabelUnits = 43;
 [[maybe_unused]] constexpr unsigned kSystemAbout = 16;
 [[maybe_unused]] constexpr unsigned kSystemOptions = 32;
 
-
-// The rack field takes letters in lower case, as they are typed.
-class LowercaseValidator : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    input = input.toLower();
-    return Acceptable;
-  }
-};
 
 template <typename Widget>
 Widget* Place(Widget* widget, const QRect& rect) {
@@ -79,6 +69,7 @@ void CTessarixScannerDlg::BuildControls() {
   Place(new CBlueStatic("Your letters:", client_), DialogUnits(3, 182, kLabelUnits, 8));
   rack_ = Place(new QLineEdit(client_), DialogUnits(47, 180, 52, 12));
   rack_->setMaxLength(kRackSize);
+  // Letters are taken in lower case as they are typed, as the solver wants them.
   rack_->setValidator(new LowercaseValidator(rack_));
   progress_ = Place(new QProgressBar(client_), DialogUnits(101, 180, 64, 12));
   progress_->setTextVisible(false);

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "pixels.h"
+
 #include <memory>
 
 #include "dictionary/dictionary.h"
@@ -18,12 +20,7 @@ namespace {
 const QColor kAnswerRed(150, 0, 0);
 const QColor kFaceGrey(214, 211, 206);
 
-int CountPixels(const QImage& image, const QColor& colour) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == colour;
-  return count;
-}
+using test::CountPixels;
 
 }  // namespace
 

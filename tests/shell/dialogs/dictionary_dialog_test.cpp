@@ -13,6 +13,7 @@
 
 #include "dictionary/dictionary.h"
 #include "fake_services.h"
+#include "pixels.h"
 #include "shell/buttons.h"
 #include "shell/dialogs/dictionary_dialog.h"
 #include "shell/settings.h"
@@ -33,12 +34,7 @@ bool WriteFile(const QString& path, const QByteArray& text) {
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
-int CountPixels(const QImage& image, const QColor& colour) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == colour;
-  return count;
-}
+using test::CountPixels;
 
 }  // namespace
 
