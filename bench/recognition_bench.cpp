@@ -1,0 +1,94 @@
+// The pixel searches that every game-watch tick and every scan run.
+
+#include <benchmark/benchmark.h>
+
+#include "platform/desktop.h"
+#include "recognition/matching.h"
+
+namespace tw {
+namespace {
+
+// A game-like picture: large flat areas with soft gradients, which let a tolerant search get a
+// long way into each candidate before giving up.
+Image GameLikeCapture() {
+  Image capture(848, 600);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 848; ++x)
+      capture.SetPixel(x, y, RGB(uint8_t(180 + (x / 53) % 20), uint8_t(200 - (y / 40) % 15), 160));
+  return capture;
+}
+
+Image Anchor() {
+  Image pattern(19, 19);
+  for (int y = 0; y < 19; ++y)
+    for (int x = 0; x < 19; ++x)
+      pattern.SetPixel(x, y, (x + y) % 5 == 0 ? RGB(20, 60, 20) : RGB(uint8_t(220 - 4 * x), 230, uint8_t(90 + 5 * y)));
+  return pattern;
+}
+
+// Only the area capture is read here, so the desktop is never called.
+class NoDesktop : public Desktop {
+ public:
+  std::vector<WindowId> Windows() override { return {}; }
+  bool IsWindow(WindowId) override { return false; }
+  bool IsVisible(WindowId) override { return false; }
+  bool IsMinimised(WindowId) override { return false; }
+  std::string ClassName(WindowId) override { return {}; }
+  std::string Title(WindowId) override { return {}; }
+  Rect WindowRect(WindowId) override { return {}; }
+  WindowId Parent(WindowId) override { return 0; }
+  std::vector<WindowId> Children(WindowId) override { return {}; }
+  WindowId WindowFromPoint(Point) override { return 0; }
+  WindowId DesktopWindow() override { return 1; }
+  WindowId Foreground() override { return 0; }
+  bool SetForeground(WindowId) override { return false; }
+  bool SetWindowRect(WindowId, const Rect&) override { return false; }
+  Image Capture(int32_t, int32_t, int32_t, int32_t) override { return {}; }
+  void SendMouse(const MouseInput&) override {}
+  void SendKey(const KeyInput&) override {}
+  Point CursorPos() override { return {}; }
+  Size ScreenSize() override { return {}; }
+  bool ButtonsSwapped() override { return false; }
+  bool ButtonDown(MouseButton) override { return false; }
+  uint32_t TickCount() override { return 0; }
+  void Sleep(uint32_t) override {}
+};
+
+void FindAnchor(benchmark::State& state, bool present) {
+  NoDesktop desktop;
+  ResourceBitmaps resources(std::filesystem::path("unused"));
+  resources.Add(228, Anchor());
+  ImageMatcher matcher(desktop, resources);
+  Image capture = GameLikeCapture();
+  if (present) {
+    const Image anchor = Anchor();
+    for (int y = 0; y < 19; ++y)
+      for (int x = 0; x < 19; ++x) capture.SetPixel(800 + x, 560 + y, anchor.Pixel(x, y));
+  }
+  matcher.SetAreaCapture(capture);
+  matcher.SetMatchingTolerance(35);
+  for (auto _ : state) {
+    Point hit;
+    benchmark::DoNotOptimize(matcher.FindTemplateLoose(2, 228, hit, 0, 0, 847, 599, 10));
+    benchmark::DoNotOptimize(hit);
+  }
+}
+
+void BM_FindTemplateLooseHitNearEnd(benchmark::State& state) { FindAnchor(state, true); }
+void BM_FindTemplateLooseNoHit(benchmark::State& state) { FindAnchor(state, false); }
+BENCHMARK(BM_FindTemplateLooseHitNearEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindTemplateLooseNoHit)->Unit(benchmark::kMillisecond);
+
+void BM_CountColourPixels160x60(benchmark::State& state) {
+  NoDesktop desktop;
+  ResourceBitmaps resources(std::filesystem::path("unused"));
+  ImageMatcher matcher(desktop, resources);
+  matcher.SetAreaCapture(GameLikeCapture());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(matcher.CountColourPixels(2, RGB(185, 195, 160), 300, 400, 459, 459, 30));
+  }
+}
+BENCHMARK(BM_CountColourPixels160x60)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tw

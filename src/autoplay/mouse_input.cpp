@@ -1,0 +1,204 @@
+#include "autoplay/mouse_input.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <utility>
+
+namespace tw {
+
+namespace {
+
+// The button actually pressed: the system's swap applies to Left and Right only.
+ClickButton Physical(Desktop& desktop, ClickButton button) {
+  if (!desktop.ButtonsSwapped()) return button;
+  switch (button) {
+    case ClickButton::Left: return ClickButton::Right;
+    case ClickButton::Right: return ClickButton::Left;
+    case ClickButton::Middle: return ClickButton::Middle;
+  }
+  return button;
+}
+
+struct ButtonPair {
+  MouseInput::Kind down;
+  MouseInput::Kind up;
+};
+
+ButtonPair PairOf(ClickButton physical) {
+  switch (physical) {
+    case ClickButton::Left: return {MouseInput::LeftDown, MouseInput::LeftUp};
+    case ClickButton::Right: return {MouseInput::RightDown, MouseInput::RightUp};
+    case ClickButton::Middle: return {MouseInput::MiddleDown, MouseInput::MiddleUp};
+  }
+  return {MouseInput::LeftDown, MouseInput::LeftUp};
+}
+
+// Slides and drags only know two buttons: anything but the primary one goes as Right.
+ButtonPair DragPairOf(ClickButton physical) {
+  return physical == ClickButton::Left ? PairOf(ClickButton::Left) : PairOf(ClickButton::Right);
+}
+
+// Scales a screen pixel to the 0..65535 absolute range. Truncation, not rounding, is what the
+// receiving side's inverse (round(a * (size - 1) / 65535)) undoes exactly.
+int32_t Absolute(int32_t pixel, int32_t size) {
+  if (size <= 1) return 0;  // a one-pixel screen has only coordinate 0, and no divisor
+  const double scaled = 65535.0 / (size - 1) * pixel;
+  // Off-screen pixels clamp to the edge, which is where the system would put the cursor anyway;
+  // it also keeps the conversion to int defined.
+  return static_cast<int32_t>(std::clamp(scaled, 0.0, 65535.0));
+}
+
+}  // namespace
+
+RandomSource DefaultRandomSource() {
+  // Shared so copies of the std::function draw from one sequence instead of repeating it.
+  auto engine = std::make_shared<std::mt19937>(std::random_device{}());
+  return [engine] { return static_cast<uint32_t>((*engine)()); };
+}
+
+SimulatedMouse::SimulatedMouse(Desktop& desktop, RandomSource random) : desktop_(desktop), random_(std::move(random)) {}
+
+uint32_t SimulatedMouse::Jitter() { return random_() % 8; }
+
+Point SimulatedMouse::RandomPointIn(const Area& area) {
+  // A degenerate side would divide by zero: it stands for its single starting coordinate, but
+  // the draw is still made so the random sequence does not shift with the area's shape.
+  const uint32_t rx = random_();
+  const uint32_t ry = random_();
+  const int64_t width = int64_t{area.x1} - area.x0;
+  const int64_t height = int64_t{area.y1} - area.y0;
+  const int64_t x = area.x0 + (width > 0 ? static_cast<int64_t>(rx % static_cast<uint64_t>(width)) : 0);
+  const int64_t y = area.y0 + (height > 0 ? static_cast<int64_t>(ry % static_cast<uint64_t>(height)) : 0);
+  return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+}
+
+Point SimulatedMouse::ToScreen(WindowId window, Point p) {
+  const Rect r = desktop_.WindowRect(window);
+  return {p.x + r.left, p.y + r.top};
+}
+
+void SimulatedMouse::Send(MouseInput::Kind kind) { desktop_.SendMouse({kind, 0, 0}); }
+
+void SimulatedMouse::MoveCursorTo(int32_t x, int32_t y) {
+  const Size screen = desktop_.ScreenSize();
+  desktop_.SendMouse({MouseInput::Move, Absolute(x, screen.width), Absolute(y, screen.height)});
+}
+
+bool SimulatedMouse::ClickInRect(WindowId window, const Area& area, ClickButton button, bool restore,
+                                 bool doubleClick, uint32_t restoreWait, uint32_t pressWait, uint32_t holdBase) {
+  const ButtonPair pair = PairOf(Physical(desktop_, button));
+  const Point hit = RandomPointIn(area);
+  if (!desktop_.IsWindow(window)) return false;
+  const Point saved = restore ? desktop_.CursorPos() : Point{};
+
+  const Point at = ToScreen(window, hit);
+  MoveCursorTo(at.x, at.y);
+  desktop_.Sleep(pressWait);
+  const int presses = doubleClick ? 2 : 1;
+  for (int i = 0; i < presses; ++i) {
+    if (i > 0) desktop_.Sleep(10);
+    Send(pair.down);
+    desktop_.Sleep(holdBase + Jitter());
+    Send(pair.up);
+  }
+  if (restore) {
+    desktop_.Sleep(restoreWait);
+    MoveCursorTo(saved.x, saved.y);
+  }
+  return true;
+}
+
+bool SimulatedMouse::PressAndSlide(WindowId window, Point from, Point to, int steps, ClickButton button,
+                                   bool restore, uint32_t stepWaitBase, uint32_t restoreWait, uint32_t holdBase,
+                                   uint32_t pressWait) {
+  const ButtonPair pair = DragPairOf(Physical(desktop_, button));
+  if (!desktop_.IsWindow(window)) return false;
+  const Point saved = restore ? desktop_.CursorPos() : Point{};
+
+  const Point start = ToScreen(window, from);
+  const Point end = ToScreen(window, to);
+  MoveCursorTo(start.x, start.y);
+  desktop_.Sleep(pressWait);
+  Send(pair.down);
+  if (steps > 1) {
+    // Single precision, with the fraction 1 / steps formed first. For screen-sized distances
+    // (checked for up to 2000 px and 10 steps) this truncates to the same pixel as the exact
+    // d * i / steps, so a 15 px three-step slide passes through +5 and +10.
+    const float f = 1.0f / static_cast<float>(steps);
+    for (int i = 1; i < steps; ++i) {
+      const float t = static_cast<float>(i) * f;
+      const auto x = static_cast<int32_t>(static_cast<float>(end.x - start.x) * t);
+      const auto y = static_cast<int32_t>(static_cast<float>(end.y - start.y) * t);
+      MoveCursorTo(start.x + x, start.y + y);
+      desktop_.Sleep(Jitter() + 8 + stepWaitBase);
+    }
+  }
+  MoveCursorTo(end.x, end.y);
+  desktop_.Sleep(100);
+  desktop_.Sleep(Jitter() + 8 + holdBase);
+  Send(pair.up);
+  if (restore) {
+    desktop_.Sleep(restoreWait);
+    MoveCursorTo(saved.x, saved.y);
+  }
+  return true;
+}
+
+bool SimulatedMouse::DragTile(WindowId window, const Area& from, const Area& to, ClickButton button, bool restore,
+                              uint32_t restoreWait, uint32_t holdBase, uint32_t pressWait, bool secondWaypoint,
+                              uint32_t waitAfterPress) {
+  const ButtonPair pair = DragPairOf(Physical(desktop_, button));
+  if (!desktop_.IsWindow(window)) return false;
+  const Point saved = restore ? desktop_.CursorPos() : Point{};
+
+  const Point pick = RandomPointIn(from);
+  const Point drop = RandomPointIn(to);
+  const Point start = ToScreen(window, pick);
+  const Point end = ToScreen(window, drop);
+
+  MoveCursorTo(start.x, start.y);
+  desktop_.Sleep(pressWait);
+  Send(pair.down);
+  desktop_.Sleep(waitAfterPress);
+
+  const int32_t parts = secondWaypoint ? 3 : 2;
+  const int32_t dx = std::abs(end.x - start.x) / parts;
+  const int32_t dy = std::abs(end.y - start.y) / parts;
+  const int32_t sx = end.x > start.x ? 1 : -1;
+  const int32_t sy = end.y > start.y ? 1 : -1;
+  MoveCursorTo(start.x + sx * dx, start.y + sy * dy);
+  desktop_.Sleep(50);
+  if (secondWaypoint) {
+    MoveCursorTo(start.x + sx * 2 * dx, start.y + sy * 2 * dy);
+    desktop_.Sleep(50);
+  }
+  // One pixel off before the drop point, so the last move before the release is a real motion
+  // even when the waypoints already reached the target.
+  MoveCursorTo(end.x + 1, end.y - 1);
+  desktop_.Sleep(50);
+  MoveCursorTo(end.x, end.y);
+  desktop_.Sleep(100);
+  desktop_.Sleep(Jitter() + 8 + holdBase);
+  Send(pair.up);
+  if (restore) {
+    desktop_.Sleep(restoreWait);
+    MoveCursorTo(saved.x, saved.y);
+  }
+  return true;
+}
+
+bool SimulatedMouse::Tap(WindowId window, Point hit) {
+  return ClickInRect(window, {hit.x - 3, hit.y - 3, hit.x + 3, hit.y + 3}, ClickButton::Left, true, false, 20, 0, 8);
+}
+
+bool SimulatedMouse::SlideOnButton(WindowId window, Point hit) {
+  return PressAndSlide(window, hit, {hit.x + 15, hit.y}, 3, ClickButton::Left, true, 25, 100, 100, 100);
+}
+
+bool SimulatedMouse::PlaceTile(WindowId window, const Area& pick, const Area& drop) {
+  return DragTile(window, pick, drop, ClickButton::Left, true, 100, 100, 150, false, 100);
+}
+
+}  // namespace tw

@@ -1,0 +1,110 @@
+#pragma once
+// Every desktop operation the game code needs: the window list, window tests and geometry, the
+// foreground, screen capture, synthetic mouse and key input, the cursor, the screen size, the
+// button swap, the clock and sleeping. Game code reaches the desktop only through this class;
+// the X11, Win32 and recorded backends implement it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+
+namespace tw {
+
+// A window, as the backend names it; 0 is none.
+using WindowId = uint64_t;
+
+struct Point {
+  int32_t x = 0;
+  int32_t y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+// A window's rectangle in screen pixels, as the desktop reports it: right and bottom lie one
+// past the last column and row.
+struct Rect {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Size {
+  int32_t width = 0;
+  int32_t height = 0;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
+// One synthetic mouse event. Moves carry absolute coordinates scaled to 0..65535 over the screen.
+struct MouseInput {
+  enum Kind : uint8_t { Move, LeftDown, LeftUp, RightDown, RightUp, MiddleDown, MiddleUp };
+  Kind kind = Move;
+  int32_t dx = 0;
+  int32_t dy = 0;
+  friend bool operator==(const MouseInput&, const MouseInput&) = default;
+};
+
+// One synthetic key event, by virtual-key code ("A".."Z" are 0x41..0x5A; Return 0x0D, Control
+// 0x11, Shift 0x10, digits 0x30..0x39, the "0" of the number row included).
+struct KeyInput {
+  uint16_t virtualKey = 0;
+  bool up = false;
+  friend bool operator==(const KeyInput&, const KeyInput&) = default;
+};
+
+enum class MouseButton { Left, Right };
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  // The top-level windows of programs, topmost first.
+  virtual std::vector<WindowId> Windows() = 0;
+  virtual bool IsWindow(WindowId window) = 0;
+  virtual bool IsVisible(WindowId window) = 0;
+  virtual bool IsMinimised(WindowId window) = 0;
+  virtual std::string ClassName(WindowId window) = 0;
+  virtual std::string Title(WindowId window) = 0;
+  virtual Rect WindowRect(WindowId window) = 0;
+  virtual WindowId Parent(WindowId window) = 0;
+  virtual std::vector<WindowId> Children(WindowId window) = 0;
+  virtual WindowId WindowFromPoint(Point screen) = 0;
+  // The desktop itself: never a game window, and the source of screen captures.
+  virtual WindowId DesktopWindow() = 0;
+
+  virtual WindowId Foreground() = 0;
+  virtual bool SetForeground(WindowId window) = 0;
+  // Moves and resizes a window to `rect` (screen pixels, right and bottom one past the end).
+  virtual bool SetWindowRect(WindowId window, const Rect& rect) = 0;
+
+  // The screen as it shows, windows on top included, from (x0, y0) to (x1, y1), both corners
+  // included. What lies outside the screen comes out black.
+  virtual Image Capture(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = 0;
+
+  // Events are delivered in order, each as its own input.
+  virtual void SendMouse(const MouseInput& input) = 0;
+  virtual void SendKey(const KeyInput& input) = 0;
+  virtual Point CursorPos() = 0;
+  virtual Size ScreenSize() = 0;
+  virtual bool ButtonsSwapped() = 0;
+  // Whether the user holds the button down now.
+  virtual bool ButtonDown(MouseButton button) = 0;
+
+  // Milliseconds since some fixed moment, wrapping at 2^32.
+  virtual uint32_t TickCount() = 0;
+  virtual void Sleep(uint32_t milliseconds) = 0;
+};
+
+// Waits `milliseconds` by the desktop's clock, calling `pump` (which dispatches the user
+// interface's pending events) and sleeping 1 ms between checks. A wait of 0 returns at once
+// without pumping.
+void WaitPumping(Desktop& desktop, uint32_t milliseconds, const std::function<void()>& pump);
+
+// The real clock, for the real backends: a monotonic millisecond count and a plain sleep.
+uint32_t SteadyTickCount();
+void SteadySleep(uint32_t milliseconds);
+
+}  // namespace tw

@@ -1,0 +1,188 @@
+#include "platform/image.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+
+namespace tw {
+
+Image::Image(int width, int height, Colour fill)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+  if (width_ == 0 || height_ == 0) {
+    width_ = height_ = 0;
+    return;
+  }
+  pixels_.resize(static_cast<std::size_t>(width_) * height_ * 3);
+  for (std::size_t i = 0; i < pixels_.size(); i += 3) {
+    pixels_[i] = RedOf(fill);
+    pixels_[i + 1] = GreenOf(fill);
+    pixels_[i + 2] = BlueOf(fill);
+  }
+}
+
+Image Image::Copy(int x0, int y0, int x1, int y1) const {
+  Image out(x1 - x0 + 1, y1 - y0 + 1);
+  if (out.Empty()) return out;
+  // Only the part that overlaps this picture is copied; the rest stays black.
+  const int left = std::max(x0, 0);
+  const int right = std::min(x1, width_ - 1);
+  const int top = std::max(y0, 0);
+  const int bottom = std::min(y1, height_ - 1);
+  if (left > right || top > bottom) return out;
+  const std::size_t bytes = static_cast<std::size_t>(right - left + 1) * 3;
+  for (int y = top; y <= bottom; ++y) {
+    std::memcpy(out.Row(y - y0) + 3 * (left - x0), Row(y) + 3 * left, bytes);
+  }
+  return out;
+}
+
+namespace {
+
+struct PngError {
+  std::jmp_buf jump;
+  std::string message;
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+  auto* error = static_cast<PngError*>(png_get_error_ptr(png));
+  error->message = message;
+  std::longjmp(error->jump, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+bool Fail(std::string* error, const std::filesystem::path& path, const std::string& why) {
+  if (error) *error = path.string() + ": " + why;
+  return false;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Everything libpng touches after setjmp lives here, outside the function that calls setjmp,
+// so a longjmp out of libpng never skips a destructor or leaves a local indeterminate.
+struct PngReader {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::vector<uint8_t> pixels;
+  std::vector<png_bytep> rows;
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  ~PngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+// Returns false with `error.message` set when libpng gives up on the file.
+bool DecodePng(std::FILE* file, PngReader& r, PngError& error) {
+  if (setjmp(error.jump)) return false;
+  png_init_io(r.png, file);
+  png_read_info(r.png, r.info);
+  r.width = png_get_image_width(r.png, r.info);
+  r.height = png_get_image_height(r.png, r.info);
+  if (r.width == 0 || r.height == 0 || r.width > 1u << 15 || r.height > 1u << 15) {
+    error.message = "unsupported picture size";
+    return false;
+  }
+  // Whatever the file holds (palette, grey, 16 bits, alpha), libpng hands out 8-bit RGB.
+  png_set_expand(r.png);
+  png_set_strip_16(r.png);
+  png_set_gray_to_rgb(r.png);
+  png_set_strip_alpha(r.png);
+  png_set_interlace_handling(r.png);
+  png_read_update_info(r.png, r.info);
+  if (png_get_rowbytes(r.png, r.info) != std::size_t{r.width} * 3) {
+    error.message = "unsupported pixel format";
+    return false;
+  }
+  r.pixels.resize(std::size_t{r.width} * r.height * 3);
+  r.rows.resize(r.height);
+  for (png_uint_32 y = 0; y < r.height; ++y) r.rows[y] = r.pixels.data() + std::size_t{y} * r.width * 3;
+  png_read_image(r.png, r.rows.data());
+  png_read_end(r.png, nullptr);
+  return true;
+}
+
+struct PngWriter {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::vector<png_bytep> rows;
+  ~PngWriter() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+};
+
+bool EncodePng(std::FILE* file, PngWriter& w, const Image& image, PngError& error) {
+  if (setjmp(error.jump)) return false;
+  png_init_io(w.png, file);
+  png_set_IHDR(w.png, w.info, image.Width(), image.Height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(w.png, w.info);
+  png_write_image(w.png, w.rows.data());
+  png_write_end(w.png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool ReadPng(const std::filesystem::path& path, Image& image, std::string* error) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "rb"));
+  if (!file) return Fail(error, path, std::strerror(errno));
+  uint8_t signature[8] = {};
+  if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
+      png_sig_cmp(signature, 0, sizeof signature) != 0) {
+    return Fail(error, path, "not a PNG file");
+  }
+  PngError pngError;
+  PngReader reader;
+  reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &pngError, OnPngError, OnPngWarning);
+  if (reader.png) reader.info = png_create_info_struct(reader.png);
+  if (!reader.png || !reader.info) return Fail(error, path, "out of memory");
+  png_set_sig_bytes(reader.png, sizeof signature);
+  if (!DecodePng(file.get(), reader, pngError)) return Fail(error, path, pngError.message);
+
+  Image decoded(static_cast<int>(reader.width), static_cast<int>(reader.height));
+  std::memcpy(decoded.Row(0), reader.pixels.data(), reader.pixels.size());
+  image = std::move(decoded);
+  return true;
+}
+
+bool WritePng(const std::filesystem::path& path, const Image& image, std::string* error) {
+  if (image.Empty()) return Fail(error, path, "the picture is empty");
+  PngError pngError;
+  PngWriter writer;
+  writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, OnPngError, OnPngWarning);
+  if (writer.png) writer.info = png_create_info_struct(writer.png);
+  if (!writer.png || !writer.info) return Fail(error, path, "out of memory");
+  writer.rows.resize(image.Height());
+  for (int y = 0; y < image.Height(); ++y) writer.rows[y] = const_cast<uint8_t*>(image.Row(y));
+
+  // Written beside the target and moved over it once complete, so a failed write never leaves a
+  // half picture where a good one was.
+  std::filesystem::path temporary = path;
+  temporary += ".part";
+  {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.string().c_str(), "wb"));
+    if (!file) return Fail(error, path, std::strerror(errno));
+    const bool encoded = EncodePng(file.get(), writer, image, pngError);
+    const bool flushed = encoded && std::fflush(file.get()) == 0 && !std::ferror(file.get());
+    if (!flushed) {
+      file.reset();
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      return Fail(error, path, encoded ? std::strerror(errno) : pngError.message);
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    std::filesystem::remove(temporary, ec);
+    return Fail(error, path, "could not replace the file");
+  }
+  return true;
+}
+
+}  // namespace tw

@@ -1,0 +1,62 @@
+#pragma once
+// A plain true-colour picture, top row first, three bytes a pixel in the order red, green, blue.
+// Captures, templates and glyph pictures are all of this type.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+// A colour with red in the low byte, then green, then blue.
+using Colour = uint32_t;
+constexpr Colour RGB(uint8_t r, uint8_t g, uint8_t b) {
+  return static_cast<Colour>(r) | (static_cast<Colour>(g) << 8) | (static_cast<Colour>(b) << 16);
+}
+constexpr uint8_t RedOf(Colour c) { return static_cast<uint8_t>(c & 0xff); }
+constexpr uint8_t GreenOf(Colour c) { return static_cast<uint8_t>((c >> 8) & 0xff); }
+constexpr uint8_t BlueOf(Colour c) { return static_cast<uint8_t>((c >> 16) & 0xff); }
+
+class Image {
+ public:
+  Image() = default;
+  // A picture of the given size, every pixel `fill`.
+  Image(int width, int height, Colour fill = RGB(0, 0, 0));
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+
+  // (x, y) must lie inside the picture.
+  Colour Pixel(int x, int y) const {
+    const uint8_t* p = Row(y) + 3 * x;
+    return RGB(p[0], p[1], p[2]);
+  }
+  void SetPixel(int x, int y, Colour c) {
+    uint8_t* p = Row(y) + 3 * x;
+    p[0] = RedOf(c);
+    p[1] = GreenOf(c);
+    p[2] = BlueOf(c);
+  }
+  // Row y: 3 * Width() bytes, red, green, blue per pixel.
+  const uint8_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * 3 * width_; }
+  uint8_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * 3 * width_; }
+
+  // The rectangle from (x0, y0) to (x1, y1), both corners included. Parts outside the picture
+  // come out black.
+  Image Copy(int x0, int y0, int x1, int y1) const;
+
+  friend bool operator==(const Image&, const Image&) = default;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> pixels_;
+};
+
+// PNG files. On failure they return false and say why in `error`, naming the file.
+bool ReadPng(const std::filesystem::path& path, Image& image, std::string* error = nullptr);
+bool WritePng(const std::filesystem::path& path, const Image& image, std::string* error = nullptr);
+
+}  // namespace tw

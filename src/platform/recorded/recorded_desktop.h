@@ -1,0 +1,159 @@
+#pragma once
+// A desktop that exists only in memory, for tests: a fixed screen picture, a list of windows the
+// test describes, a fake clock, and a log of every input and window change the code under test
+// asks for. Nothing reaches a real display and Sleep never waits.
+//
+// A desktop can be loaded from a window-list file (JSON) beside a screen picture (PNG):
+//
+//   { "screen": "screen.png",      picture of the whole screen, relative to the JSON file;
+//                                  absent: a 1280 x 1024 black screen
+//     "desktop": 1,                id of the desktop window (default 1)
+//     "foreground": 10,            default 0, none
+//     "cursor": [5, 6],            default [0, 0]
+//     "buttonsSwapped": false,     default false
+//     "windows": [                 default none
+//       { "id": 10,                required, not 0, unique, not the desktop's id
+//         "class": "chromium.Chromium", "title": "Practice",     default ""
+//         "rect": [0, 0, 848, 600],  required: left, top, right, bottom in screen pixels,
+//                                    right and bottom one past the end
+//         "visible": true, "minimised": false,                  defaults true, false
+//         "parent": 0,               default 0: a top-level window
+//         "children": [11],          default []: topmost first; each child must name this
+//                                    window as its parent and vice versa
+//         "z": 0 } ] }               stacking order, smaller is higher (0 topmost); windows of
+//                                    equal z keep file order; absent: the window's index in
+//                                    the file, so a file without any z is in file order
+//
+// Unknown keys are errors, so a misspelt field ("minimized") cannot pass silently as a default.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/image.h"
+
+namespace tw {
+
+struct RecordedWindow {
+  WindowId id = 0;
+  std::string className;
+  std::string title;
+  Rect rect;
+  bool visible = true;
+  bool minimised = false;
+  WindowId parent = 0;
+  // Topmost first.
+  std::vector<WindowId> children;
+};
+
+// One thing the code under test did to the desktop, stamped with the fake clock.
+struct RecordedEvent {
+  enum Kind { Mouse, Key, Foreground, WindowRect };
+  Kind kind = Mouse;
+  uint32_t time = 0;
+  MouseInput mouse;  // Mouse
+  KeyInput key;      // Key
+  WindowId window = 0;  // Foreground, WindowRect
+  Rect rect;            // WindowRect
+};
+
+class RecordedDesktop : public Desktop {
+ public:
+  // A 1280 x 1024 black screen, no windows, desktop window 1, cursor at (0, 0), clock at 0.
+  RecordedDesktop();
+
+  // Reads a window-list file (format above) and its screen picture. On failure returns nullptr
+  // and says in `error` which file is wrong and why. Never throws.
+  static std::unique_ptr<RecordedDesktop> Load(const std::filesystem::path& json, std::string* error);
+
+  void SetScreen(Image screen);
+  const Image& Screen() const { return screen_; }
+
+  // Adds a window below every window already there. Ids must be unique; a child must also be
+  // listed in its parent's `children` for WindowFromPoint to find it.
+  void AddWindow(RecordedWindow window);
+  // nullptr for an unknown id. The pointer lasts until the next AddWindow or RemoveWindow.
+  RecordedWindow* FindWindow(WindowId id);
+  // Closes a window and its descendants: they fail IsWindow from now on. The foreground falls
+  // to none if it was one of them.
+  void RemoveWindow(WindowId id);
+
+  // Test-side state, changed without logging an event.
+  void SetForegroundWindow(WindowId id) { foreground_ = id; }
+  void SetCursor(Point p) { cursor_ = p; }
+  void SetButtonsSwapped(bool swapped) { buttonsSwapped_ = swapped; }
+  void SetButtonDown(MouseButton button, bool down);
+  void SetTickCount(uint32_t now) { now_ = now; }
+
+  const std::vector<RecordedEvent>& Events() const { return events_; }
+  void ClearEvents() { events_.clear(); }
+
+  // Called after every Sleep with the new time, so a test can change the screen as time passes.
+  // The hook must not call Sleep itself.
+  void SetSleepHook(std::function<void(uint32_t now)> hook) { sleepHook_ = std::move(hook); }
+
+  // Desktop. The desktop window is a window (visible, its rect the whole screen, no parent,
+  // the top-level windows as its children) but is never in Windows().
+  std::vector<WindowId> Windows() override;
+  bool IsWindow(WindowId window) override;
+  bool IsVisible(WindowId window) override;
+  bool IsMinimised(WindowId window) override;
+  std::string ClassName(WindowId window) override;
+  std::string Title(WindowId window) override;
+  Rect WindowRect(WindowId window) override;
+  WindowId Parent(WindowId window) override;
+  std::vector<WindowId> Children(WindowId window) override;
+  WindowId WindowFromPoint(Point screen) override;
+  WindowId DesktopWindow() override { return desktopId_; }
+
+  WindowId Foreground() override { return foreground_; }
+  // Logs the request; only an existing window becomes the foreground.
+  bool SetForeground(WindowId window) override;
+  // Logs the request; false for a window that does not exist (the desktop window included).
+  bool SetWindowRect(WindowId window, const Rect& rect) override;
+
+  // The screen picture only: windows are not drawn over it.
+  Image Capture(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override;
+
+  // Logs the event; a Move also puts the cursor on the pixel its absolute coordinates stand for.
+  void SendMouse(const MouseInput& input) override;
+  void SendKey(const KeyInput& input) override;
+  Point CursorPos() override { return cursor_; }
+  Size ScreenSize() override { return {screen_.Width(), screen_.Height()}; }
+  bool ButtonsSwapped() override { return buttonsSwapped_; }
+  bool ButtonDown(MouseButton button) override;
+
+  uint32_t TickCount() override { return now_; }
+  // Advances the fake clock at once (wrapping at 2^32), then calls the sleep hook.
+  void Sleep(uint32_t milliseconds) override;
+
+ private:
+  const RecordedWindow* Find(WindowId id) const;
+  // The deepest visible descendant of `window` (or `window` itself) that contains `screen`.
+  WindowId DeepestChildAt(const RecordedWindow& window, Point screen) const;
+
+  Image screen_;
+  std::vector<RecordedWindow> windows_;  // topmost first
+  WindowId desktopId_ = 1;
+  WindowId foreground_ = 0;
+  Point cursor_;
+  bool buttonsSwapped_ = false;
+  bool leftDown_ = false;
+  bool rightDown_ = false;
+  uint32_t now_ = 0;
+  std::vector<RecordedEvent> events_;
+  std::function<void(uint32_t)> sleepHook_;
+};
+
+// Records what `desktop` shows now, in the format above: the whole screen into a PNG named like
+// `json` with the extension ".png", beside it, and the desktop window, the foreground, the cursor,
+// the button swap and every window (the top-level ones topmost first, each followed by its
+// descendants) into `json`. A foreground window outside the list is written as none. On failure
+// returns false and says in `error` which file could not be written.
+bool WriteRecording(Desktop& desktop, const std::filesystem::path& json, std::string* error);
+
+}  // namespace tw

@@ -1,0 +1,56 @@
+#pragma once
+// Where the game draws its board cells and rack, relative to the anchor point that the game-area
+// search finds, and the colours its tiles are drawn in. The game is drawn at a fixed pixel size,
+// so every place is a constant offset from the anchor.
+
+#include <optional>
+
+#include "platform/desktop.h"
+#include "platform/image.h"
+#include "recognition/matching.h"
+
+namespace tw {
+
+// A rectangle in window coordinates with both corners included.
+struct Region {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+  friend bool operator==(const Region&, const Region&) = default;
+};
+
+inline constexpr Colour kWhite = RGB(255, 255, 255);
+inline constexpr Colour kRackInk = RGB(36, 33, 32);
+inline constexpr Colour kBoardLetterInk = RGB(36, 34, 32);
+inline constexpr Colour kBlankLetterInk = RGB(155, 52, 0);
+inline constexpr Colour kTileFace = RGB(251, 207, 152);
+
+// Cell (row, column), both 0..14. The pitch is 30 pixels less one after every fourth cell.
+constexpr Region BoardCellRegion(Point anchor, int row, int column) {
+  const int left = anchor.x - 651 + 30 * column - column / 4;
+  const int top = anchor.y - 564 + 30 * row - row / 4;
+  return {left, top, left + 28, top + 28};
+}
+
+constexpr Region RackRegion(Point anchor) { return {anchor.x - 640, anchor.y - 86, anchor.x - 225, anchor.y - 23}; }
+
+// Rack slot 0..6, left to right.
+constexpr Region RackSlotRegion(Point anchor, int slot) {
+  return {anchor.x - 631 + 59 * slot, anchor.y - 79, anchor.x - 588 + 59 * slot, anchor.y - 39};
+}
+
+// The ink a board cell's tile letter is read in: the brown of a blank's letter when at least 10
+// pixels are within 15 of it, else the dark ink when at least 5 pixels are within 35 of it (read
+// then with tolerance 55). None when the cell shows neither: no tile.
+struct CellInk {
+  Colour ink;
+  int tolerance;
+};
+std::optional<CellInk> BoardCellInk(const ImageMatcher& matcher, WindowId source, const Region& cell);
+
+// A rack slot holds a blank tile when it shows more than 49 pixels of tile face (within 30) and
+// none of the dark ink (within 30).
+bool RackSlotHoldsBlank(const ImageMatcher& matcher, WindowId source, const Region& slot);
+
+}  // namespace tw

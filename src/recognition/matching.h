@@ -1,0 +1,103 @@
+#pragma once
+// The pixel routines that find the game on the screen and read its tiles: cutting rectangles out
+// of the screen or the area capture, counting pixels of a colour, searching a template picture
+// strictly or with an allowance of bad pixels, reducing a picture to two colours and finding the
+// first or last row that holds a colour.
+//
+// Rectangles are inclusive on both corners (width = x1 - x0 + 1) unless a routine says otherwise.
+// A pixel matches a colour within tolerance t when each of red, green and blue differs by at most
+// t; a difference of exactly t still matches.
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/desktop.h"
+#include "platform/image.h"
+#include "recognition/resource_bitmaps.h"
+
+namespace tw {
+
+inline bool ColourMatches(Colour pixel, Colour colour, int tolerance) {
+  return std::abs(int{RedOf(pixel)} - int{RedOf(colour)}) <= tolerance &&
+         std::abs(int{GreenOf(pixel)} - int{GreenOf(colour)}) <= tolerance &&
+         std::abs(int{BlueOf(pixel)} - int{BlueOf(colour)}) <= tolerance;
+}
+
+// The rectangle (x0, y0)..(x1, y1) of `picture`; what lies outside the picture comes out black.
+Image CopyRegion(const Image& picture, int x0, int y0, int x1, int y1);
+
+// How many pixels of the whole picture match `colour` within `tolerance`.
+int CountColour(const Image& picture, Colour colour, int tolerance);
+
+// The bad-pixel allowance of a tolerant search: percent / 100 x (w x h) in single precision,
+// truncated toward zero (10 % of 19 x 19 is 36, not 37).
+int TemplateAllowance(int width, int height, int percent);
+
+// Looks for `pattern` in `picture`. Candidates are tried in reading order (top row first, left
+// to right); a candidate is dropped as soon as its bad pixels (a channel off by more than
+// `tolerance`) exceed `allowance`, and the first one kept is the hit: the top-left corner of
+// the place where the pattern lies. A pattern larger than the picture is never found.
+std::optional<Point> SearchTemplate(const Image& picture, const Image& pattern, int tolerance, int allowance);
+
+// Every pixel of `picture` that matches `foreground` within `tolerance` becomes exactly
+// `foreground`, every other pixel exactly `background`. Returns whether any pixel became
+// foreground.
+bool ReduceToTwoColours(const Image& picture, Colour foreground, Colour background, int tolerance, Image& out);
+
+// Scans rows y0..y1-1 (top down, or bottom up with `fromBottom`) and in each the columns
+// x0..x1-1 from the left, for a pixel matching `colour`; x1 and y1 are exclusive here. Bounds
+// are cut to the picture. When x0 or y0 lies at or past the picture's edge the result is false
+// and `out` is untouched; otherwise `out` is the first match or (-1, -1).
+bool FindColourRow(const Image& picture, Colour colour, int tolerance, Point& out, int x0, int y0, int x1, int y1,
+                   bool fromBottom);
+
+// The routines that name a source window. A read from the desktop window comes from the live
+// screen; a read from any other window is cut out of the area capture, so every test made
+// after one capture sees the same picture.
+//
+// The program keeps one matcher for its whole run: its matching tolerance and area capture are
+// the process's search state, and searches never overlap (main thread only).
+class ImageMatcher {
+ public:
+  ImageMatcher(Desktop& desktop, const ResourceBitmaps& resources);
+
+  Desktop& desktop() const { return desktop_; }
+  const ResourceBitmaps& resources() const { return resources_; }
+
+  // The channel tolerance of FindTemplate, FindTemplateLoose and FindColourRow; 0 unless a
+  // caller sets it around one search and puts it back to 0 after.
+  int MatchingTolerance() const { return matchingTolerance_; }
+  void SetMatchingTolerance(int tolerance) { matchingTolerance_ = tolerance; }
+
+  // The picture of the game window's screen rectangle, origin at the window's top-left corner.
+  const Image& AreaCapture() const { return areaCapture_; }
+  void SetAreaCapture(Image capture) { areaCapture_ = std::move(capture); }
+
+  Image GrabRegion(WindowId source, int x0, int y0, int x1, int y1) const;
+  int CountColourPixels(WindowId source, Colour colour, int x0, int y0, int x1, int y1, int tolerance) const;
+
+  // On a hit, `out` becomes the centre of the found template, (x + w div 2, y + h div 2), in the
+  // rectangle's own frame; on a miss it is left as it was. A template id with no picture is never
+  // found.
+  bool FindTemplate(WindowId source, int resourceId, Point& out, int x0, int y0, int x1, int y1) const;
+  bool FindTemplateLoose(WindowId source, int resourceId, Point& out, int x0, int y0, int x1, int y1,
+                         int allowancePercent) const;
+
+  // FindColourRow with the matching tolerance.
+  bool FindColourRow(const Image& picture, Colour colour, Point& out, int x0, int y0, int x1, int y1,
+                     bool fromBottom) const {
+    return tw::FindColourRow(picture, colour, matchingTolerance_, out, x0, y0, x1, y1, fromBottom);
+  }
+
+ private:
+  bool Find(WindowId source, int resourceId, Point& out, int x0, int y0, int x1, int y1,
+            std::optional<int> allowancePercent) const;
+
+  Desktop& desktop_;
+  const ResourceBitmaps& resources_;
+  int matchingTolerance_ = 0;
+  Image areaCapture_;
+};
+
+}  // namespace tw

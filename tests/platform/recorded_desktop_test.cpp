@@ -1,0 +1,410 @@
+#include "platform/recorded/recorded_desktop.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+const fs::path kFixture = fs::path(TW_TEST_DATA) / "recorded" / "desktop.json";
+
+// The pattern tests/data/recorded/screen.png was drawn with.
+Colour FixturePixel(int x, int y) { return RGB(4 * x, 5 * y, (2 * (x + y)) & 0xff); }
+
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device seed;
+    path_ = fs::temp_directory_path() / ("tw-recorded-" + std::to_string(seed()));
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  fs::path Write(const std::string& name, const std::string& text) const {
+    std::ofstream(path_ / name, std::ios::binary) << text;
+    return path_ / name;
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A window with the given place in the tree; the rest keeps its defaults.
+RecordedWindow Window(WindowId id, Rect rect, WindowId parent = 0, std::vector<WindowId> children = {}) {
+  RecordedWindow w;
+  w.id = id;
+  w.rect = rect;
+  w.parent = parent;
+  w.children = std::move(children);
+  return w;
+}
+RecordedWindow Hidden(RecordedWindow w) {
+  w.visible = false;
+  return w;
+}
+RecordedWindow Minimised(RecordedWindow w) {
+  w.minimised = true;
+  return w;
+}
+
+TEST(RecordedDesktopLoad, ReadsTheFixtureInStackingOrder) {
+  std::string error;
+  auto desktop = RecordedDesktop::Load(kFixture, &error);
+  ASSERT_TRUE(desktop) << error;
+
+  // 20 has z 0; 10 has z 1; 11 (no z, second in the file) ties with 10 and stays after it; 30
+  // has z 2; 40 (no z, fifth in the file) comes last. Only top-level windows are listed.
+  EXPECT_THAT(desktop->Windows(), ElementsAre(20, 10, 30, 40));
+  EXPECT_EQ(desktop->ClassName(10), "chromium.Chromium");
+  EXPECT_EQ(desktop->Title(10), "Practice");
+  EXPECT_EQ(desktop->WindowRect(10), (Rect{0, 0, 40, 30}));
+  EXPECT_THAT(desktop->Children(10), ElementsAre(11));
+  EXPECT_EQ(desktop->Parent(11), 10u);
+  EXPECT_EQ(desktop->Parent(10), 0u);
+  EXPECT_EQ(desktop->Title(11), "");  // absent: default
+  EXPECT_TRUE(desktop->IsVisible(10));
+  EXPECT_FALSE(desktop->IsVisible(30));
+  EXPECT_TRUE(desktop->IsMinimised(40));
+  EXPECT_FALSE(desktop->IsMinimised(10));
+  EXPECT_EQ(desktop->WindowRect(40), (Rect{-32000, -32000, -31840, -31972}));
+
+  EXPECT_EQ(desktop->DesktopWindow(), 1u);
+  EXPECT_TRUE(desktop->IsWindow(1));
+  EXPECT_FALSE(desktop->IsWindow(12));
+  EXPECT_EQ(desktop->WindowRect(1), (Rect{0, 0, 64, 48}));
+  EXPECT_EQ(desktop->Foreground(), 10u);
+  EXPECT_EQ(desktop->CursorPos(), (Point{5, 6}));
+  EXPECT_TRUE(desktop->ButtonsSwapped());
+  EXPECT_EQ(desktop->ScreenSize(), (Size{64, 48}));
+}
+
+TEST(RecordedDesktopLoad, CaptureGivesThePicturesPixelsAndBlackOutside) {
+  std::string error;
+  auto desktop = RecordedDesktop::Load(kFixture, &error);
+  ASSERT_TRUE(desktop) << error;
+
+  const Image whole = desktop->Capture(0, 0, 63, 47);
+  ASSERT_EQ(whole.Width(), 64);
+  ASSERT_EQ(whole.Height(), 48);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(whole.Pixel(x, y), FixturePixel(x, y)) << x << "," << y;
+  }
+
+  // Two pixels over every edge.
+  const Image over = desktop->Capture(-2, -2, 65, 49);
+  ASSERT_EQ(over.Width(), 68);
+  ASSERT_EQ(over.Height(), 52);
+  for (int y = 0; y < 52; ++y) {
+    for (int x = 0; x < 68; ++x) {
+      const bool inside = x >= 2 && x < 66 && y >= 2 && y < 50;
+      ASSERT_EQ(over.Pixel(x, y), inside ? FixturePixel(x - 2, y - 2) : RGB(0, 0, 0)) << x << "," << y;
+    }
+  }
+}
+
+TEST(RecordedDesktopLoad, MissingOptionalFieldsTakeTheirDefaults) {
+  TempDir dir;
+  std::string error;
+  auto desktop = RecordedDesktop::Load(dir.Write("d.json", R"({"windows": [{"id": 5, "rect": [1, 2, 3, 4]}]})"), &error);
+  ASSERT_TRUE(desktop) << error;
+  EXPECT_THAT(desktop->Windows(), ElementsAre(5));
+  EXPECT_EQ(desktop->ClassName(5), "");
+  EXPECT_TRUE(desktop->IsVisible(5));
+  EXPECT_FALSE(desktop->IsMinimised(5));
+  EXPECT_TRUE(desktop->Children(5).empty());
+  EXPECT_EQ(desktop->DesktopWindow(), 1u);
+  EXPECT_EQ(desktop->Foreground(), 0u);
+  EXPECT_EQ(desktop->CursorPos(), (Point{0, 0}));
+  EXPECT_FALSE(desktop->ButtonsSwapped());
+  EXPECT_EQ(desktop->ScreenSize(), (Size{1280, 1024}));
+  EXPECT_EQ(desktop->Capture(0, 0, 1279, 1023), Image(1280, 1024));
+}
+
+TEST(RecordedDesktopLoad, ReportsWhatIsWrongAndWithWhichFile) {
+  struct Case {
+    const char* name;
+    std::string json;
+    const char* says;
+  };
+  const std::string fixturePng = (fs::path(TW_TEST_DATA) / "recorded" / "screen.png").generic_string();
+  const std::vector<Case> cases = {
+      {"not JSON", R"({"windows": [)", "not valid JSON"},
+      {"not an object", "[1, 2]", "top level must be an object"},
+      {"misspelt top-level field", R"({"buttonSwapped": true})", "unknown field \"buttonSwapped\""},
+      {"misspelt window field", R"({"windows": [{"id": 5, "rect": [0, 0, 1, 1], "minimized": true}]})",
+       "unknown field \"minimized\""},
+      {"windows not an array", R"({"windows": {"id": 5}})", "\"windows\" must be an array"},
+      {"no id", R"({"windows": [{"rect": [0, 0, 1, 1]}]})", "window 1: \"id\" is missing"},
+      {"id as text", R"({"windows": [{"id": "5", "rect": [0, 0, 1, 1]}]})", "\"id\" must be a positive integer"},
+      {"id 0", R"({"windows": [{"id": 0, "rect": [0, 0, 1, 1]}]})", "\"id\" must not be 0"},
+      {"no rect", R"({"windows": [{"id": 5}]})", "window 5: \"rect\" is missing"},
+      {"short rect", R"({"windows": [{"id": 5, "rect": [0, 0, 1]}]})", "\"rect\" must be an array of 4"},
+      {"fractional rect", R"({"windows": [{"id": 5, "rect": [0, 0, 1.5, 1]}]})", "\"rect\" must be an integer"},
+      {"huge rect", R"({"windows": [{"id": 5, "rect": [0, 0, 4294967296, 1]}]})", "\"rect\" is out of range"},
+      {"inside-out rect", R"({"windows": [{"id": 5, "rect": [10, 0, 5, 1]}]})", "right or bottom before"},
+      {"visible as number", R"({"windows": [{"id": 5, "rect": [0, 0, 1, 1], "visible": 1}]})", "true or false"},
+      {"title as number", R"({"windows": [{"id": 5, "rect": [0, 0, 1, 1], "title": 7}]})",
+       "\"title\" must be a string"},
+      {"duplicate id", R"({"windows": [{"id": 5, "rect": [0, 0, 1, 1]}, {"id": 5, "rect": [0, 0, 2, 2]}]})",
+       "window 5: the id is used twice"},
+      {"the desktop's id", R"({"windows": [{"id": 1, "rect": [0, 0, 1, 1]}]})", "the desktop window's"},
+      {"unknown child", R"({"windows": [{"id": 5, "rect": [0, 0, 1, 1], "children": [99]}]})",
+       "child 99 is not a window"},
+      {"unknown parent", R"({"windows": [{"id": 5, "rect": [0, 0, 1, 1], "parent": 99}]})",
+       "parent 99 is not a window"},
+      {"parent not listing the child",
+       R"({"windows": [{"id": 5, "rect": [0, 0, 1, 1]}, {"id": 6, "rect": [0, 0, 1, 1], "parent": 5}]})",
+       "does not list it"},
+      {"child naming no parent",
+       R"({"windows": [{"id": 5, "rect": [0, 0, 1, 1], "children": [6]}, {"id": 6, "rect": [0, 0, 1, 1]}]})",
+       "child 6 names another parent"},
+      {"unknown foreground", R"({"foreground": 7})", "\"foreground\" is not a window"},
+      {"cursor as object", R"({"cursor": {"x": 1, "y": 2}})", "\"cursor\" must be an array of 2"},
+      {"screen as number", R"({"screen": 3})", "\"screen\" must be a string"},
+      {"missing picture", R"({"screen": "nowhere.png"})", "nowhere.png"},
+      {"picture not a PNG", R"({"screen": "d.json"})", "not a PNG file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path json = dir.Write("d.json", c.json);
+    std::string error;
+    std::unique_ptr<RecordedDesktop> desktop;
+    ASSERT_NO_THROW(desktop = RecordedDesktop::Load(json, &error));
+    EXPECT_FALSE(desktop);
+    EXPECT_THAT(error, StartsWith(json.string() + ": "));
+    EXPECT_THAT(error, HasSubstr(c.says));
+  }
+
+  // The file itself missing; and no error text wanted at all.
+  std::string error;
+  EXPECT_FALSE(RecordedDesktop::Load("/nonexistent/d.json", &error));
+  EXPECT_THAT(error, StartsWith("/nonexistent/d.json: "));
+  EXPECT_FALSE(RecordedDesktop::Load("/nonexistent/d.json", nullptr));
+}
+
+TEST(RecordedDesktop, WindowFromPointFindsTheTopmostShownWindowAndItsDeepestChild) {
+  RecordedDesktop d;
+  // Stacking, topmost first: 6 (hidden) and 7 (minimised) cover everything but must be passed
+  // over; then 2 with children 3 (holding 5), 9 (hidden) and 4; then 8.
+  d.AddWindow(Hidden(Window(6, {0, 0, 200, 200})));
+  d.AddWindow(Minimised(Window(7, {0, 0, 200, 200})));
+  d.AddWindow(Window(2, {0, 0, 100, 100}, 0, {3, 9, 4}));
+  d.AddWindow(Window(8, {50, 50, 150, 150}));
+  d.AddWindow(Window(3, {10, 10, 50, 50}, 2, {5}));
+  d.AddWindow(Window(5, {20, 20, 30, 30}, 3));
+  d.AddWindow(Hidden(Window(9, {60, 60, 70, 70}, 2)));
+  d.AddWindow(Window(4, {40, 40, 90, 90}, 2));
+  EXPECT_THAT(d.Windows(), ElementsAre(6, 7, 2, 8));
+
+  struct Case {
+    Point at;
+    WindowId found;
+  };
+  const Case cases[] = {
+      {{5, 5}, 2},      // the parent itself, outside every child
+      {{15, 15}, 3},    // a child
+      {{25, 25}, 5},    // a grandchild
+      {{45, 45}, 3},    // children 3 and 4 overlap: the one listed first is on top
+      {{65, 65}, 4},    // the hidden child 9 is passed over
+      {{95, 95}, 2},    // inside 2 but no child
+      {{99, 99}, 2},    // last pixel of 2...
+      {{100, 100}, 8},  // ...its right and bottom lie one past the end: 8 shows through
+      {{199, 199}, 1},  // only hidden and minimised windows there: the desktop
+      {{-1, 5}, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(d.WindowFromPoint(c.at), c.found) << c.at.x << "," << c.at.y;
+}
+
+TEST(RecordedDesktop, RemovingAWindowClosesItsDescendantsToo) {
+  RecordedDesktop d;
+  d.AddWindow(Window(2, {0, 0, 100, 100}, 0, {3}));
+  d.AddWindow(Window(3, {10, 10, 50, 50}, 2, {4}));
+  d.AddWindow(Window(4, {20, 20, 30, 30}, 3));
+  d.AddWindow(Window(8, {0, 0, 10, 10}));
+  d.SetForegroundWindow(4);
+
+  d.RemoveWindow(3);
+  EXPECT_TRUE(d.IsWindow(2));
+  EXPECT_FALSE(d.IsWindow(3));
+  EXPECT_FALSE(d.IsWindow(4));
+  EXPECT_EQ(d.FindWindow(4), nullptr);
+  EXPECT_TRUE(d.Children(2).empty());
+  EXPECT_EQ(d.WindowFromPoint({25, 25}), 2u);
+  EXPECT_EQ(d.Foreground(), 0u);
+
+  d.RemoveWindow(2);
+  EXPECT_THAT(d.Windows(), ElementsAre(8));
+  EXPECT_EQ(d.WindowFromPoint({50, 50}), d.DesktopWindow());
+}
+
+TEST(RecordedDesktop, WindowRequestsAndInputAreLoggedWithTheClock) {
+  RecordedDesktop d;
+  d.AddWindow(Window(2, {0, 0, 100, 100}));
+  d.SetForegroundWindow(1);
+
+  EXPECT_TRUE(d.SetForeground(2));
+  d.Sleep(7);
+  EXPECT_FALSE(d.SetForeground(99));  // asked for, logged, refused
+  EXPECT_EQ(d.Foreground(), 2u);
+  EXPECT_TRUE(d.SetWindowRect(2, {10, 20, 30, 40}));
+  EXPECT_EQ(d.WindowRect(2), (Rect{10, 20, 30, 40}));
+  EXPECT_FALSE(d.SetWindowRect(99, {1, 2, 3, 4}));
+  d.Sleep(3);
+  d.SendKey({0x41, true});
+  d.SendMouse({MouseInput::RightDown, 0, 0});
+
+  const auto& e = d.Events();
+  ASSERT_EQ(e.size(), 6u);
+  EXPECT_EQ(e[0].kind, RecordedEvent::Foreground);
+  EXPECT_EQ(e[0].window, 2u);
+  EXPECT_EQ(e[0].time, 0u);
+  EXPECT_EQ(e[1].window, 99u);
+  EXPECT_EQ(e[1].time, 7u);
+  EXPECT_EQ(e[2].kind, RecordedEvent::WindowRect);
+  EXPECT_EQ(e[2].rect, (Rect{10, 20, 30, 40}));
+  EXPECT_EQ(e[3].window, 99u);
+  EXPECT_EQ(e[4].kind, RecordedEvent::Key);
+  EXPECT_EQ(e[4].key, (KeyInput{0x41, true}));
+  EXPECT_EQ(e[4].time, 10u);
+  EXPECT_EQ(e[5].kind, RecordedEvent::Mouse);
+  EXPECT_EQ(e[5].mouse.kind, MouseInput::RightDown);
+  EXPECT_EQ(d.CursorPos(), (Point{0, 0}));  // only moves move the cursor
+
+  d.ClearEvents();
+  EXPECT_TRUE(d.Events().empty());
+}
+
+// A move's absolute coordinates land the cursor on exactly the pixel they were scaled from.
+TEST(RecordedDesktop, MoveUndoesTheAbsoluteScalingForEveryPixel) {
+  for (const Size screen : {Size{1920, 1080}, Size{1280, 1024}, Size{3840, 2160}, Size{7, 2}}) {
+    RecordedDesktop d;
+    d.SetScreen(Image(screen.width, screen.height));
+    for (int i = 0; i < std::max(screen.width, screen.height); ++i) {
+      const int x = std::min(i, screen.width - 1);
+      const int y = std::min(i, screen.height - 1);
+      d.SendMouse({MouseInput::Move, static_cast<int32_t>(65535.0 / (screen.width - 1) * x),
+                   static_cast<int32_t>(65535.0 / (screen.height - 1) * y)});
+      ASSERT_EQ(d.CursorPos(), (Point{x, y})) << screen.width << "x" << screen.height;
+    }
+  }
+  RecordedDesktop d;
+  d.SetScreen(Image(1920, 1080));
+  d.SendMouse({MouseInput::Move, 65535, 65535});
+  EXPECT_EQ(d.CursorPos(), (Point{1919, 1079}));
+  d.SendMouse({MouseInput::Move, 0, 0});
+  EXPECT_EQ(d.CursorPos(), (Point{0, 0}));
+}
+
+TEST(RecordedDesktop, SleepAdvancesTheFakeClockAndCallsTheHook) {
+  RecordedDesktop d;
+  d.SetScreen(Image(4, 4));
+  std::vector<uint32_t> seen;
+  d.SetSleepHook([&](uint32_t now) {
+    seen.push_back(now);
+    if (now >= 10) d.SetScreen(Image(4, 4, RGB(9, 9, 9)));
+  });
+  d.Sleep(4);
+  EXPECT_EQ(d.Capture(0, 0, 0, 0).Pixel(0, 0), RGB(0, 0, 0));
+  d.Sleep(6);
+  EXPECT_EQ(d.Capture(0, 0, 0, 0).Pixel(0, 0), RGB(9, 9, 9));
+  EXPECT_THAT(seen, ElementsAre(4, 10));
+  EXPECT_EQ(d.TickCount(), 10u);
+
+  d.SetTickCount(0xFFFFFFFEu);
+  d.Sleep(5);
+  EXPECT_EQ(d.TickCount(), 3u);
+}
+
+TEST(WaitPumping, PumpsForTheWholeWaitByTheDesktopsClock) {
+  struct Case {
+    uint32_t start;
+    uint32_t wait;
+  };
+  // The waits starting at 0xFFFFFFF0 cross the 2^32 wrap of the tick count.
+  for (const Case c : {Case{0, 0}, Case{0xFFFFFFF0u, 0}, Case{1000, 25}, Case{0xFFFFFFF0u, 40}}) {
+    SCOPED_TRACE(testing::Message() << c.start << " + " << c.wait);
+    RecordedDesktop d;
+    d.SetTickCount(c.start);
+    int sleeps = 0;
+    d.SetSleepHook([&](uint32_t) { ++sleeps; });
+    int pumps = 0;
+    uint32_t lastPumpAt = c.start;
+    WaitPumping(d, c.wait, [&] {
+      ++pumps;
+      lastPumpAt = d.TickCount();
+    });
+    EXPECT_EQ(d.TickCount(), static_cast<uint32_t>(c.start + c.wait));
+    if (c.wait == 0) {
+      EXPECT_EQ(pumps, 0);
+      EXPECT_EQ(sleeps, 0);
+    } else {
+      EXPECT_GT(pumps, 0);
+      // Still pumping in the wait's last millisecond, not only at its start.
+      EXPECT_EQ(static_cast<uint32_t>(lastPumpAt - c.start), c.wait - 1);
+    }
+  }
+}
+
+TEST(WriteRecording, WhatIsWrittenLoadsBackTheSame) {
+  RecordedDesktop desktop;
+  Image screen(40, 30, RGB(9, 8, 7));
+  screen.SetPixel(39, 29, RGB(200, 100, 50));
+  desktop.SetScreen(screen);
+  RecordedWindow game = Window(20, {5, 6, 35, 26}, 0, {21});
+  game.className = "chromium.Chromium";
+  game.title = "Practice \xff";  // not UTF-8: written with a replacement, never aborting
+  desktop.AddWindow(game);
+  desktop.AddWindow(Window(21, {5, 10, 35, 26}, 20));
+  RecordedWindow other = Window(30, {0, 0, 10, 10});
+  other.minimised = true;
+  desktop.AddWindow(other);
+  desktop.SetForegroundWindow(20);
+  desktop.SetCursor({7, 8});
+  desktop.SetButtonsSwapped(true);
+
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(WriteRecording(desktop, dir.Path() / "shot.json", &error)) << error;
+  const auto loaded = RecordedDesktop::Load(dir.Path() / "shot.json", &error);
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_EQ(loaded->Screen(), screen);
+  EXPECT_THAT(loaded->Windows(), ElementsAre(20, 30));
+  EXPECT_THAT(loaded->Children(20), ElementsAre(21));
+  EXPECT_EQ(loaded->Parent(21), 20u);
+  EXPECT_EQ(loaded->WindowRect(21), (Rect{5, 10, 35, 26}));
+  EXPECT_EQ(loaded->ClassName(20), "chromium.Chromium");
+  EXPECT_THAT(loaded->Title(20), StartsWith("Practice "));
+  EXPECT_TRUE(loaded->IsMinimised(30));
+  EXPECT_EQ(loaded->Foreground(), 20u);
+  EXPECT_EQ(loaded->CursorPos(), (Point{7, 8}));
+  EXPECT_TRUE(loaded->ButtonsSwapped());
+
+  // A foreground outside the list is written as none; an unwritable place fails with its name.
+  desktop.SetForegroundWindow(99);
+  ASSERT_TRUE(WriteRecording(desktop, dir.Path() / "again.json", &error)) << error;
+  const auto again = RecordedDesktop::Load(dir.Path() / "again.json", &error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->Foreground(), 0u);
+  EXPECT_FALSE(WriteRecording(desktop, dir.Path() / "no-such-folder" / "x.json", &error));
+  EXPECT_THAT(error, HasSubstr("no-such-folder"));
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,37 @@
+#pragma once
+// A screen sample: a picture of the game and a short text of what it shows, so that tools and
+// tests can compare what the assistant reads with the truth. The text:
+//
+//   # comments and blank lines are ignored
+//   picture: board.png     the picture, relative to this file (default: this file's name, .png)
+//   origin: 0 0            where the game window's top-left corner lies in the picture (default 0 0)
+//   kind: 7                the screen kind, 1 to 7
+//   anchor: 845 595        the anchor, in window coordinates (optional)
+//   rack: ae?t             the rack slots left to right: a-z a letter tile, ? a blank, . empty
+//   board:                 then 15 rows of 15: . empty, a-z a letter tile, A-Z a blank tile
+//   ...............
+//
+// rack and board are only given for the board screen (kind 7).
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/desktop.h"
+
+namespace tw {
+
+struct ScreenSample {
+  std::filesystem::path picture;
+  Point origin;
+  int kind = 0;
+  std::optional<Point> anchor;
+  std::string rack;
+  std::optional<std::array<std::string, 15>> board;
+};
+
+// On failure returns false and says in `error` which file and line are wrong.
+bool ReadScreenSample(const std::filesystem::path& path, ScreenSample& sample, std::string* error);
+
+}  // namespace tw
