@@ -1,0 +1,541 @@
+// tw_check_practice: looks at a screenshot of the practice page the way the assistant will,
+// and says whether it would find what it must, where it must.
+//
+//   tw_check_practice --templates DIR --kind K [options] SHOT.png
+//     --gem ID          (kind 6) the gem the shot shows
+//     --wide            (kind 6) the shot shows the wide "Collect all" bar
+//     --board ROWS      (kind 7) the position: 15 rows joined by "/", "." empty, "a".."z" a
+//                       tile, "A".."Z" a blank
+//     --rack SLOTS      (kind 7) 7 characters: "a".."z" a tile, "?" a blank, "." empty; without
+//                       it the rack is not checked
+//     --turn WHO        (kind 7) "player" or "opponent": whose turn the markers must show
+//     --notice 0|1      (kind 7) whether the notice's Close button shows
+//     --play 0|1        (kind 7) whether the Play button is lit (a valid move lies on the board)
+//     --frame DX,DY     also check the shot framed as a browser would show it: DX pixels of
+//                       window border left, right and below, DY above (repeatable)
+//     --margins         print, for each template, how near the best wrong place comes
+//
+// It runs the game-area search at every search step (1 to 6, and 7 around the last hit of
+// every screen), the home-icon test, the screen's button detectors with their click points,
+// and on the board screen the turn test, the ink tests of every cell and the rack readings,
+// all with the matching rules of the assistant (strict and tolerant template search, channel
+// tolerances, both corners included). Exit status 0 when everything holds.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "layout.h"
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+struct Rect {  // left, top, right, bottom, corners included
+  int x0, y0, x1, y1;
+};
+
+struct Point {
+  int x = -1, y = -1;
+};
+
+// A picture with pixels outside it reading as black.
+struct Picture {
+  QImage image;
+  int W() const { return image.width(); }
+  int H() const { return image.height(); }
+  Rgb At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= W() || y >= H()) return {0, 0, 0};
+    const QRgb p = reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+    return {qRed(p), qGreen(p), qBlue(p)};
+  }
+};
+
+bool Near(const Rgb& a, const Rgb& b, int t) {
+  return std::abs(a.r - b.r) <= t && std::abs(a.g - b.g) <= t && std::abs(a.b - b.b) <= t;
+}
+
+int failures = 0;
+bool verbose = false;
+
+void Report(bool ok, const std::string& what) {
+  if (!ok) ++failures;
+  if (!ok || verbose) std::printf("%s  %s\n", ok ? "ok  " : "FAIL", what.c_str());
+}
+
+std::string Str(const char* fmt, auto... args) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, fmt, args...);
+  return buffer;
+}
+
+std::map<int, Picture> g_templates;
+
+const Picture& Template(int id) {
+  const auto it = g_templates.find(id);
+  if (it == g_templates.end()) {
+    std::fprintf(stderr, "tw_check_practice: no template %d\n", id);
+    std::exit(2);
+  }
+  return it->second;
+}
+
+int CountColour(const Picture& pic, Rgb colour, Rect r, int t) {
+  int n = 0;
+  for (int y = r.y0; y <= r.y1; ++y)
+    for (int x = r.x0; x <= r.x1; ++x) n += Near(pic.At(x, y), colour, t);
+  return n;
+}
+
+// Bad pixels of the template at (x, y) of the picture, counting stops past `limit`.
+int BadPixels(const Picture& pic, const Picture& tpl, int x, int y, int tolerance, int limit) {
+  int bad = 0;
+  for (int j = 0; j < tpl.H(); ++j)
+    for (int i = 0; i < tpl.W(); ++i)
+      if (!Near(tpl.At(i, j), pic.At(x + i, y + j), tolerance) && ++bad > limit) return bad;
+  return bad;
+}
+
+// The template search: candidates in reading order, the first one with at most `allowance`
+// bad pixels wins; the hit is the template's centre. pct < 0 is the strict search.
+std::optional<Point> Find(const Picture& pic, int id, Rect r, int tolerance, double pct) {
+  const Picture& tpl = Template(id);
+  const int W = r.x1 - r.x0 + 1, H = r.y1 - r.y0 + 1;
+  if (tpl.W() > W || tpl.H() > H) return std::nullopt;
+  const int allowance = pct < 0 ? 0 : static_cast<int>(static_cast<float>(pct) / 100.0f * static_cast<float>(tpl.W() * tpl.H()));
+  for (int y = 0; y <= H - tpl.H(); ++y)
+    for (int x = 0; x <= W - tpl.W(); ++x)
+      if (BadPixels(pic, tpl, r.x0 + x, r.y0 + y, tolerance, allowance) <= allowance)
+        return Point{r.x0 + x + tpl.W() / 2, r.y0 + y + tpl.H() / 2};
+  return std::nullopt;
+}
+
+// ---- The game-area search ------------------------------------------------------------------
+
+struct Row {
+  int id;
+  int step;
+  int tolerance;  // set before this row, -1 for unchanged
+  double pct;
+  int kind;
+  int ax, ay;  // anchor offset
+};
+constexpr Row kRows[] = {
+    {227, 1, 35, 10, 1, 0, 0},  {223, 3, -1, 10, 2, 0, 0},  {224, 3, -1, 10, 2, 0, 0},
+    {220, 1, -1, 10, 3, 0, 0},  {985, 2, -1, 15, 4, 0, 0},  {215, 4, 55, 10, 5, 0, 0},
+    {228, 1, 25, 5, 7, 670, 582}, {157, 2, 60, 15, 7, 146, 397}, {989, 2, 70, 10, 6, 0, 0},
+    {990, 2, -1, 15, 6, 0, 0},  {982, 2, -1, 10, 6, 0, 0},  {983, 2, -1, 10, 6, 0, 0},
+};
+
+struct Hit {
+  int kind = 0, id = 0;
+  Point at, anchor;
+};
+
+Rect StepRect(int step, int w, int h, Point last) {
+  switch (step) {
+    case 1: return {0, 0, w / 2, h / 2};
+    case 2: return {w / 2, 0, w, h / 2};
+    case 3: return {0, h / 2, w / 2, h};
+    case 4: return {w / 2, h / 2, w, h};
+    case 5: return {w / 2 - 30, 0, w / 2 + 30, h};
+    case 6: return {0, h / 2 - 30, w, h / 2 + 30};
+    default: return {last.x - 25, last.y - 25, last.x + 25, last.y + 25};
+  }
+}
+
+std::optional<Hit> AreaSearch(const Picture& pic, int step, Point last) {
+  const Rect r = StepRect(step, pic.W(), pic.H(), last);
+  int tolerance = 35;
+  for (const Row& row : kRows) {
+    if (row.tolerance >= 0) tolerance = row.tolerance;
+    if (row.step != step && step != 7) continue;
+    const auto p = Find(pic, row.id, r, tolerance, row.pct);
+    if (!p) continue;
+    if (row.id == 227 && CountColour(pic, {54, 54, 54}, {p->x + 64, p->y + 39, p->x + 147, p->y + 100}, 50) < 1) continue;
+    if (row.id == 985 && CountColour(pic, {91, 160, 253}, {p->x - 29, p->y - 42, p->x + 29, p->y + 19}, 35) != 0) continue;
+    return Hit{row.kind, row.id, *p, {p->x + row.ax, p->y + row.ay}};
+  }
+  return std::nullopt;
+}
+
+bool HomeIcon(const Picture& pic) {
+  return Find(pic, 988, {pic.W() - 60, 70, pic.W(), 375}, 45, 15).has_value();
+}
+
+// ---- What each screen must give ------------------------------------------------------------
+
+struct Expect {
+  int kind;
+  Point anchor;         // in page pixels
+  std::vector<Point> lastHits;  // where a search that found this screen last hit (page pixels)
+};
+
+Point Centre(const gp::Box& b) { return {b.x + b.w / 2, b.y + b.h / 2}; }
+
+Expect ExpectFor(int kind, int gem) {
+  switch (kind) {
+    case 1: return {1, Centre(gp::kT227), {Centre(gp::kT227)}};
+    case 2: return {2, Centre(gp::kT223), {Centre(gp::kT223)}};
+    case 3: return {3, Centre(gp::kT220), {Centre(gp::kT220)}};
+    case 4: return {4, Centre(gp::kT985), {Centre(gp::kT985)}};
+    case 5: return {5, Centre(gp::kT215), {Centre(gp::kT215)}};
+    case 6: {
+      const int size = Template(gem).W();
+      const Point c{gp::kGemX + size / 2, gp::kGemY + size / 2};
+      return {6, c, {c}};
+    }
+    default: return {7, {gp::kAX, gp::kAY}, {Centre(gp::kT228), Centre(gp::kT157)}};
+  }
+}
+
+// Every place the assistant's search can have hit last, on any screen (page pixels).
+std::vector<Point> AllLastHits() {
+  std::vector<Point> hits;
+  for (int kind = 1; kind <= 7; ++kind)
+    for (const Point& p : ExpectFor(kind, 989).lastHits) hits.push_back(p);
+  for (int gem : {990, 982, 983}) hits.push_back(ExpectFor(6, gem).anchor);
+  return hits;
+}
+
+// A detector: its region, tolerance, templates and allowance, and the button it must hit.
+struct Detector {
+  const char* name;
+  Rect region;
+  int tolerance;
+  std::vector<int> ids;
+  double pct;  // < 0: strict
+  gp::Box button;
+  bool slide;  // press and slide (else tap)
+  std::optional<Rect> extra = {};  // kind 6: 981's own rectangle
+};
+
+Rect Off(Point a, int l, int t, int r, int b) { return {a.x + l, a.y + t, a.x + r, a.y + b}; }
+
+std::vector<Detector> DetectorsFor(int kind, Point A, bool wide) {
+  switch (kind) {
+    case 1: return {{"kind-1 button (Classic)", Off(A, 270, 152, 349, 191), 45, {169, 170}, -1, gp::kButton1, true}};
+    case 2: return {{"kind-2 button (continue)", Off(A, 0, -116, 40, -75), 45, {167, 168}, 10, gp::kButton2, true}};
+    case 3: return {{"kind-3 button (Next)", Off(A, 287, 436, 421, 483), 55, {221, 222}, 20, gp::kButton3, false}};
+    case 4: return {{"kind-4 button (I'm still here)", Off(A, -339, 464, 26, 540), 55, {987, 986}, 20, gp::kButton4, false}};
+    case 5: return {{"kind-5 button (Rematch)", Off(A, -301, 41, -190, 80), 55, {216, 217}, 10, gp::kButton5, true}};
+    case 6: {
+      Detector d{"kind-6 button (Collect)", Off(A, -501, 76, -106, 186), 55, {991, 992}, 15,
+                 wide ? gp::kButton6Wide : gp::kButton6, false};
+      d.extra = Off(A, -560, 74, -68, 181);
+      return {d};
+    }
+    default: return {};
+  }
+}
+
+gp::Box Shift(gp::Box b, Point d) { return {b.x + d.x, b.y + d.y, b.w, b.h}; }
+
+// Runs a detector; checks that the click it would make lands on the button.
+std::optional<Point> RunDetector(const Picture& pic, const Detector& d, Point offset, bool mustFind, const std::string& where) {
+  std::optional<Point> hit;
+  for (int id : d.ids)
+    if ((hit = Find(pic, id, d.region, d.tolerance, d.pct))) break;
+  if (!hit && d.extra) hit = Find(pic, 981, *d.extra, d.tolerance, d.pct);
+  if (!mustFind) {
+    Report(!hit, Str("%s: %s is not found", where.c_str(), d.name));
+    return hit;
+  }
+  Report(hit.has_value(), Str("%s: %s found", where.c_str(), d.name));
+  if (!hit) return hit;
+  const gp::Box b = Shift(d.button, offset);
+  // A tap lands within 3 pixels of the hit; a press and slide starts on the hit and ends 15
+  // pixels right of it, which the page takes as a click while it ends near the button.
+  const bool onButton = b.Contains(hit->x - 3, hit->y - 3) && b.Contains(hit->x + 3, hit->y + 3) &&
+                        (!d.slide || hit->x + 15 <= b.Right() + 24);
+  Report(onButton, Str("%s: %s clicks at (%d, %d), on the button (%d..%d, %d..%d)", where.c_str(), d.name, hit->x, hit->y,
+                       b.x, b.Right(), b.y, b.Bottom()));
+  return hit;
+}
+
+// ---- Reading the board and the rack ---------------------------------------------------------
+
+// The columns of a rectangle that hold ink, and the glyphs the reader cuts there: each glyph
+// starts after an empty column and ends before one.
+struct Glyph {
+  int start, end, top, bottom;  // start and end are the empty columns around the ink
+};
+
+std::vector<Glyph> Glyphs(const Picture& pic, Rect r, Rgb ink, int t) {
+  const int W = r.x1 - r.x0 + 1, H = r.y1 - r.y0 + 1;
+  auto inkAt = [&](int x, int y) { return Near(pic.At(r.x0 + x, r.y0 + y), ink, t); };
+  auto column = [&](int x) {
+    for (int y = 0; y < H; ++y)
+      if (inkAt(x, y)) return true;
+    return false;
+  };
+  std::vector<Glyph> glyphs;
+  int s = 0;
+  while (true) {
+    int x = s;
+    while (x < W && column(x)) ++x;
+    while (x < W && !column(x)) ++x;
+    if (x >= W) break;
+    const int start = x - 1;
+    int end = start + 1;
+    while (end < W && column(end)) ++end;
+    if (end >= W) break;
+    int top = -1, bottom = -1;
+    for (int y = 0; y < H - 1 && top < 0; ++y)
+      for (int c = start; c < end; ++c)
+        if (inkAt(c, y)) { top = y; break; }
+    for (int y = H - 2; y >= 0 && bottom < 0; --y)
+      for (int c = start; c < end; ++c)
+        if (inkAt(c, y)) { bottom = y; break; }
+    glyphs.push_back({start, end, top, bottom});
+    s = end;
+  }
+  return glyphs;
+}
+
+Rect CellRect(Point A, int r, int c) {
+  const int x = A.x - 651 + 30 * c - c / 4, y = A.y - 564 + 30 * r - r / 4;
+  return {x, y, x + 28, y + 28};
+}
+
+void CheckBoard(const Picture& pic, Point A, const std::string& rows, const std::string& where) {
+  int empty = 0, tiles = 0, worstDark = 0, worstBrown = 0;
+  int minW = 99, maxW = 0, minH = 99, maxH = 0;
+  for (int r = 0; r < 15; ++r) {
+    for (int c = 0; c < 15; ++c) {
+      const char want = rows.size() == 15 * 16 - 1 ? rows[r * 16 + c] : '.';
+      const Rect cell = CellRect(A, r, c);
+      const int brown = CountColour(pic, {155, 52, 0}, cell, 15);
+      const int dark = CountColour(pic, {36, 34, 32}, cell, 35);
+      const char got = brown >= 10 ? 'B' : dark >= 5 ? 'L' : '.';
+      const char expected = want >= 'A' && want <= 'Z' ? 'B' : want >= 'a' && want <= 'z' ? 'L' : '.';
+      if (expected == '.') {
+        ++empty;
+        worstDark = std::max(worstDark, dark);
+        worstBrown = std::max(worstBrown, brown);
+        if (dark || brown) Report(false, Str("%s: empty cell (%d, %d) holds %d pixels of dark ink and %d of blank ink", where.c_str(), r, c, dark, brown));
+        continue;
+      }
+      ++tiles;
+      Report(got == expected, Str("%s: cell (%d, %d) reads as %s (dark %d, blank ink %d), must be %s", where.c_str(), r, c,
+                                  got == 'B' ? "a blank" : got == 'L' ? "a tile" : "empty", dark, brown,
+                                  expected == 'B' ? "a blank" : "a tile"));
+      const auto glyphs = got == 'B' ? Glyphs(pic, cell, {155, 52, 0}, 15) : Glyphs(pic, cell, {36, 34, 32}, 55);
+      Report(glyphs.size() == 1, Str("%s: cell (%d, %d) cuts into %zu glyphs, must be 1", where.c_str(), r, c, glyphs.size()));
+      if (!glyphs.empty()) {
+        const int w = glyphs[0].end - glyphs[0].start + 1, h = glyphs[0].bottom - glyphs[0].top + 1;
+        minW = std::min(minW, w), maxW = std::max(maxW, w), minH = std::min(minH, h), maxH = std::max(maxH, h);
+      }
+    }
+  }
+  Report(true, Str("%s: %d empty cells without a pixel of either ink; %d tiles", where.c_str(), empty, tiles));
+  if (tiles) std::printf("info  %s: board glyphs %d..%d wide (margins included), %d..%d rows\n", where.c_str(), minW, maxW, minH, maxH);
+}
+
+void CheckRack(const Picture& pic, Point A, const std::string& slotText, const std::string& where) {
+  const Rect rack{A.x - 640, A.y - 86, A.x - 225, A.y - 23};
+  int letters = 0;
+  for (int k = 0; k < 7; ++k) {
+    const Rect slot{A.x - 631 + 59 * k, A.y - 79, A.x - 588 + 59 * k, A.y - 39};
+    const int face = CountColour(pic, {251, 207, 152}, slot, 30);
+    const int dark = CountColour(pic, {36, 33, 32}, slot, 30);
+    const bool blank = face > 49 && dark == 0;
+    const char want = k < static_cast<int>(slotText.size()) ? slotText[k] : '.';
+    letters += want >= 'a' && want <= 'z';
+    Report(blank == (want == '?'), Str("%s: rack slot %d %s the blank test (face %d, dark %d), holds '%c'", where.c_str(), k,
+                                       blank ? "passes" : "fails", face, dark, want));
+  }
+  const auto glyphs = Glyphs(pic, rack, {36, 33, 32}, 30);
+  Report(static_cast<int>(glyphs.size()) == letters,
+         Str("%s: the rack cuts into %zu glyphs for %d letter tiles", where.c_str(), glyphs.size(), letters));
+  int minW = 99, maxW = 0, minH = 99, maxH = 0;
+  size_t g = 0;
+  for (int k = 0; k < 7 && g < glyphs.size(); ++k) {
+    if (!(k < static_cast<int>(slotText.size()) && slotText[k] >= 'a' && slotText[k] <= 'z')) continue;
+    const Glyph& glyph = glyphs[g++];
+    const gp::Box tile = Shift(gp::RackTile(k), {A.x - gp::kAX, A.y - gp::kAY});
+    const int left = rack.x0 + glyph.start + 1, right = rack.x0 + glyph.end - 1;
+    Report(left >= tile.x && right <= tile.Right(), Str("%s: rack glyph %zu lies on tile %d", where.c_str(), g - 1, k));
+    const int w = glyph.end - glyph.start + 1, h = glyph.bottom - glyph.top + 1;
+    minW = std::min(minW, w), maxW = std::max(maxW, w), minH = std::min(minH, h), maxH = std::max(maxH, h);
+  }
+  if (letters) std::printf("info  %s: rack glyphs %d..%d wide (margins included), %d..%d rows\n", where.c_str(), minW, maxW, minH, maxH);
+}
+
+// ---- One framing of the shot ----------------------------------------------------------------
+
+struct Options {
+  int kind = 0, gem = 989;
+  bool wide = false, margins = false;
+  std::string board, rack;
+  std::string turn = "player";
+  int notice = -1, play = -1;
+  std::vector<Point> frames;
+};
+
+Picture Framed(const Picture& shot, Point frame) {
+  if (frame.x == 0 && frame.y == 0) return shot;
+  QImage window(shot.W() + 2 * frame.x, shot.H() + frame.y + frame.x, QImage::Format_RGB32);
+  window.fill(QColor(60, 63, 70));  // a dark window frame and title bar
+  for (int y = 0; y < shot.H(); ++y)
+    for (int x = 0; x < shot.W(); ++x)
+      reinterpret_cast<QRgb*>(window.scanLine(y + frame.y))[x + frame.x] = reinterpret_cast<const QRgb*>(shot.image.constScanLine(y))[x];
+  return {window};
+}
+
+void CheckFraming(const Picture& shot, const Options& o, Point frame) {
+  const Picture pic = Framed(shot, frame);
+  const std::string where = Str("kind %d, frame %d,%d", o.kind, frame.x, frame.y);
+  const Expect e = ExpectFor(o.kind, o.gem);
+  const Point anchor{e.anchor.x + frame.x, e.anchor.y + frame.y};
+
+  // The search at each step, cold, must find this screen or nothing.
+  bool foundAtAll = false;
+  for (int step = 1; step <= 6; ++step) {
+    const auto hit = AreaSearch(pic, step, {});
+    if (!hit) continue;
+    foundAtAll = true;
+    Report(hit->kind == e.kind && hit->anchor.x == anchor.x && hit->anchor.y == anchor.y,
+           Str("%s: step %d finds template %d at (%d, %d): kind %d, anchor (%d, %d); expected kind %d, anchor (%d, %d)",
+               where.c_str(), step, hit->id, hit->at.x, hit->at.y, hit->kind, hit->anchor.x, hit->anchor.y, e.kind, anchor.x, anchor.y));
+  }
+  Report(foundAtAll, Str("%s: a cold search finds the screen at one of its steps", where.c_str()));
+  // Around the last hit of every screen: this screen again, or nothing.
+  for (const Point& last : AllLastHits()) {
+    const Point l{last.x + frame.x, last.y + frame.y};
+    const auto hit = AreaSearch(pic, 7, l);
+    const bool own = std::any_of(e.lastHits.begin(), e.lastHits.end(), [&](Point p) { return p.x == last.x && p.y == last.y; }) ||
+                     (o.kind == 6 && last.x == e.anchor.x && last.y == e.anchor.y);
+    if (own) {
+      Report(hit && hit->kind == e.kind && hit->anchor.x == anchor.x && hit->anchor.y == anchor.y,
+             Str("%s: the search around its own last hit (%d, %d) finds it again", where.c_str(), l.x, l.y));
+    } else if (hit) {
+      Report(hit->kind == e.kind && hit->anchor.x == anchor.x && hit->anchor.y == anchor.y,
+             Str("%s: the search around (%d, %d) finds template %d, kind %d, anchor (%d, %d)", where.c_str(), l.x, l.y, hit->id,
+                 hit->kind, hit->anchor.x, hit->anchor.y));
+    }
+  }
+  Report(!HomeIcon(pic), Str("%s: no home icon at the window's right edge", where.c_str()));
+
+  for (const Detector& d : DetectorsFor(o.kind, anchor, o.wide)) RunDetector(pic, d, frame, true, where);
+
+  if (o.kind == 7) {
+    const Point A = anchor;
+    const Point off{frame.x, frame.y};
+    const bool mine = o.turn == "player";
+    const int green = CountColour(pic, {52, 172, 25}, {A.x - 843, A.y - 518, A.x - 682, A.y - 456}, 50);
+    const int cyan = CountColour(pic, {0, 174, 201}, {A.x - 774, A.y - 78, A.x - 662, A.y - 16}, 75);
+    Report(mine ? green >= 300 && cyan >= 20 : green < 300 || cyan < 20,
+           Str("%s: turn test counts green %d (300 needed), cyan %d (20 needed): %s's turn", where.c_str(), green, cyan, o.turn.c_str()));
+    if (!mine) Report(green < 300 && cyan < 20, Str("%s: neither turn colour is there on the opponent's turn", where.c_str()));
+    const bool play = o.play >= 0 ? o.play == 1 : false;
+    RunDetector(pic, {"play button", Off(A, -195, -66, -137, -29), 45, {171, 172}, 10, gp::kPlayButton, true}, off, mine && play, where);
+    RunDetector(pic, {"recall button", Off(A, -709, -67, -667, -26), 45, {173, 174}, 10, gp::kRecallButton, true}, off, mine, where);
+    RunDetector(pic, {"list button", Off(A, -829, -64, -793, -31), 55, {225, 226}, 20, gp::kListButton, false}, off, mine, where);
+    if (o.notice >= 0)
+      RunDetector(pic, {"close button", Off(A, -807, -292, -722, -260), 55, {218, 219}, 20, gp::kCloseButton, false}, off, o.notice == 1, where);
+    CheckBoard(pic, A, o.board, where);
+    if (!o.rack.empty()) CheckRack(pic, A, o.rack, where);
+  }
+}
+
+// How close each template of this screen comes to hitting anywhere but its own place, in its
+// own search region: the fewest bad pixels at another place against what the search allows.
+void PrintMargins(const Picture& pic, const Options& o) {
+  const Expect e = ExpectFor(o.kind, o.gem);
+  for (const Row& row : kRows) {
+    if (row.kind != o.kind || (o.kind == 6 && row.id != o.gem) || (o.kind == 2 && row.id != 223)) continue;
+    int tolerance = 35;
+    for (const Row& r : kRows) {
+      if (r.tolerance >= 0) tolerance = r.tolerance;
+      if (r.id == row.id) break;
+    }
+    const Picture& tpl = Template(row.id);
+    const Rect region = StepRect(row.step, pic.W(), pic.H(), {});
+    const Point own{e.anchor.x - row.ax - tpl.W() / 2, e.anchor.y - row.ay - tpl.H() / 2};
+    int best = 1 << 30;
+    Point where;
+    for (int y = region.y0; y + tpl.H() - 1 <= region.y1; ++y)
+      for (int x = region.x0; x + tpl.W() - 1 <= region.x1; ++x) {
+        if (x == own.x && y == own.y) continue;
+        const int bad = BadPixels(pic, tpl, x, y, tolerance, best);
+        if (bad < best) best = bad, where = {x, y};
+      }
+    const int allowance = static_cast<int>(static_cast<float>(row.pct) / 100.0f * static_cast<float>(tpl.W() * tpl.H()));
+    std::printf("margin template %d: own place (%d, %d) has %d bad pixels; the best other place (%d, %d) has %d, the search allows %d\n",
+                row.id, own.x, own.y, BadPixels(pic, tpl, own.x, own.y, tolerance, 1 << 30), where.x, where.y, best, allowance);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  Options o;
+  std::string shotPath, templateDir;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "tw_check_practice: %s needs a value\n", a.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--templates") templateDir = next();
+    else if (a == "--kind") o.kind = std::atoi(next().c_str());
+    else if (a == "--gem") o.gem = std::atoi(next().c_str());
+    else if (a == "--wide") o.wide = true;
+    else if (a == "--board") o.board = next();
+    else if (a == "--rack") o.rack = next();
+    else if (a == "--turn") o.turn = next();
+    else if (a == "--notice") o.notice = std::atoi(next().c_str());
+    else if (a == "--play") o.play = std::atoi(next().c_str());
+    else if (a == "--margins") o.margins = true;
+    else if (a == "--verbose") verbose = true;
+    else if (a == "--frame") {
+      const std::string v = next();
+      const auto comma = v.find(',');
+      o.frames.push_back({std::atoi(v.c_str()), comma == std::string::npos ? 0 : std::atoi(v.c_str() + comma + 1)});
+    } else shotPath = a;
+  }
+  if (shotPath.empty() || templateDir.empty() || o.kind < 1 || o.kind > 7) {
+    std::fprintf(stderr, "usage: tw_check_practice --templates DIR --kind K [options] SHOT.png\n");
+    return 2;
+  }
+  for (int id : {157, 167, 168, 169, 170, 171, 172, 173, 174, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225, 226,
+                 227, 228, 981, 982, 983, 985, 986, 987, 988, 989, 990, 991, 992}) {
+    QImage image(QString::fromStdString(templateDir + "/" + std::to_string(id) + ".png"));
+    if (image.isNull()) {
+      std::fprintf(stderr, "tw_check_practice: cannot read template %d in %s\n", id, templateDir.c_str());
+      return 2;
+    }
+    g_templates[id] = {image.convertToFormat(QImage::Format_RGB32)};
+  }
+  QImage image(QString::fromStdString(shotPath));
+  if (image.isNull()) {
+    std::fprintf(stderr, "tw_check_practice: cannot read %s\n", shotPath.c_str());
+    return 2;
+  }
+  const Picture shot{image.convertToFormat(QImage::Format_RGB32)};
+  if (shot.W() < gp::kCanvasW || shot.H() < gp::kCanvasH) {
+    std::fprintf(stderr, "tw_check_practice: %s is %d x %d, smaller than the game\n", shotPath.c_str(), shot.W(), shot.H());
+    return 2;
+  }
+  if (o.frames.empty()) o.frames.push_back({0, 0});
+  for (const Point& frame : o.frames) CheckFraming(shot, o, frame);
+  if (o.margins) PrintMargins(shot, o);
+  std::printf("%s: %s\n", shotPath.c_str(), failures ? Str("%d checks failed", failures).c_str() : "all checks hold");
+  return failures ? 1 : 0;
+}

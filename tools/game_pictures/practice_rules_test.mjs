@@ -1,0 +1,170 @@
+// node practice_rules_test.mjs SOURCE_ROOT: plays the practice page's "short" script through its
+// mouse and key handlers, in node with a stand-in for the browser's objects, and checks what the
+// window title reports: moves accepted and scored, moves refused with their reasons, recall,
+// blanks, the opponent, the scripted screens, the end of the game and the next one.
+
+import { readFileSync } from "node:fs";
+import vm from "node:vm";
+
+const root = process.argv[2];
+if (!root) {
+  console.error("usage: node practice_rules_test.mjs SOURCE_ROOT");
+  process.exit(2);
+}
+
+// ---- A browser just large enough for practice.js ------------------------------------------
+
+const noop = () => {};
+const context2d = new Proxy({}, { get: (t, k) => (k in t ? t[k] : noop), set: (t, k, v) => ((t[k] = v), true) });
+const listeners = {};
+const intervals = [];
+const page = {
+  console, Promise, Set, Map, Math, String, Number, Array, Object, JSON, Error,
+  clock: 0,
+  performance: { now: () => page.clock },
+  location: { hash: "#script=short" },
+  document: {
+    title: "",
+    getElementById: () => ({ width: 848, height: 600, getContext: () => context2d,
+                             addEventListener: (name, f) => (listeners[name] = f),
+                             getBoundingClientRect: () => ({ left: 0, top: 0 }) }),
+    createElement: (tag) => (tag === "canvas" ? { getContext: () => context2d } : {}),
+    head: {
+      appendChild: (script) => {
+        vm.runInContext(readFileSync(`${root}/practice/${script.src}`, "utf8"), page);
+        setTimeout(script.onload, 0);
+      },
+    },
+  },
+  Image: class {
+    set src(path) {
+      const id = /templates\/(\d+)\.png$/.exec(path);
+      if (id) {
+        const png = readFileSync(`${root}/resources/templates/${id[1]}.png`);
+        this.width = png.readUInt32BE(16);
+        this.height = png.readUInt32BE(20);
+      }
+      setTimeout(() => this.onload(), 0);
+    }
+  },
+  requestAnimationFrame: noop,
+  setInterval: (f) => intervals.push(f),
+  setTimeout,
+  addEventListener: (name, f) => (listeners[name] = f),
+};
+page.window = page;
+vm.createContext(page);
+for (const file of ["pictures/layout.js", "scripts/default.js", "practice.js"])
+  vm.runInContext(readFileSync(`${root}/practice/${file}`, "utf8"), page);
+
+// ---- Input as the assistant sends it -------------------------------------------------------
+
+const event = (x, y, extra) => ({ button: 0, clientX: x, clientY: y, preventDefault: noop, ...extra });
+const down = (x, y) => listeners.mousedown(event(x, y));
+const move = (x, y) => listeners.mousemove(event(x, y));
+const up = (x, y) => listeners.mouseup(event(x, y));
+const key = (k) => listeners.keydown({ key: k, preventDefault: noop });
+const wait = (seconds) => {  // time passes in the page's own 100 ms steps
+  for (let t = 0; t < seconds; t += 0.1) {
+    page.clock += 100;
+    intervals.forEach((f) => f());
+  }
+};
+
+const slot = (k) => [236 + 59 * k, 536];  // the middle of rack slot k
+const cell = (r, c) => [845 - 651 + 30 * c - Math.floor(c / 4) + 13, 595 - 564 + 30 * r - Math.floor(r / 4) + 11];
+function drag([x0, y0], [x1, y1]) {
+  move(x0, y0); down(x0, y0); move((x0 + x1) >> 1, (y0 + y1) >> 1); move(x1 + 1, y1 - 1); move(x1, y1); up(x1, y1);
+}
+function slide(x, y) {  // press and slide: down on the button, up 15 pixels to its right
+  move(x, y); down(x, y); move(x + 5, y); move(x + 10, y); move(x + 15, y); up(x + 15, y);
+}
+const PLAY = [679, 549], RECALL = [156, 547], PASS = [34, 548];
+
+let failures = 0;
+function expect(what, want) {
+  const title = page.document.title;
+  const ok = title.includes(want);
+  if (!ok) ++failures;
+  console.log(`${ok ? "ok  " : "FAIL"}  ${what}: "${title}"${ok ? "" : ` should hold "${want}"`}`);
+}
+
+// ---- The game ------------------------------------------------------------------------------
+
+setTimeout(() => {
+  wait(0);
+  expect("start", "Practice - game 1 started, your turn - you 0 : 0 opp");
+  // Rack: c a t s e r ?
+
+  slide(...PLAY);
+  expect("play with nothing placed", "refused: no tiles placed");
+
+  drag(slot(0), cell(3, 3));
+  drag(slot(1), cell(3, 4));
+  slide(...PLAY);
+  expect("first move off the centre", "refused: must cover the centre");
+  slide(...RECALL);
+  expect("recall", "recalled 2 tiles (must cover the centre)");
+
+  drag(slot(0), cell(7, 7));
+  slide(...PLAY);
+  expect("one tile alone", "refused: one letter is not a word");
+  drag(slot(1), cell(8, 8));
+  slide(...PLAY);
+  expect("two tiles off one line", "refused: not in one line");
+  slide(...RECALL);
+
+  drag(slot(0), cell(7, 6));
+  drag(slot(1), cell(7, 7));
+  drag(slot(2), cell(7, 9));
+  slide(...PLAY);
+  expect("a hole in the word", "refused: gap in the word");
+  drag(cell(7, 9), cell(7, 8));  // a tile moved along the board
+  wait(30);
+  expect("the game waits for the player", "you 0 : 0");
+  slide(...PLAY);
+  expect("CAT across the centre (double word)", "played CAT for 10 - you 10 : 0 opp");
+
+  wait(1);
+  expect("the opponent thinks", "played CAT for 10");
+  wait(1.5);
+  expect("TOE down from the T (the O on a double letter), then the advertisement after the second move",
+         "Marigold played TOE for 4; screen 2 shown - you 10 : 4 opp");
+  // Rack now: a e i s e r ?  (c, a, t replaced by a, e, i from the bag)
+  drag(slot(4), cell(7, 9));  // nothing happens on another screen
+  slide(288, 354);
+  expect("back to the game", "screen 2: continue");
+
+  drag(slot(4), cell(7, 9));
+  slide(...PLAY);
+  expect("a word not on the list", "refused: not a word: CATE");
+  drag(slot(0), cell(0, 0));
+  slide(...PLAY);
+  expect("a second tile far away", "refused: not in one line");
+  slide(...RECALL);
+  expect("recall both", "recalled 2 tiles (not in one line)");
+
+  drag(slot(6), cell(7, 9));
+  expect("a blank waits for its letter", "recalled 2 tiles");
+  slide(...PLAY);
+  expect("a blank without its letter", "refused: blank has no letter");
+  key("s");
+  expect("the next letter key names the blank", "blank is S");
+  slide(...PLAY);
+  expect("CATs: the blank scores nothing", "played CATs for 5 - you 15 : 4 opp");
+
+  wait(2.5);
+  expect("the opponent's DOG fits nowhere, and after four moves the game ends",
+         "Marigold passed; game over: you won - you 15 : 4 opp");
+  slide(366, 451);
+  expect("rematch leads to the lobby", "screen 3 shown - you 0 : 0 opp");
+  down(557, 509);
+  up(557, 509);
+  expect("next starts game 2", "game 2 started, your turn - you 0 : 0 opp");
+
+  slide(...PASS);
+  expect("the list button passes", "you passed");
+
+  console.log(failures ? `${failures} checks failed` : "all checks hold");
+  process.exit(failures ? 1 : 0);
+}, 100);

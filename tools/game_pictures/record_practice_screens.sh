@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# record_practice_screens.sh CHROMIUM RECORDER SOURCE_ROOT OUT
+#
+# Records the practice page as the assistant sees it: Chromium's app window on a private Xvfb
+# with no window manager, recorded with tilewright-record (RECORDER) into OUT/NAME.png and
+# OUT/NAME.json. What each recording shows is written by hand in OUT/NAME.txt (a screen sample);
+# this script only makes the pictures and window lists, so run it after changing the page and
+# check the samples still hold (the recognition tests and tilewright-glyphs read them).
+set -euo pipefail
+
+chromium=$1 recorder=$2 root=$3 out=$4
+mkdir -p "$out"
+source "$root/scripts/lib/xvfb.sh"
+xvfb_start
+
+profile=$(mktemp -d)
+browser=""
+cover=""
+cleanup() {
+  [ -n "$cover" ] && kill "$cover" 2>/dev/null || true
+  [ -n "$browser" ] && kill "$browser" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$profile"
+  xvfb_stop
+}
+trap cleanup EXIT
+
+# The page's window, once its title shows the page has started (or "" after 30 s).
+page_window() {
+  local tries
+  for tries in $(seq 300); do
+    if xwininfo -root -tree 2>/dev/null | grep -q '"Practice - '; then return 0; fi
+    sleep 0.1
+  done
+  echo "record: the practice page did not start" >&2
+  return 1
+}
+
+record() {  # record NAME FRAGMENT [covered]
+  local name=$1 fragment=$2
+  rm -rf "$profile"/*
+  args=(--app="file://$root/practice/index.html#$fragment" --test-type --force-device-scale-factor=1
+        --user-data-dir="$profile" --no-first-run --no-default-browser-check --disable-gpu
+        --hide-scrollbars --window-position=0,0 --window-size=848,600)
+  [ "$(id -u)" -ne 0 ] || args+=(--no-sandbox)
+  "$chromium" "${args[@]}" >/dev/null 2>&1 &
+  browser=$!
+  page_window
+  if [ "${3:-}" = covered ]; then
+    # Another program's window over the right part of the board and the Play button.
+    xmessage -geometry 300x160+560+430 -title "Another program" "A window over the game" >/dev/null 2>&1 &
+    cover=$!
+  fi
+  "$recorder" --delay 1500 "$out/$name.json"
+  if [ -n "$cover" ]; then kill "$cover"; wait "$cover" 2>/dev/null || true; cover=""; fi
+  kill "$browser"
+  wait "$browser" 2>/dev/null || true
+  browser=""
+}
+
+for kind in 1 2 3 4 6; do record "screen-$kind" "screen=$kind"; done
+record screen-5 "script=demo&screen=5"
+record board-player "script=demo&screen=7"
+record board-opponent "script=demo&screen=7&turn=opponent&notice=0"
+record board-move "script=demoplay&screen=7&notice=0"
+record letters-1 "script=letters&screen=7&rack=abcdefg"
+record letters-2 "script=letters&screen=7&rack=hijklmn"
+record letters-3 "script=letters&screen=7&rack=opqrstu"
+record letters-4 "script=letters&screen=7&rack=vwxyz??"
+record board-covered "script=demo&screen=7&notice=0" covered
