@@ -17,9 +17,11 @@ profile=$(mktemp -d)
 browser=""
 cover=""
 cleanup() {
-  [ -n "$cover" ] && kill "$cover" 2>/dev/null || true
-  [ -n "$browser" ] && kill "$browser" 2>/dev/null || true
-  wait 2>/dev/null || true
+  local pid
+  for pid in $cover $browser; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$profile"
   xvfb_stop
 }
@@ -38,9 +40,9 @@ page_window() {
 
 record() {  # record NAME FRAGMENT [covered]
   local name=$1 fragment=$2
-  rm -rf "$profile"/*
+  # A fresh profile each time: nothing of one recording's page may show in the next.
   args=(--app="file://$root/practice/index.html#$fragment" --test-type --force-device-scale-factor=1
-        --user-data-dir="$profile" --no-first-run --no-default-browser-check --disable-gpu
+        --user-data-dir="$profile/$name" --no-first-run --no-default-browser-check --disable-gpu
         --hide-scrollbars --window-position=0,0 --window-size=848,600)
   [ "$(id -u)" -ne 0 ] || args+=(--no-sandbox)
   "$chromium" "${args[@]}" >/dev/null 2>&1 &
