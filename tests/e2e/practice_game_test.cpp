@@ -145,7 +145,7 @@ TEST_F(PracticeGameTest, EveryOtherScreenShowsItsTemplateAndButtonWhereTheSearch
   }
 }
 
-TEST_F(PracticeGameTest, DraggedTilesArePlayedAndScoredAndABlankTakesTheTypedLetter) {
+TEST_F(PracticeGameTest, AWholeScriptedGameIsPlayedThroughTheMouseAndKeys) {
   ASSERT_NO_FATAL_FAILURE(Open("script=short"));
   EXPECT_NE(desktop_->Title(window_).find("game 1 started, your turn - you 0 : 0 opp"), std::string::npos);
   ASSERT_NO_FATAL_FAILURE(Capture());
@@ -212,6 +212,28 @@ TEST_F(PracticeGameTest, DraggedTilesArePlayedAndScoredAndABlankTakesTheTypedLet
   ASSERT_TRUE(mouse.SlideOnButton(window_, play));
   title = NextTitle(title);
   EXPECT_NE(title.find("played CATs for 5 - you 15 : 4 opp"), std::string::npos) << title;
+
+  // The opponent's last word fits nowhere and the script ends the game: the end screen's
+  // Rematch leads to the lobby, whose Next starts the next game.
+  title = browser_->WaitForTitle("Practice - Marigold passed; game over: you won", "", 15s);
+  ASSERT_NE(title, "") << desktop_->Title(window_);
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  const auto clock = FindInQuarter(215, 4, 55, 10);
+  ASSERT_TRUE(clock.has_value());
+  const auto rematch = Find(216, {clock->x - 301, clock->y + 41, clock->x - 190, clock->y + 80}, 55, 10);
+  ASSERT_TRUE(rematch.has_value());
+  ASSERT_TRUE(mouse.SlideOnButton(window_, *rematch));
+  title = NextTitle(title);
+  ASSERT_NE(title.find("screen 3 shown"), std::string::npos) << title;
+
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  const auto lobby = FindInQuarter(220, 1, 35, 10);
+  ASSERT_TRUE(lobby.has_value());
+  const auto next = Find(221, {lobby->x + 287, lobby->y + 436, lobby->x + 421, lobby->y + 483}, 55, 20);
+  ASSERT_TRUE(next.has_value());
+  ASSERT_TRUE(mouse.Tap(window_, *next));
+  title = NextTitle(title);
+  EXPECT_NE(title.find("game 2 started, your turn - you 0 : 0 opp"), std::string::npos) << title;
 }
 
 }  // namespace
