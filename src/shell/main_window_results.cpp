@@ -93,6 +93,10 @@ void CTessarixScannerDlg::WithdrawPreview() {
 }
 
 void CTessarixScannerDlg::FillResultList() {
+  // While a search runs the store is half filled and its slots are still being replaced: a play
+  // listed and previewed now could be overwritten under its preview, and withdrawing it later
+  // would empty the wrong cells. A filter chosen meanwhile applies when the search ends.
+  if (searching_) return;
   results_->hide();
   QCoreApplication::processEvents();
   const int cell_filter = cellFilter_->currentIndex();

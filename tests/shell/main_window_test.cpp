@@ -542,6 +542,32 @@ class MainWindowTest : public QObject {
     QCOMPARE(SettingsStore(Path("settings.ini")).Read().dictionarySource, other);
   }
 
+  void aFilterChosenDuringASearchAppliesWhenItEnds() {
+    auto& window = Open(QString::fromStdString(CDictionary::DefaultPath()));
+    BoardGrid midgame;
+    QVERIFY(ReadPositionFile(PathFromUtf8((kData + "/midgame.tsb").toStdString()), midgame));
+    window.Board().Model().SetGrid(midgame);
+    bool listedInside = true;
+    // Once the search has stored plays, go through the word lengths while it pumps, as a user
+    // could with the mouse, ending on two-letter words.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+      if (!window.Searching() || window.Results().StoredCount() == 0) return;
+      poll.stop();
+      listedInside = false;
+      for (int length = 7; length >= 0; --length) {
+        window.WordFilterBox().setCurrentIndex(length);
+        listedInside = listedInside || window.ResultList().ItemCount() > 0 || window.SelectedPlay() != -1 ||
+                       !(window.Board().Model().Snapshot() == midgame);
+      }
+    });
+    poll.start(0);
+    SolveFor("??abcde");
+    QVERIFY(!listedInside);
+    QVERIFY(window.ResultList().ItemCount() > 0);
+    for (const QString& word : Column(1)) QCOMPARE(word.left(word.indexOf(' ')).size(), 2);
+  }
+
   void closingDuringASearchEndsTheSearchFirst() {
     auto& window = Open(QString::fromStdString(CDictionary::DefaultPath()));
     BoardGrid midgame;
