@@ -104,6 +104,9 @@ bool ReplaceFileContents(const fs::path& path, std::string_view text, std::strin
     fs::remove(temporary, ec);
     return false;
   }
+  // The new file takes the old one's permissions, so a list kept private stays private.
+  const fs::file_status old = fs::status(target, ec);
+  if (!ec && fs::exists(old)) fs::permissions(temporary, old.permissions(), ec);
   fs::rename(temporary, target, ec);
   if (ec) {
     if (error) *error = "cannot replace " + PathToUtf8(target) + ": " + ec.message();

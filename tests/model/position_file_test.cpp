@@ -143,5 +143,15 @@ TEST_F(PositionFile, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST_F(PositionFile, ASaveOverAFileKeepsItsPermissions) {
+  const fs::path file = dir_ / "private.tsb";
+  ASSERT_TRUE(WritePositionFile(file, ParsePosition("001,001,a\n")));
+  const auto mode = fs::perms::owner_read | fs::perms::owner_write;
+  fs::permissions(file, mode);
+  ASSERT_TRUE(WritePositionFile(file, ParsePosition("002,002,b\n")));
+  EXPECT_EQ(ReadBytes(file), "002,002,b\n");
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, mode);
+}
+
 }  // namespace
 }  // namespace tw

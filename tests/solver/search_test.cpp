@@ -268,6 +268,21 @@ TEST(Search, SevenTilesEarnTheBonusAndFillCellsByAscendingCode) {
   EXPECT_EQ(play.Pattern(), "u c p r g t b e");
 }
 
+// Seven cross words of fifteen letters, fourteen of them blanks, make a cross-word text of 242
+// characters; it must be kept whole, not cut at some fixed length.
+TEST(Search, CrossWordTextIsKeptWholeHoweverLong) {
+  SolverHarness solver("aaaaaaa\naaaaaaaaaaaaaaa");
+  BoardRows rows;
+  for (int row = 0; row < kBoardSize; ++row) rows[row] = row == 7 ? "..............." : "AAAAAAA........";
+  solver.Solve(rows, "aaaaaaa");
+  const CBoardCombination* play = test::FindPlay(solver.store, "aaaaaaa", 7, 0, Direction::Across);
+  ASSERT_NE(play, nullptr);
+  std::string expected;
+  for (int k = 0; k < 7; ++k) expected += std::string(k ? " + " : "") + "AAAAAAAaAAAAAAA (AAAAAAAAAAAAAA)";
+  ASSERT_EQ(expected.size(), 242u);
+  EXPECT_EQ(play->crossText, expected);
+}
+
 // Distinct words of `length` letters, as many as asked.
 std::string MadeUpWords(int count, int length) {
   std::string words;
