@@ -568,6 +568,30 @@ class MainWindowTest : public QObject {
     for (const QString& word : Column(1)) QCOMPARE(word.left(word.indexOf(' ')).size(), 2);
   }
 
+  void solveClearAndScanWaitWhileASearchRuns() {
+    auto& window = Open(QString::fromStdString(CDictionary::DefaultPath()));
+    BoardGrid midgame;
+    QVERIFY(ReadPositionFile(PathFromUtf8((kData + "/midgame.tsb").toStdString()), midgame));
+    window.Board().Model().SetGrid(midgame);
+    bool ignored = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+      if (!window.Searching() || window.Results().StoredCount() == 0) return;
+      poll.stop();
+      const int stored = window.Results().StoredCount();
+      window.Solve();
+      window.ClearBoard();
+      window.Scan();
+      ignored = window.Searching() && window.Results().StoredCount() >= stored &&
+                window.Board().Model().Snapshot() == midgame && services_->messages.isEmpty();
+    });
+    poll.start(0);
+    SolveFor("??abcde");
+    QVERIFY(ignored);
+    QCOMPARE(window.Results().FoundCount(), 6672);
+    QVERIFY(window.ResultList().ItemCount() > 0);
+  }
+
   void closingDuringASearchEndsTheSearchFirst() {
     auto& window = Open(QString::fromStdString(CDictionary::DefaultPath()));
     BoardGrid midgame;
