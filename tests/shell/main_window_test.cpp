@@ -69,6 +69,13 @@ class MainWindowTest : public QObject {
     return OpenWithStoredSettings();
   }
 
+  // A position whose search with the default list takes long enough to act during it.
+  static BoardGrid Midgame() {
+    BoardGrid board;
+    if (!ReadPositionFile(PathFromUtf8((kData + "/midgame.tsb").toStdString()), board)) qFatal("midgame.tsb unreadable");
+    return board;
+  }
+
   CTessarixScannerDlg& OpenWithStoredSettings() {
     window_.reset();
     services_ = std::make_unique<test::FakeServices>();
@@ -544,8 +551,7 @@ class MainWindowTest : public QObject {
 
   void aFilterChosenDuringASearchAppliesWhenItEnds() {
     auto& window = Open(QString::fromStdString(CDictionary::DefaultPath()));
-    BoardGrid midgame;
-    QVERIFY(ReadPositionFile(PathFromUtf8((kData + "/midgame.tsb").toStdString()), midgame));
+    const BoardGrid midgame = Midgame();
     window.Board().Model().SetGrid(midgame);
     bool listedInside = true;
     // Once the search has stored plays, go through the word lengths while it pumps, as a user
@@ -570,8 +576,7 @@ class MainWindowTest : public QObject {
 
   void solveClearAndScanWaitWhileASearchRuns() {
     auto& window = Open(QString::fromStdString(CDictionary::DefaultPath()));
-    BoardGrid midgame;
-    QVERIFY(ReadPositionFile(PathFromUtf8((kData + "/midgame.tsb").toStdString()), midgame));
+    const BoardGrid midgame = Midgame();
     window.Board().Model().SetGrid(midgame);
     bool ignored = false;
     QTimer poll;
@@ -594,8 +599,7 @@ class MainWindowTest : public QObject {
 
   void closingDuringASearchEndsTheSearchFirst() {
     auto& window = Open(QString::fromStdString(CDictionary::DefaultPath()));
-    BoardGrid midgame;
-    QVERIFY(ReadPositionFile(PathFromUtf8((kData + "/midgame.tsb").toStdString()), midgame));
+    const BoardGrid midgame = Midgame();
     window.Board().Model().SetGrid(midgame);
     bool closedInside = false;
     // Close from inside the search, as a click on the close box would arrive while it pumps.
