@@ -18,12 +18,8 @@
 // It runs the game-area search at every search step (1 to 6, and 7 around the last hit of
 // every screen), the home-icon test, the screen's button detectors with their click points,
 // and on the board screen the turn test, the ink tests of every cell and the rack readings,
-// all with the matching rules of the assistant (strict and tolerant template search, channel
-// tolerances, both corners included). Exit status 0 when everything holds.
-
-#include <QGuiApplication>
-#include <QImage>
-#include <QString>
+// all through the assistant's own matching and glyph-cutting code (strict and tolerant template
+// search, channel tolerances, both corners included). Exit status 0 when everything holds.
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +30,10 @@
 #include <vector>
 
 #include "layout.h"
+#include "platform/image.h"
+#include "platform/recorded/recorded_desktop.h"
+#include "recognition/matching.h"
+#include "recognition/text_recog.h"
 
 namespace {
 
@@ -49,20 +49,16 @@ struct Point {
   int x = -1, y = -1;
 };
 
-// A picture with pixels outside it reading as black.
+// A picture of the page; every search and count below runs the assistant's own matching code
+// over it.
 struct Picture {
-  QImage image;
-  int W() const { return image.width(); }
-  int H() const { return image.height(); }
-  Rgb At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= W() || y >= H()) return {0, 0, 0};
-    const QRgb p = reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
-    return {qRed(p), qGreen(p), qBlue(p)};
-  }
+  tw::Image image;
+  int W() const { return image.Width(); }
+  int H() const { return image.Height(); }
 };
 
-bool Near(const Rgb& a, const Rgb& b, int t) {
-  return std::abs(a.r - b.r) <= t && std::abs(a.g - b.g) <= t && std::abs(a.b - b.b) <= t;
+tw::Colour ToColour(Rgb c) {
+  return tw::RGB(static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b));
 }
 
 int failures = 0;
@@ -91,33 +87,28 @@ const Picture& Template(int id) {
 }
 
 int CountColour(const Picture& pic, Rgb colour, Rect r, int t) {
-  int n = 0;
-  for (int y = r.y0; y <= r.y1; ++y)
-    for (int x = r.x0; x <= r.x1; ++x) n += Near(pic.At(x, y), colour, t);
-  return n;
+  return tw::CountColour(tw::CopyRegion(pic.image, r.x0, r.y0, r.x1, r.y1), ToColour(colour), t);
 }
 
-// Bad pixels of the template at (x, y) of the picture, counting stops past `limit`.
+// Bad pixels of the template at (x, y) of the picture (for the margins report only).
 int BadPixels(const Picture& pic, const Picture& tpl, int x, int y, int tolerance, int limit) {
   int bad = 0;
   for (int j = 0; j < tpl.H(); ++j)
-    for (int i = 0; i < tpl.W(); ++i)
-      if (!Near(tpl.At(i, j), pic.At(x + i, y + j), tolerance) && ++bad > limit) return bad;
+    for (int i = 0; i < tpl.W(); ++i) {
+      const bool inside = x + i >= 0 && y + j >= 0 && x + i < pic.W() && y + j < pic.H();
+      const tw::Colour p = inside ? pic.image.Pixel(x + i, y + j) : tw::RGB(0, 0, 0);
+      if (!tw::ColourMatches(p, tpl.image.Pixel(i, j), tolerance) && ++bad > limit) return bad;
+    }
   return bad;
 }
 
-// The template search: candidates in reading order, the first one with at most `allowance`
-// bad pixels wins; the hit is the template's centre. pct < 0 is the strict search.
+// The template search: the hit is the template's centre. pct < 0 is the strict search.
 std::optional<Point> Find(const Picture& pic, int id, Rect r, int tolerance, double pct) {
   const Picture& tpl = Template(id);
-  const int W = r.x1 - r.x0 + 1, H = r.y1 - r.y0 + 1;
-  if (tpl.W() > W || tpl.H() > H) return std::nullopt;
-  const int allowance = pct < 0 ? 0 : static_cast<int>(static_cast<float>(pct) / 100.0f * static_cast<float>(tpl.W() * tpl.H()));
-  for (int y = 0; y <= H - tpl.H(); ++y)
-    for (int x = 0; x <= W - tpl.W(); ++x)
-      if (BadPixels(pic, tpl, r.x0 + x, r.y0 + y, tolerance, allowance) <= allowance)
-        return Point{r.x0 + x + tpl.W() / 2, r.y0 + y + tpl.H() / 2};
-  return std::nullopt;
+  const int allowance = pct < 0 ? 0 : tw::TemplateAllowance(tpl.W(), tpl.H(), static_cast<int>(pct));
+  const auto hit = tw::SearchTemplate(tw::CopyRegion(pic.image, r.x0, r.y0, r.x1, r.y1), tpl.image, tolerance, allowance);
+  if (!hit) return std::nullopt;
+  return Point{r.x0 + hit->x + tpl.W() / 2, r.y0 + hit->y + tpl.H() / 2};
 }
 
 // ---- The game-area search ------------------------------------------------------------------
@@ -265,43 +256,21 @@ std::optional<Point> RunDetector(const Picture& pic, const Detector& d, Point of
 
 // ---- Reading the board and the rack ---------------------------------------------------------
 
-// The columns of a rectangle that hold ink, and the glyphs the reader cuts there: each glyph
-// starts after an empty column and ends before one.
-struct Glyph {
-  int start, end, top, bottom;  // start and end are the empty columns around the ink
-};
+// The assistant's glyph reader over the picture, as it reads the game window.
+struct Reader {
+  explicit Reader(const Picture& pic) { matcher.SetAreaCapture(pic.image); }
 
-std::vector<Glyph> Glyphs(const Picture& pic, Rect r, Rgb ink, int t) {
-  const int W = r.x1 - r.x0 + 1, H = r.y1 - r.y0 + 1;
-  auto inkAt = [&](int x, int y) { return Near(pic.At(r.x0 + x, r.y0 + y), ink, t); };
-  auto column = [&](int x) {
-    for (int y = 0; y < H; ++y)
-      if (inkAt(x, y)) return true;
-    return false;
-  };
-  std::vector<Glyph> glyphs;
-  int s = 0;
-  while (true) {
-    int x = s;
-    while (x < W && column(x)) ++x;
-    while (x < W && !column(x)) ++x;
-    if (x >= W) break;
-    const int start = x - 1;
-    int end = start + 1;
-    while (end < W && column(end)) ++end;
-    if (end >= W) break;
-    int top = -1, bottom = -1;
-    for (int y = 0; y < H - 1 && top < 0; ++y)
-      for (int c = start; c < end; ++c)
-        if (inkAt(c, y)) { top = y; break; }
-    for (int y = H - 2; y >= 0 && bottom < 0; --y)
-      for (int c = start; c < end; ++c)
-        if (inkAt(c, y)) { bottom = y; break; }
-    glyphs.push_back({start, end, top, bottom});
-    s = end;
+  // The glyphs the reader cuts in the rectangle: boxes in picture pixels, the empty column on
+  // each side included.
+  std::vector<tw::TextRecog::Glyph> Glyphs(Rect r, Rgb ink, int t) const {
+    return text.CutGlyphs(r.x0, r.y0, r.x1, r.y1, ToColour(ink), tw::RGB(255, 255, 255), t, 1, true);
   }
-  return glyphs;
-}
+
+  tw::RecordedDesktop desktop;
+  tw::ResourceBitmaps none{std::filesystem::path()};
+  tw::ImageMatcher matcher{desktop, none};
+  tw::TextRecog text{matcher};
+};
 
 Rect CellRect(Point A, int r, int c) {
   const int x = A.x - 651 + 30 * c - c / 4, y = A.y - 564 + 30 * r - r / 4;
@@ -309,6 +278,7 @@ Rect CellRect(Point A, int r, int c) {
 }
 
 void CheckBoard(const Picture& pic, Point A, const std::string& rows, const std::string& where) {
+  Reader reader(pic);
   int empty = 0, tiles = 0, worstDark = 0, worstBrown = 0;
   int minW = 99, maxW = 0, minH = 99, maxH = 0;
   for (int r = 0; r < 15; ++r) {
@@ -330,10 +300,10 @@ void CheckBoard(const Picture& pic, Point A, const std::string& rows, const std:
       Report(got == expected, Str("%s: cell (%d, %d) reads as %s (dark %d, blank ink %d), must be %s", where.c_str(), r, c,
                                   got == 'B' ? "a blank" : got == 'L' ? "a tile" : "empty", dark, brown,
                                   expected == 'B' ? "a blank" : "a tile"));
-      const auto glyphs = got == 'B' ? Glyphs(pic, cell, {155, 52, 0}, 15) : Glyphs(pic, cell, {36, 34, 32}, 55);
+      const auto glyphs = got == 'B' ? reader.Glyphs(cell, {155, 52, 0}, 15) : reader.Glyphs(cell, {36, 34, 32}, 55);
       Report(glyphs.size() == 1, Str("%s: cell (%d, %d) cuts into %zu glyphs, must be 1", where.c_str(), r, c, glyphs.size()));
       if (!glyphs.empty()) {
-        const int w = glyphs[0].end - glyphs[0].start + 1, h = glyphs[0].bottom - glyphs[0].top + 1;
+        const int w = glyphs[0].right - glyphs[0].left + 1, h = glyphs[0].bottom - glyphs[0].top + 1;
         minW = std::min(minW, w), maxW = std::max(maxW, w), minH = std::min(minH, h), maxH = std::max(maxH, h);
       }
     }
@@ -355,18 +325,18 @@ void CheckRack(const Picture& pic, Point A, const std::string& slotText, const s
     Report(blank == (want == '?'), Str("%s: rack slot %d %s the blank test (face %d, dark %d), holds '%c'", where.c_str(), k,
                                        blank ? "passes" : "fails", face, dark, want));
   }
-  const auto glyphs = Glyphs(pic, rack, {36, 33, 32}, 30);
+  const auto glyphs = Reader(pic).Glyphs(rack, {36, 33, 32}, 30);
   Report(static_cast<int>(glyphs.size()) == letters,
          Str("%s: the rack cuts into %zu glyphs for %d letter tiles", where.c_str(), glyphs.size(), letters));
   int minW = 99, maxW = 0, minH = 99, maxH = 0;
   size_t g = 0;
   for (int k = 0; k < 7 && g < glyphs.size(); ++k) {
     if (!(k < static_cast<int>(slotText.size()) && slotText[k] >= 'a' && slotText[k] <= 'z')) continue;
-    const Glyph& glyph = glyphs[g++];
+    const tw::TextRecog::Glyph& glyph = glyphs[g++];
     const gp::Box tile = Shift(gp::RackTile(k), {A.x - gp::kAX, A.y - gp::kAY});
-    const int left = rack.x0 + glyph.start + 1, right = rack.x0 + glyph.end - 1;
+    const int left = glyph.left + 1, right = glyph.right - 1;
     Report(left >= tile.x && right <= tile.Right(), Str("%s: rack glyph %zu lies on tile %d", where.c_str(), g - 1, k));
-    const int w = glyph.end - glyph.start + 1, h = glyph.bottom - glyph.top + 1;
+    const int w = glyph.right - glyph.left + 1, h = glyph.bottom - glyph.top + 1;
     minW = std::min(minW, w), maxW = std::max(maxW, w), minH = std::min(minH, h), maxH = std::max(maxH, h);
   }
   if (letters) std::printf("info  %s: rack glyphs %d..%d wide (margins included), %d..%d rows\n", where.c_str(), minW, maxW, minH, maxH);
@@ -385,12 +355,11 @@ struct Options {
 
 Picture Framed(const Picture& shot, Point frame) {
   if (frame.x == 0 && frame.y == 0) return shot;
-  QImage window(shot.W() + 2 * frame.x, shot.H() + frame.y + frame.x, QImage::Format_RGB32);
-  window.fill(QColor(60, 63, 70));  // a dark window frame and title bar
+  // A dark window frame and title bar around the page.
+  Picture window{tw::Image(shot.W() + 2 * frame.x, shot.H() + frame.y + frame.x, tw::RGB(60, 63, 70))};
   for (int y = 0; y < shot.H(); ++y)
-    for (int x = 0; x < shot.W(); ++x)
-      reinterpret_cast<QRgb*>(window.scanLine(y + frame.y))[x + frame.x] = reinterpret_cast<const QRgb*>(shot.image.constScanLine(y))[x];
-  return {window};
+    for (int x = 0; x < shot.W(); ++x) window.image.SetPixel(x + frame.x, y + frame.y, shot.image.Pixel(x, y));
+  return window;
 }
 
 void CheckFraming(const Picture& shot, const Options& o, Point frame) {
@@ -480,8 +449,6 @@ void PrintMargins(const Picture& pic, const Options& o) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
   Options o;
   std::string shotPath, templateDir;
   for (int i = 1; i < argc; ++i) {
@@ -516,19 +483,18 @@ int main(int argc, char* argv[]) {
   }
   for (int id : {157, 167, 168, 169, 170, 171, 172, 173, 174, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225, 226,
                  227, 228, 981, 982, 983, 985, 986, 987, 988, 989, 990, 991, 992}) {
-    QImage image(QString::fromStdString(templateDir + "/" + std::to_string(id) + ".png"));
-    if (image.isNull()) {
-      std::fprintf(stderr, "tw_check_practice: cannot read template %d in %s\n", id, templateDir.c_str());
+    std::string error;
+    if (!tw::ReadPng(templateDir + "/" + std::to_string(id) + ".png", g_templates[id].image, &error)) {
+      std::fprintf(stderr, "tw_check_practice: %s\n", error.c_str());
       return 2;
     }
-    g_templates[id] = {image.convertToFormat(QImage::Format_RGB32)};
   }
-  QImage image(QString::fromStdString(shotPath));
-  if (image.isNull()) {
-    std::fprintf(stderr, "tw_check_practice: cannot read %s\n", shotPath.c_str());
+  Picture shot;
+  std::string error;
+  if (!tw::ReadPng(shotPath, shot.image, &error)) {
+    std::fprintf(stderr, "tw_check_practice: %s\n", error.c_str());
     return 2;
   }
-  const Picture shot{image.convertToFormat(QImage::Format_RGB32)};
   if (shot.W() < gp::kCanvasW || shot.H() < gp::kCanvasH) {
     std::fprintf(stderr, "tw_check_practice: %s is %d x %d, smaller than the game\n", shotPath.c_str(), shot.W(), shot.H());
     return 2;
