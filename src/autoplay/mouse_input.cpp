@@ -103,10 +103,7 @@ bool SimulatedMouse::ClickInRect(WindowId window, const Area& area, ClickButton 
     desktop_.Sleep(holdBase + Jitter());
     Send(pair.up);
   }
-  if (restore) {
-    desktop_.Sleep(restoreWait);
-    MoveCursorTo(saved.x, saved.y);
-  }
+  if (restore) PutCursorBack(saved, restoreWait);
   return true;
 }
 
@@ -135,14 +132,8 @@ bool SimulatedMouse::PressAndSlide(WindowId window, Point from, Point to, int st
       desktop_.Sleep(Jitter() + 8 + stepWaitBase);
     }
   }
-  MoveCursorTo(end.x, end.y);
-  desktop_.Sleep(100);
-  desktop_.Sleep(Jitter() + 8 + holdBase);
-  Send(pair.up);
-  if (restore) {
-    desktop_.Sleep(restoreWait);
-    MoveCursorTo(saved.x, saved.y);
-  }
+  ReleaseAt(end, pair.up, holdBase);
+  if (restore) PutCursorBack(saved, restoreWait);
   return true;
 }
 
@@ -178,15 +169,21 @@ bool SimulatedMouse::DragTile(WindowId window, const Area& from, const Area& to,
   // even when the waypoints already reached the target.
   MoveCursorTo(end.x + 1, end.y - 1);
   desktop_.Sleep(50);
+  ReleaseAt(end, pair.up, holdBase);
+  if (restore) PutCursorBack(saved, restoreWait);
+  return true;
+}
+
+void SimulatedMouse::ReleaseAt(Point end, MouseInput::Kind up, uint32_t holdBase) {
   MoveCursorTo(end.x, end.y);
   desktop_.Sleep(100);
   desktop_.Sleep(Jitter() + 8 + holdBase);
-  Send(pair.up);
-  if (restore) {
-    desktop_.Sleep(restoreWait);
-    MoveCursorTo(saved.x, saved.y);
-  }
-  return true;
+  Send(up);
+}
+
+void SimulatedMouse::PutCursorBack(Point saved, uint32_t wait) {
+  desktop_.Sleep(wait);
+  MoveCursorTo(saved.x, saved.y);
 }
 
 bool SimulatedMouse::Tap(WindowId window, Point hit) {

@@ -77,6 +77,11 @@ class SimulatedMouse {
   Point RandomPointIn(const Area& area);
   Point ToScreen(WindowId window, Point p);
   void Send(MouseInput::Kind kind);
+  // The end of a press-and-slide or a drag: on the release point, a 100 ms rest and the hold,
+  // then the release.
+  void ReleaseAt(Point end, MouseInput::Kind up, uint32_t holdBase);
+  // Back to where the user left the cursor, `wait` ms after the release.
+  void PutCursorBack(Point saved, uint32_t wait);
 
   Desktop& desktop_;
   RandomSource random_;

@@ -326,23 +326,16 @@ WindowId RecordedDesktop::WindowFromPoint(Point screen) {
 }
 
 bool RecordedDesktop::SetForeground(WindowId window) {
-  RecordedEvent e;
-  e.kind = RecordedEvent::Foreground;
-  e.time = now_;
-  e.window = window;
-  events_.push_back(e);
+  Log(RecordedEvent::Foreground).window = window;
   if (!IsWindow(window)) return false;
   foreground_ = window;
   return true;
 }
 
 bool RecordedDesktop::SetWindowRect(WindowId window, const Rect& rect) {
-  RecordedEvent e;
-  e.kind = RecordedEvent::WindowRect;
-  e.time = now_;
-  e.window = window;
-  e.rect = rect;
-  events_.push_back(e);
+  RecordedEvent& event = Log(RecordedEvent::WindowRect);
+  event.window = window;
+  event.rect = rect;
   RecordedWindow* w = FindWindow(window);
   if (!w) return false;
   w->rect = rect;
@@ -352,22 +345,14 @@ bool RecordedDesktop::SetWindowRect(WindowId window, const Rect& rect) {
 Image RecordedDesktop::Capture(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { return screen_.Copy(x0, y0, x1, y1); }
 
 void RecordedDesktop::SendMouse(const MouseInput& input) {
-  RecordedEvent e;
-  e.kind = RecordedEvent::Mouse;
-  e.time = now_;
-  e.mouse = input;
-  events_.push_back(e);
+  Log(RecordedEvent::Mouse).mouse = input;
   if (input.kind == MouseInput::Move) {
     cursor_ = {PixelOf(input.dx, screen_.Width()), PixelOf(input.dy, screen_.Height())};
   }
 }
 
 void RecordedDesktop::SendKey(const KeyInput& input) {
-  RecordedEvent e;
-  e.kind = RecordedEvent::Key;
-  e.time = now_;
-  e.key = input;
-  events_.push_back(e);
+  Log(RecordedEvent::Key).key = input;
 }
 
 bool RecordedDesktop::ButtonDown(MouseButton button) { return button == MouseButton::Left ? leftDown_ : rightDown_; }

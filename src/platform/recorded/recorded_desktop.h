@@ -135,6 +135,14 @@ class RecordedDesktop : public Desktop {
   const RecordedWindow* Find(WindowId id) const;
   // The deepest visible descendant of `window` (or `window` itself) that contains `screen`.
   WindowId DeepestChildAt(const RecordedWindow& window, Point screen) const;
+  // Appends an event of this kind to the log, stamped with the fake clock, for the caller to
+  // fill in.
+  RecordedEvent& Log(RecordedEvent::Kind kind) {
+    RecordedEvent& event = events_.emplace_back();
+    event.kind = kind;
+    event.time = now_;
+    return event;
+  }
 
   Image screen_;
   std::vector<RecordedWindow> windows_;  // topmost first

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -267,6 +268,12 @@ class X11Desktop final : public Desktop {
   void Sleep(uint32_t milliseconds) override { SteadySleep(milliseconds); }
 
  private:
+  // Where the pointer is on the screen and which buttons and modifiers are down.
+  struct Pointer {
+    Point at;
+    unsigned int mask = 0;
+  };
+  std::optional<Pointer> QueryPointer();
   bool Attributes(::Window w, XWindowAttributes* attributes);
   Property ReadProperty(::Window w, Atom name, Atom type, long maxLongs);
   // The window's children bottom to top (X order) and its parent; false on an error.
@@ -763,18 +770,21 @@ void X11Desktop::SendKey(const KeyInput& input) {
   XFlush(display_);
 }
 
-Point X11Desktop::CursorPos() {
+std::optional<X11Desktop::Pointer> X11Desktop::QueryPointer() {
   ::Window root = 0;
   ::Window child = 0;
-  int x = 0;
-  int y = 0;
+  Pointer pointer;
   int wx = 0;
   int wy = 0;
-  unsigned int mask = 0;
   ErrorTrap trap(display_, errors_);
-  XQueryPointer(display_, root_, &root, &child, &x, &y, &wx, &wy, &mask);
-  if (trap.Failed()) return {};
-  return {x, y};
+  XQueryPointer(display_, root_, &root, &child, &pointer.at.x, &pointer.at.y, &wx, &wy, &pointer.mask);
+  if (trap.Failed()) return std::nullopt;
+  return pointer;
+}
+
+Point X11Desktop::CursorPos() {
+  const auto pointer = QueryPointer();
+  return pointer ? pointer->at : Point{};
 }
 
 Size X11Desktop::ScreenSize() { return {DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)}; }
@@ -787,17 +797,8 @@ bool X11Desktop::ButtonsSwapped() {
 }
 
 bool X11Desktop::ButtonDown(MouseButton button) {
-  ::Window root = 0;
-  ::Window child = 0;
-  int x = 0;
-  int y = 0;
-  int wx = 0;
-  int wy = 0;
-  unsigned int mask = 0;
-  ErrorTrap trap(display_, errors_);
-  XQueryPointer(display_, root_, &root, &child, &x, &y, &wx, &wy, &mask);
-  if (trap.Failed()) return false;
-  return (mask & (button == MouseButton::Left ? Button1Mask : Button3Mask)) != 0;
+  const auto pointer = QueryPointer();
+  return pointer && (pointer->mask & (button == MouseButton::Left ? Button1Mask : Button3Mask)) != 0;
 }
 
 }  // namespace
