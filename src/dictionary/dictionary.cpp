@@ -23,6 +23,23 @@ int CompareNoCase(std::string_view a, std::string_view b) {
 
 bool LessNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) < 0; }
 
+int CountOfLength(const std::vector<std::string>& words, int length) {
+  const auto of_length = [length](const std::string& word) { return static_cast<int>(word.size()) == length; };
+  return static_cast<int>(std::count_if(words.begin(), words.end(), of_length));
+}
+
+bool Contains(const std::vector<std::string>& list, std::string_view word) {
+  return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+// Takes the word off the list; false when it was not there.
+bool Withdraw(std::vector<std::string>& list, std::string_view word) {
+  const auto it = std::find(list.begin(), list.end(), word);
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
 }  // namespace
 
 std::string CDictionary::DefaultPath() { return PathToUtf8(ProgramDirectory() / "dictionary.dat"); }
@@ -141,24 +158,17 @@ void CDictionary::ApplyPendingEdits() {
   total_ = 0;
   for (int length = kLongest; length >= kShortest; --length) {
     Bucket& bucket = BucketOf(length);
-    const PendingCounts pending = CountPending(length);
-    if (pending.additions > 0 || pending.removals > 0) {
+    const int additions = CountOfLength(additions_, length);
+    if (additions > 0 || CountOfLength(removals_, length) > 0) {
       const Words old = WordsOfLength(length);
       std::vector<char> rebuilt;
-      rebuilt.reserve(static_cast<std::size_t>(old.size() + pending.additions) * (length + 1));
+      rebuilt.reserve(static_cast<std::size_t>(old.size() + additions) * (length + 1));
       const auto append = [&rebuilt](std::string_view word) {
         rebuilt.insert(rebuilt.end(), word.begin(), word.end());
         rebuilt.push_back('\0');
       };
-      for (int i = 0; i < old.size(); ++i) {
-        // One removal drops one entry: a word listed twice needs two removals to disappear.
-        const auto removal = std::find(removals_.begin(), removals_.end(), old[i]);
-        if (removal != removals_.end()) {
-          removals_.erase(removal);
-          continue;
-        }
-        append(old[i]);
-      }
+      for (int i = 0; i < old.size(); ++i)
+        if (!Withdraw(removals_, old[i])) append(old[i]);
       for (const std::string& word : additions_)
         if (static_cast<int>(word.size()) == length) append(word);
       bucket.count = static_cast<int>(rebuilt.size() / (length + 1));
@@ -166,33 +176,30 @@ void CDictionary::ApplyPendingEdits() {
     }
     total_ += bucket.count;
   }
-  ClearPending();
+  DiscardPendingEdits();
   SortBuckets();
   Busy(false);
 }
 
-CDictionary::PendingCounts CDictionary::CountPending(int length) const {
-  const auto of_length = [length](const std::string& word) { return static_cast<int>(word.size()) == length; };
-  return {static_cast<int>(std::count_if(additions_.begin(), additions_.end(), of_length)),
-          static_cast<int>(std::count_if(removals_.begin(), removals_.end(), of_length))};
+CDictionary::EditOutcome CDictionary::StageAddition(std::string word) {
+  if (Withdraw(removals_, word)) return EditOutcome::Unstaged;
+  if (Lookup(word) || Contains(additions_, word)) return EditOutcome::AlreadyListed;
+  additions_.push_back(std::move(word));
+  return EditOutcome::Staged;
 }
 
-namespace {
-int IndexOf(const std::vector<std::string>& list, std::string_view text) {
-  const auto it = std::find(list.begin(), list.end(), text);
-  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}
-}  // namespace
-
-int CDictionary::IndexInPendingAdditions(std::string_view text) const { return IndexOf(additions_, text); }
-int CDictionary::IndexInPendingRemovals(std::string_view text) const { return IndexOf(removals_, text); }
-
-void CDictionary::RemovePendingEntry(PendingList list, int position) {
-  std::vector<std::string>& entries = list == PendingList::Additions ? additions_ : removals_;
-  if (position >= 0 && position < static_cast<int>(entries.size())) entries.erase(entries.begin() + position);
+CDictionary::EditOutcome CDictionary::StageRemoval(std::string word) {
+  if (Withdraw(additions_, word)) return EditOutcome::Unstaged;
+  if (!Lookup(word) || Contains(removals_, word)) return EditOutcome::NotListed;
+  removals_.push_back(std::move(word));
+  return EditOutcome::Staged;
 }
 
-void CDictionary::ClearPending() {
+bool CDictionary::WillContain(std::string_view word) const {
+  return Lookup(word) ? !Contains(removals_, word) : Contains(additions_, word);
+}
+
+void CDictionary::DiscardPendingEdits() {
   additions_.clear();
   removals_.clear();
 }

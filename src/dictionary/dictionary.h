@@ -1,7 +1,7 @@
 #pragma once
 // The word list: words of 2 to 15 letters, grouped by length for the solver, each group sorted
 // case-insensitively; plus the dictionary editor's pending additions and removals, which only
-// take effect when applied.
+// take effect when applied, and the rules by which the editor stages them.
 
 #include <array>
 #include <functional>
@@ -32,11 +32,14 @@ class CDictionary {
     int length_;
   };
 
-  struct PendingCounts {
-    int additions = 0;
-    int removals = 0;
+  // What asking to stage an edit did; the editor picks its message from it, and the first two
+  // leave it something to save or abort.
+  enum class EditOutcome {
+    Staged,         // the word went on its pending list
+    Unstaged,       // the opposite pending edit of the word was taken back instead
+    AlreadyListed,  // an addition refused: the word is listed, or already staged for addition
+    NotListed,      // a removal refused: the word is not listed, or already staged for removal
   };
-  enum class PendingList { Additions, Removals };
 
   CDictionary() = default;
   virtual ~CDictionary() = default;
@@ -70,16 +73,24 @@ class CDictionary {
   // the file could not be written; the old file is then untouched.
   bool Save(std::string* error = nullptr);
 
-  void ApplyPendingEdits();
-  PendingCounts CountPending(int length) const;
-  int IndexInPendingAdditions(std::string_view text) const;
-  int IndexInPendingRemovals(std::string_view text) const;
-  void AddPendingAddition(std::string text) { additions_.push_back(std::move(text)); }
-  void AddPendingRemoval(std::string text) { removals_.push_back(std::move(text)); }
-  void RemovePendingEntry(PendingList list, int position);
-  void ClearPending();
+  // The editor's staging rules. Whether a word is listed is asked as Lookup asks it, without
+  // regard to case; pending words compare exactly. Neither letters nor length are checked: a word
+  // the list cannot hold is dropped when the edits are applied.
+  EditOutcome StageAddition(std::string word);
+  EditOutcome StageRemoval(std::string word);
+  // The editor's search, which sees the list as it will be after a save: a listed word is gone
+  // once its removal is staged, an unlisted one there once its addition is.
+  bool WillContain(std::string_view word) const;
+
+  bool HasPendingEdits() const { return !additions_.empty() || !removals_.empty(); }
   const std::vector<std::string>& PendingAdditions() const { return additions_; }
   const std::vector<std::string>& PendingRemovals() const { return removals_; }
+  // Merges the pending edits into the list and empties the pending lists. One removal drops one
+  // entry: a word listed twice needs two removals to disappear.
+  void ApplyPendingEdits();
+  void DiscardPendingEdits();
+  // Stages the word without the editor's rules.
+  void AddPendingAddition(std::string word) { additions_.push_back(std::move(word)); }
 
   // Told true when a long operation (load, save, applying edits) starts and false when it ends,
   // so a user interface can show its wait cursor.

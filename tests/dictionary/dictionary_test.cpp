@@ -133,44 +133,121 @@ TEST_F(DictionaryFiles, AFailedSaveReportsFailureAndTouchesNoOtherFile) {
   EXPECT_EQ(fs::file_size(PathFromUtf8(CDictionary::DefaultPath())), before);
 }
 
-TEST(DictionaryEdits, PendingListsTrackAdditionsAndRemovals) {
-  CDictionary dictionary;
-  dictionary.LoadText("cat\ndog\n");
-  dictionary.AddPendingAddition("emu");
-  dictionary.AddPendingAddition("gnus");
-  dictionary.AddPendingRemoval("dog");
-  EXPECT_EQ(dictionary.IndexInPendingAdditions("gnus"), 1);
-  EXPECT_EQ(dictionary.IndexInPendingAdditions("GNUS"), -1);  // exact comparison
-  EXPECT_EQ(dictionary.IndexInPendingRemovals("dog"), 0);
-  EXPECT_EQ(dictionary.CountPending(3).additions, 1);
-  EXPECT_EQ(dictionary.CountPending(3).removals, 1);
-  EXPECT_EQ(dictionary.CountPending(4).additions, 1);
-  // Lookups see only applied edits.
-  EXPECT_FALSE(dictionary.Lookup("emu"));
-  EXPECT_TRUE(dictionary.Lookup("dog"));
+using Outcome = CDictionary::EditOutcome;
 
-  dictionary.RemovePendingEntry(CDictionary::PendingList::Additions, 0);
-  EXPECT_EQ(dictionary.PendingAdditions(), std::vector<std::string>{"gnus"});
-  dictionary.ClearPending();
-  EXPECT_TRUE(dictionary.PendingAdditions().empty());
-  EXPECT_TRUE(dictionary.PendingRemovals().empty());
+// The editor's list: "Yak" is listed in capitals, so that a listed word is seen whatever its case.
+constexpr char kEditorList[] = "cat\ndog\nYak\n";
+
+// Each step is "+word" to stage an addition or "-word" to stage a removal; returns the outcome of
+// the last one.
+Outcome Stage(CDictionary& dictionary, const std::vector<std::string>& steps) {
+  Outcome last = Outcome::Staged;
+  for (const std::string& step : steps) {
+    const std::string word = step.substr(1);
+    last = step[0] == '+' ? dictionary.StageAddition(word) : dictionary.StageRemoval(word);
+  }
+  return last;
 }
+
+struct StagingCase {
+  std::string name;
+  std::vector<std::string> steps;
+  Outcome last;
+  std::vector<std::string> additions;
+  std::vector<std::string> removals;
+};
+
+class DictionaryStaging : public ::testing::TestWithParam<StagingCase> {};
+
+TEST_P(DictionaryStaging, FollowsTheEditorsRules) {
+  const StagingCase& c = GetParam();
+  CDictionary dictionary;
+  dictionary.LoadText(kEditorList);
+  EXPECT_EQ(Stage(dictionary, c.steps), c.last);
+  EXPECT_EQ(dictionary.PendingAdditions(), c.additions);
+  EXPECT_EQ(dictionary.PendingRemovals(), c.removals);
+  EXPECT_EQ(dictionary.HasPendingEdits(), !c.additions.empty() || !c.removals.empty());
+  // Staging never touches the list itself.
+  EXPECT_EQ(dictionary.Total(), 3);
+  for (const char* word : {"cat", "dog", "yak"}) EXPECT_TRUE(dictionary.Lookup(word)) << word;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DictionaryStaging,
+    ::testing::Values(
+        StagingCase{"AnUnlistedWordIsStagedForAddition", {"+emu"}, Outcome::Staged, {"emu"}, {}},
+        StagingCase{"AListedWordIsRefusedForAddition", {"+cat"}, Outcome::AlreadyListed, {}, {}},
+        StagingCase{"AListedWordIsRecognisedInAnyCase", {"+yak"}, Outcome::AlreadyListed, {}, {}},
+        StagingCase{"AWordStagedForAdditionIsRefusedAgain", {"+emu", "+emu"}, Outcome::AlreadyListed, {"emu"}, {}},
+        StagingCase{"StagedWordsCompareExactly", {"+emu", "+EMU"}, Outcome::Staged, {"emu", "EMU"}, {}},
+        StagingCase{"AWordTheListCannotHoldIsStagedAllTheSame", {"+x", "+ab1"}, Outcome::Staged, {"x", "ab1"}, {}},
+        StagingCase{"AListedWordIsStagedForRemoval", {"-dog"}, Outcome::Staged, {}, {"dog"}},
+        StagingCase{"ACapitalisedListedWordIsStagedForRemoval", {"-yak"}, Outcome::Staged, {}, {"yak"}},
+        StagingCase{"AnUnlistedWordIsRefusedForRemoval", {"-emu"}, Outcome::NotListed, {}, {}},
+        StagingCase{"AWordStagedForRemovalIsRefusedAgain", {"-dog", "-dog"}, Outcome::NotListed, {}, {"dog"}},
+        StagingCase{"AddingAWordStagedForRemovalTakesTheRemovalBack", {"-dog", "-cat", "+dog"}, Outcome::Unstaged,
+                    {}, {"cat"}},
+        StagingCase{"RemovingAWordStagedForAdditionTakesTheAdditionBack", {"+emu", "+gnu", "-emu"},
+                    Outcome::Unstaged, {"gnu"}, {}},
+        StagingCase{"AnAdditionTakenBackCanBeStagedAgain", {"+emu", "-emu", "+emu"}, Outcome::Staged, {"emu"}, {}},
+        StagingCase{"ARemovalTakenBackCanBeStagedAgain", {"-dog", "+dog", "-dog"}, Outcome::Staged, {}, {"dog"}}),
+    [](const ::testing::TestParamInfo<StagingCase>& info) { return info.param.name; });
+
+struct SearchCase {
+  std::string name;
+  std::vector<std::string> steps;
+  std::string word;
+  bool found;
+};
+
+class DictionarySearch : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(DictionarySearch, SeesTheListAsItWillBeAfterSaving) {
+  const SearchCase& c = GetParam();
+  CDictionary dictionary;
+  dictionary.LoadText(kEditorList);
+  Stage(dictionary, c.steps);
+  EXPECT_EQ(dictionary.WillContain(c.word), c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DictionarySearch,
+    ::testing::Values(SearchCase{"AListedWord", {}, "cat", true},
+                      SearchCase{"AListedWordInOtherCase", {}, "YAK", true},
+                      SearchCase{"AnUnlistedWord", {}, "emu", false},
+                      SearchCase{"AWordStagedForAddition", {"+emu"}, "emu", true},
+                      SearchCase{"AWordStagedForRemoval", {"-dog"}, "dog", false},
+                      SearchCase{"AnotherWordsRemoval", {"-dog"}, "cat", true},
+                      SearchCase{"ARemovalTakenBack", {"-dog", "+dog"}, "dog", true},
+                      SearchCase{"AnAdditionTakenBack", {"+emu", "-emu"}, "emu", false}),
+    [](const ::testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
 
 TEST(DictionaryEdits, ApplyingMergesSortsAndEmptiesThePendingLists) {
   CDictionary dictionary;
   dictionary.LoadText("cat\ncat\ndog\nyak\n");
-  dictionary.AddPendingRemoval("cat");   // one removal drops one of the two entries
-  dictionary.AddPendingRemoval("YAK");   // exact comparison: removes nothing
-  dictionary.AddPendingAddition("ant");
-  dictionary.AddPendingAddition("zebra");
-  dictionary.AddPendingAddition("x");    // not a length a bucket holds: discarded
+  dictionary.StageRemoval("cat");   // one removal drops one of the two entries
+  dictionary.StageRemoval("YAK");   // listed, but applied by exact comparison: removes nothing
+  dictionary.StageAddition("ant");
+  dictionary.StageAddition("zebra");
+  dictionary.StageAddition("x");    // not a length a bucket holds: discarded
   dictionary.ApplyPendingEdits();
   EXPECT_EQ(AllWords(dictionary, 3), (std::vector<std::string>{"ant", "cat", "dog", "yak"}));
   EXPECT_EQ(AllWords(dictionary, 5), std::vector<std::string>{"zebra"});
   EXPECT_EQ(dictionary.Total(), 5);
-  EXPECT_TRUE(dictionary.PendingAdditions().empty());
-  EXPECT_TRUE(dictionary.PendingRemovals().empty());
+  EXPECT_FALSE(dictionary.HasPendingEdits());
   EXPECT_TRUE(dictionary.Lookup("zebra"));
+}
+
+TEST(DictionaryEdits, DiscardingEmptiesThePendingListsAndKeepsTheList) {
+  CDictionary dictionary;
+  dictionary.LoadText(kEditorList);
+  Stage(dictionary, {"+emu", "-dog"});
+  dictionary.DiscardPendingEdits();
+  EXPECT_FALSE(dictionary.HasPendingEdits());
+  EXPECT_TRUE(dictionary.WillContain("dog"));
+  EXPECT_FALSE(dictionary.WillContain("emu"));
+  dictionary.ApplyPendingEdits();
+  EXPECT_EQ(dictionary.Total(), 3);
 }
 
 TEST(DictionaryEdits, LongOperationsAnnounceThemselves) {

@@ -115,47 +115,39 @@ std::string CDictionaryDlg::WordIn(const QLineEdit& field) {
 void CDictionaryDlg::Search() {
   const std::string word = WordIn(*searchField_);
   if (word.empty()) return;
-  // The search sees the list as it will be after Save.
-  const bool found = dictionary_.Lookup(word) ? dictionary_.IndexInPendingRemovals(word) < 0
-                                              : dictionary_.IndexInPendingAdditions(word) >= 0;
-  ShowMessage(found ? kFound : kNotFound, word);
+  ShowMessage(dictionary_.WillContain(word) ? kFound : kNotFound, word);
 }
 
 void CDictionaryDlg::Add() {
   const std::string word = WordIn(*addField_);
   if (word.empty()) return;
-  // Adding a word staged for removal takes the removal back instead of staging a duplicate.
-  if (const int removal = dictionary_.IndexInPendingRemovals(word); removal >= 0) {
-    dictionary_.RemovePendingEntry(CDictionary::PendingList::Removals, removal);
-  } else if (dictionary_.Lookup(word) || dictionary_.IndexInPendingAdditions(word) >= 0) {
-    ShowMessage(kAlreadyExists, word);
-    return;
-  } else {
-    // Neither letters nor length are checked: a word the list cannot hold is dropped on Save.
-    dictionary_.AddPendingAddition(word);
-  }
-  ShowMessage(kAdded, word);
-  SetPending(true);
+  ShowOutcome(dictionary_.StageAddition(word), kAdded, word);
 }
 
 void CDictionaryDlg::Remove() {
   const std::string word = WordIn(*removeField_);
   if (word.empty()) return;
-  if (const int addition = dictionary_.IndexInPendingAdditions(word); addition >= 0) {
-    dictionary_.RemovePendingEntry(CDictionary::PendingList::Additions, addition);
-  } else if (!dictionary_.Lookup(word) || dictionary_.IndexInPendingRemovals(word) >= 0) {
-    ShowMessage(kNotFound, word);
-    return;
-  } else {
-    dictionary_.AddPendingRemoval(word);
+  ShowOutcome(dictionary_.StageRemoval(word), kDeleted, word);
+}
+
+void CDictionaryDlg::ShowOutcome(CDictionary::EditOutcome outcome, const char* accepted, const std::string& word) {
+  switch (outcome) {
+    case CDictionary::EditOutcome::Staged:
+    case CDictionary::EditOutcome::Unstaged:
+      ShowMessage(accepted, word);
+      SetPending(true);
+      return;
+    case CDictionary::EditOutcome::AlreadyListed:
+      ShowMessage(kAlreadyExists, word);
+      return;
+    case CDictionary::EditOutcome::NotListed:
+      ShowMessage(kNotFound, word);
+      return;
   }
-  ShowMessage(kDeleted, word);
-  SetPending(true);
 }
 
 void CDictionaryDlg::Save() {
-  const bool edits = !dictionary_.PendingAdditions().empty() || !dictionary_.PendingRemovals().empty();
-  if (edits) {
+  if (dictionary_.HasPendingEdits()) {
     dictionary_.ApplyPendingEdits();
     // The edits stay applied to the list in use; a failed write leaves the file as it was (it is
     // replaced only when written whole) and must be said, or the edits are lost at the next start.
@@ -168,7 +160,7 @@ void CDictionaryDlg::Save() {
 }
 
 void CDictionaryDlg::Abort() {
-  dictionary_.ClearPending();
+  dictionary_.DiscardPendingEdits();
   SetPending(false);
   HideMessage();
 }

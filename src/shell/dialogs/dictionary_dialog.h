@@ -12,13 +12,14 @@
 
 #include <string>
 
+#include "dictionary/dictionary.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace tw {
 
-class CDictionary;
 class CZazeziButton;
 class SettingsStore;
 class ShellServices;
@@ -63,6 +64,9 @@ class CDictionaryDlg : public QDialog {
   // The field's word in lower case, or empty when the field is.
   static std::string WordIn(const QLineEdit& field);
   void ShowMessage(const char* format, const std::string& word);
+  // An edit that staged the word or took back its opposite shows `accepted` and enables Save and
+  // Abort; a refused one says why.
+  void ShowOutcome(CDictionary::EditOutcome outcome, const char* accepted, const std::string& word);
   void HideMessage();
   void SetPending(bool on);
   void ShowFileName();
