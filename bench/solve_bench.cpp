@@ -4,10 +4,9 @@
 
 #include <string>
 
+#include "base/paths.h"
 #include "dictionary/dictionary.h"
-#include "model/board_model.h"
 #include "model/position_file.h"
-#include "model/text_file.h"
 #include "solver/board_combination.h"
 
 namespace tw {
@@ -40,11 +39,10 @@ BENCHMARK(BM_LoadDefaultList)->Unit(benchmark::kMillisecond);
 
 void BM_Solve(benchmark::State& state, const std::string& position, const std::string& rack) {
   const CDictionary& dictionary = DefaultList();
-  CBoardModel board;
-  board.SetGrid(Position(position));
-  CBoardCombinationBag store(dictionary, board);
+  const BoardGrid board = Position(position);
+  CBoardCombinationBag store(dictionary);
   for (auto _ : state) {
-    store.Search(board.Snapshot(), rack);
+    store.Search(board, rack);
     benchmark::DoNotOptimize(store.FoundCount());
   }
   state.counters["found"] = store.FoundCount();

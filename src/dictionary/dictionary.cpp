@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "base/paths.h"
 #include "model/text_file.h"
 
 namespace tw {

@@ -31,6 +31,13 @@ using BoardGrid = std::array<int32_t, kCellCount>;
 using PremiumGrid = std::array<int32_t, kCellCount>;
 
 constexpr int CellIndex(int row, int column) { return row * kBoardSize + column; }
+
+// A cell by its row and column, both 0..14.
+struct BoardCell {
+  int row = 0;
+  int column = 0;
+  friend bool operator==(const BoardCell&, const BoardCell&) = default;
+};
 constexpr bool OnBoard(int row, int column) {
   return row >= 0 && row < kBoardSize && column >= 0 && column < kBoardSize;
 }

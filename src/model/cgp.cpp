@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "base/ascii.h"
+
 namespace tw {
 namespace {
 
@@ -9,10 +11,6 @@ bool Fail(std::string* error, std::size_t offset, const std::string& what) {
   if (error) *error = "CGP character " + std::to_string(offset + 1) + ": " + what;
   return false;
 }
-
-bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -31,14 +29,14 @@ bool ParseCgp(std::string_view text, CgpPosition& position, std::string* error) 
     const std::size_t row_start = i;
     while (i < text.size() && text[i] != '/' && !std::isspace(static_cast<unsigned char>(text[i]))) {
       const char c = text[i];
-      if (IsDigit(c)) {
+      if (IsAsciiDigit(c)) {
         int run = 0;
-        while (i < text.size() && IsDigit(text[i]) && run <= kBoardSize) run = run * 10 + (text[i++] - '0');
+        while (i < text.size() && IsAsciiDigit(text[i]) && run <= kBoardSize) run = run * 10 + (text[i++] - '0');
         if (run == 0) return Fail(error, i - 1, "an empty run of 0 squares");
         column += run;
-      } else if (IsAsciiUpper(c) || IsAsciiLower(c)) {
+      } else if (IsAsciiLetter(c)) {
         if (column < kBoardSize)
-          board[CellIndex(row, column)] = IsAsciiUpper(c) ? c - 'A' + 'a' : c - 'a' + 'A';
+          board[CellIndex(row, column)] = IsAsciiUpper(c) ? AsciiLower(c) : AsciiUpper(c);
         ++column;
         ++i;
       } else {
@@ -59,7 +57,7 @@ bool ParseCgp(std::string_view text, CgpPosition& position, std::string* error) 
     rack.emplace();
     for (; i < text.size() && text[i] != '/' && !std::isspace(static_cast<unsigned char>(text[i])); ++i) {
       const char c = text[i];
-      rack->push_back(IsAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c);
+      rack->push_back(AsciiLower(c));
     }
   }
 

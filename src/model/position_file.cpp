@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "base/ascii.h"
 #include "model/text_file.h"
 
 namespace tw {
@@ -22,16 +23,6 @@ std::string FormatPosition(const BoardGrid& board) {
 }
 
 namespace {
-
-// Decimal value of the leading digits; none gives 0. Saturates long before it could overflow.
-int LeadingNumber(std::string_view field) {
-  int value = 0;
-  for (char c : field) {
-    if (c < '0' || c > '9') break;
-    if (value < 100000) value = value * 10 + (c - '0');
-  }
-  return value;
-}
 
 // Up to three comma-separated fields; runs of commas (leading ones too) separate nothing.
 int SplitFields(std::string_view line, std::array<std::string_view, 3>& fields) {
@@ -55,8 +46,8 @@ BoardGrid ParsePosition(std::string_view text) {
   ForEachLinePiece(text, [&board](std::string_view line) {
     std::array<std::string_view, 3> fields;
     if (SplitFields(line, fields) < 3) return;
-    const int row = LeadingNumber(fields[0]);
-    const int column = LeadingNumber(fields[1]);
+    const int row = LeadingDecimal(fields[0]);
+    const int column = LeadingDecimal(fields[1]);
     if (!OnBoard(row, column)) return;
     // A char is sign-extended into the cell, as everywhere else a cell comes from a character.
     board[CellIndex(row, column)] = static_cast<signed char>(fields[2].front());

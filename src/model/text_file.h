@@ -7,10 +7,6 @@
 
 namespace tw {
 
-// Paths travel through the program as UTF-8 text.
-std::filesystem::path PathFromUtf8(std::string_view utf8);
-std::string PathToUtf8(const std::filesystem::path& path);
-
 // Reads the whole file. On failure returns false and, when `error` is given, says why.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string* error = nullptr);
 
@@ -39,12 +35,5 @@ void ForEachLinePiece(std::string_view text, Fn&& fn) {
     } while (!line.empty());
   }
 }
-
-}  // namespace tw
-
-namespace tw {
-
-// The folder that holds the running program's executable.
-std::filesystem::path ProgramDirectory();
 
 }  // namespace tw

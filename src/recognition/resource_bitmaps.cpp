@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/text_file.h"
+#include "base/paths.h"
 
 namespace tw {
 

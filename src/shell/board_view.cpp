@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kTilePixels = 15;
 
-bool IsPreviewed(const PreviewHighlight& highlight, int index) {
-  return std::find(highlight.cells.begin(), highlight.cells.begin() + highlight.count, index) !=
-         highlight.cells.begin() + highlight.count;
-}
-
 }  // namespace
 
 CTessarixBoard::CTessarixBoard(QWidget* parent)
@@ -28,10 +23,6 @@ CTessarixBoard::CTessarixBoard(QWidget* parent)
 }
 
 QSize CTessarixBoard::sizeHint() const { return board_.size(); }
-
-void CTessarixBoard::Repaint(const BoardRect& rect) {
-  update(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)));
-}
 
 void CTessarixBoard::RepaintCellFrame(int row, int column) {
   update(column * kCellPixels, row * kCellPixels, kCellPixels + 1, kCellPixels + 1);
@@ -43,7 +34,7 @@ void CTessarixBoard::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), kWindowBlue);
   painter.drawPixmap(0, 0, board_);
 
-  const PreviewHighlight& highlight = model_.Highlight();
+  const bool inverted = model_.Highlight().phase == 0;
   for (int row = 0; row < kBoardSize; ++row) {
     for (int column = 0; column < kBoardSize; ++column) {
       const int index = CellIndex(row, column);
@@ -61,7 +52,7 @@ void CTessarixBoard::paintEvent(QPaintEvent*) {
       // Letter tiles come from the top row; blanks from the bottom row, which shows no value.
       const int tile_row = IsLetterTile(code) ? 0 : 1;
       QImage tile = tiles_.copy((letter - 'a') * kTilePixels, tile_row * kTilePixels, kTilePixels, kTilePixels).toImage();
-      if (highlight.phase == 0 && highlight.count > 0 && IsPreviewed(highlight, index)) tile.invertPixels();
+      if (inverted && model_.IsPreviewed(index)) tile.invertPixels();
       painter.drawImage(column * kCellPixels + 1, row * kCellPixels + 1, tile);
     }
   }

@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "model/board_model.h"
+#include "shell/board_model.h"
 
 namespace tw {
 
@@ -20,8 +20,8 @@ class CTessarixBoard : public QWidget {
   CBoardModel& Model() { return model_; }
   const CBoardModel& Model() const { return model_; }
 
-  // Repaints a rectangle of board pixels as the model reports it (right and bottom exclusive).
-  void Repaint(const BoardRect& rect);
+  // Repaints a rectangle of board pixels, as the model's preview and withdraw report it.
+  void Repaint(const QRect& rect) { update(rect); }
   // Repaints one cell with its grid lines, where the cursor is drawn.
   void RepaintCellFrame(int row, int column);
 

@@ -14,7 +14,7 @@
 #include <QRegularExpression>
 
 #include "model/position_file.h"
-#include "model/text_file.h"
+#include "base/paths.h"
 #include "shell/board_view.h"
 #include "shell/buttons.h"
 #include "shell/dialogs/about_dialog.h"
@@ -49,7 +49,6 @@ CTessarixScannerDlg::CTessarixScannerDlg(ShellServices& services, SettingsStore&
   BuildControls();
   BuildMenus();
   ExtendSystemMenu();
-  store_ = std::make_unique<CBoardCombinationBag>(dictionary_, board_->Model());
   Connect();
   Initialise();
 }
@@ -138,7 +137,7 @@ bool CTessarixScannerDlg::event(QEvent* event) {
       StartupActions();
       return true;
     case WM_BOARD_CELL_CHANGED:
-      if (store_->StoredCount() > 0 && cellFilter_->currentIndex() != AllCells) FillResultList();
+      if (store_.StoredCount() > 0 && cellFilter_->currentIndex() != AllCells) FillResultList();
       return true;
     case WM_AUTOPLAY_TOGGLED:
       AutoPlayToggled();

@@ -76,7 +76,7 @@ class CTessarixScannerDlg : public QDialog {
 
   const ProgramSettings& Settings() const { return settings_; }
   CDictionary& Dictionary() { return dictionary_; }
-  const CBoardCombinationBag& Results() const { return *store_; }
+  const CBoardCombinationBag& Results() const { return store_; }
   int SelectedPlay() const { return selectedPlay_; }
   quintptr CurrentGameWindow() const { return currentGame_; }
   bool AutoPlayOn() const { return autoPlayOn_; }
@@ -114,6 +114,7 @@ class CTessarixScannerDlg : public QDialog {
 
   ProgramSettings settings_;
   CDictionary dictionary_;
+  CBoardCombinationBag store_{dictionary_};
   quintptr currentGame_ = 0;
   int selectedPlay_ = -1;
   bool autoPlayOn_ = false;
@@ -140,8 +141,6 @@ class CTessarixScannerDlg : public QDialog {
   CSortListCtrl* results_ = nullptr;
   QLabel* status_ = nullptr;
 
-  // Made once the board view exists: the plays refer to its model.
-  std::unique_ptr<CBoardCombinationBag> store_;
 };
 
 }  // namespace tw

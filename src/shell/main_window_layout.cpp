@@ -13,6 +13,7 @@
 #include <windows.h>
 #endif
 
+#include "base/progress.h"
 #include "shell/board_view.h"
 #include "shell/buttons.h"
 #include "shell/dialogs/dialog_units.h"
@@ -73,7 +74,7 @@ void CTessarixScannerDlg::BuildControls() {
   rack_->setValidator(new LowercaseValidator(rack_));
   progress_ = Place(new QProgressBar(client_), DialogUnits(101, 180, 64, 12));
   progress_->setTextVisible(false);
-  progress_->setRange(0, 50);
+  progress_->setRange(0, kProgressSteps);
   progress_->setValue(0);
   Place(new CBlueStatic("Cell filter:", client_), DialogUnits(3, 196, kLabelUnits, 8));
   cellFilter_ = DropDownList(client_, combo_rect(47, 194, 118));

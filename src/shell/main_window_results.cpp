@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "base/progress.h"
 #include "shell/board_view.h"
 #include "shell/buttons.h"
 #include "shell/events.h"
@@ -21,7 +22,6 @@
 namespace tw {
 namespace {
 
-constexpr int kProgressEnd = 50;
 constexpr int kScoreColumn = 3;
 constexpr int kWideScore = 67;
 constexpr int kNarrowScore = 50;
@@ -44,11 +44,11 @@ void CTessarixScannerDlg::Solve() {
   QElapsedTimer elapsed;
   elapsed.start();
   WithdrawPreview();
-  const BoardGrid snapshot = board_->Model().Snapshot();
+  const BoardGrid snapshot = board_->Model().Grid();
   playButton_->setEnabled(false);
   ClearResults();
   const std::string rack = rack_->text().left(kRackSize).toStdString();
-  progress_->setRange(0, kProgressEnd);
+  progress_->setRange(0, kProgressSteps);
   progress_->setValue(0);
 
   QElapsedTimer sincePump;
@@ -63,31 +63,31 @@ void CTessarixScannerDlg::Solve() {
   callbacks.stopRequested = [this] { return closeWhenSearchEnds_; };
 
   searching_ = true;
-  store_->Search(snapshot, rack, callbacks);
+  store_.Search(snapshot, rack, callbacks);
   searching_ = false;
   // Steps still queued must not move the bar past its end.
   QCoreApplication::removePostedEvents(this, EventType(WM_STEP_PROGRESS));
-  progress_->setValue(kProgressEnd);
+  progress_->setValue(kProgressSteps);
 
   if (closeWhenSearchEnds_) {
     close();
     return;
   }
   const qint64 ms = elapsed.elapsed();
-  SetStatus(QString::asprintf(" Found %d words in %d.%03d seconds", store_->FoundCount(), static_cast<int>(ms / 1000),
+  SetStatus(QString::asprintf(" Found %d words in %d.%03d seconds", store_.FoundCount(), static_cast<int>(ms / 1000),
                               static_cast<int>(ms % 1000)));
   FillResultList();
 }
 
 void CTessarixScannerDlg::ClearResults() {
-  store_->Clear();
+  store_.Clear();
   results_->DeleteAllItems();
   results_->SetColumnWidth(kScoreColumn, kWideScore);
 }
 
 void CTessarixScannerDlg::WithdrawPreview() {
   if (selectedPlay_ == -1) return;
-  board_->Repaint((*store_)[selectedPlay_].Withdraw());
+  board_->Repaint(board_->Model().Withdraw(store_[selectedPlay_]));
   selectedPlay_ = -1;
   playButton_->setEnabled(false);
 }
@@ -105,9 +105,9 @@ void CTessarixScannerDlg::FillResultList() {
   results_->SetColumnWidth(kScoreColumn, kWideScore);
   WithdrawPreview();
 
-  const SelectedCell selected = board_->Model().Selected();
-  for (int slot = 0; slot < store_->StoredCount(); ++slot) {
-    CBoardCombination& play = (*store_)[slot];
+  const BoardCell selected = board_->Model().Selected().Cell();
+  for (int slot = 0; slot < store_.StoredCount(); ++slot) {
+    CBoardCombination& play = store_[slot];
     if (!PassesCellFilter(play, cell_filter, selected) || !PassesWordFilter(play, word_filter)) continue;
     play.crossText = SubwordColumnText(play);
     results_->AddItem({QString::number(slot), QString::fromStdString(WordColumnText(play)),
@@ -126,20 +126,18 @@ void CTessarixScannerDlg::PreviewSelectedRow() {
   const int row = results_->FirstSelectedRow();
   if (row < 0) return;
   const QString text = results_->ItemText(row, 0).left(5);
-  if (store_->StoredCount() == 0) return;
+  if (store_.StoredCount() == 0) return;
   const int index = text.toInt();
-  if (index < 0 || index >= store_->StoredCount()) return;
-  if (selectedPlay_ != -1) board_->Repaint((*store_)[selectedPlay_].Withdraw());
+  if (index < 0 || index >= store_.StoredCount()) return;
+  if (selectedPlay_ != -1) board_->Repaint(board_->Model().Withdraw(store_[selectedPlay_]));
   else playButton_->setEnabled(true);
   selectedPlay_ = index;
-  board_->Repaint((*store_)[index].Preview());
+  board_->Repaint(board_->Model().Preview(store_[index]));
 }
 
 void CTessarixScannerDlg::BlinkStep() {
   if (selectedPlay_ == -1) return;
-  PreviewHighlight& highlight = board_->Model().Highlight();
-  highlight.phase = highlight.phase == 0 ? 2 : highlight.phase - 1;
-  if (highlight.phase == 0 || highlight.phase == 2) board_->Repaint((*store_)[selectedPlay_].Rect());
+  if (board_->Model().Blink()) board_->Repaint(WordRect(store_[selectedPlay_]));
 }
 
 }  // namespace tw

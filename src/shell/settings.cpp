@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include "base/ascii.h"
+
 namespace tw {
 namespace {
 
@@ -30,14 +32,7 @@ std::unique_ptr<QSettings> PlatformSettings() {
 
 }  // namespace
 
-int LeadingDecimal(const QString& text) {
-  int value = 0;
-  for (QChar c : text) {
-    if (c < u'0' || c > u'9') break;
-    if (value < 100000000) value = value * 10 + (c.unicode() - u'0');
-  }
-  return value;
-}
+int LeadingDecimal(const QString& text) { return LeadingDecimal(std::string_view(text.toStdString())); }
 
 SettingsStore::SettingsStore() : settings_(PlatformSettings()) {}
 

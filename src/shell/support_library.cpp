@@ -3,7 +3,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "model/text_file.h"
+#include "base/paths.h"
 #include "shell/services.h"
 
 namespace tw {

@@ -1,5 +1,6 @@
 #pragma once
-// One found play and the store that keeps the best 2000 plays of a search.
+// One found play and the store that keeps the best 2000 plays of a search. A play is a plain
+// value: where its tiles go and what it scores. Showing it on a board is the caller's business.
 
 #include <array>
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/board_model.h"
+#include "model/board.h"
 
 namespace tw {
 
@@ -17,11 +18,10 @@ inline constexpr int kBingoBonus = 50;
 
 struct CBoardCombination {
   uint16_t tilesUsed = 0;
-  CBoardModel* board = nullptr;  // the live board whose cells the tiles go into
   Direction direction = Across;
   int row = 0;
   int column = 0;
-  // Cells (indices into board's grid) receiving the placed tiles, in placement order: ascending
+  // Cells (grid indices) receiving the placed tiles, in placement order: ascending
   // premium code, then position along the word. The first tilesUsed entries are valid.
   std::array<int, kRackSize> cells{};
   std::array<char, kRackSize> placed{};  // lowercase for a letter tile, uppercase for a blank
@@ -38,14 +38,11 @@ struct CBoardCombination {
   int Value() const { return mainScore + crossScore + (tilesUsed == kRackSize ? kBingoBonus : 0); }
   std::string_view Word() const { return {word.data(), static_cast<std::size_t>(length)}; }
   std::string_view Pattern() const { return {pattern.data(), static_cast<std::size_t>(length)}; }
-  // The main word's cells in board view pixels.
-  BoardRect Rect() const { return WordRect(row, column, direction, length); }
-
-  // Writes the placed tiles into the board and makes them its blinking highlight; returns the
-  // rectangle to repaint.
-  BoardRect Preview() const;
-  // Empties the cells the play filled and ends the highlight; returns the rectangle to repaint.
-  BoardRect Withdraw() const;
+  // The main word's first and last cells.
+  BoardCell Start() const { return {row, column}; }
+  BoardCell End() const {
+    return direction == Across ? BoardCell{row, column + length - 1} : BoardCell{row + length - 1, column};
+  }
 };
 
 // Callbacks a search makes to its caller, so that a user interface stays alive and shows progress
@@ -63,7 +60,7 @@ class CBoardCombinationBag {
  public:
   static constexpr int kCapacity = 2000;
 
-  CBoardCombinationBag(const CDictionary& dictionary, CBoardModel& board);
+  explicit CBoardCombinationBag(const CDictionary& dictionary);
 
   void Clear();
   // Stores a copy of the record or drops it; always counts it as found. Below capacity it takes
@@ -72,8 +69,8 @@ class CBoardCombinationBag {
   void Add(const CBoardCombination& record);
 
   // Clears the store and finds every legal play for `rack` (at most 7 characters are read) on
-  // `snapshot`, a copy of the board taken by the caller; found plays refer to the live board.
-  void Search(const BoardGrid& snapshot, std::string_view rack, const SearchCallbacks& callbacks = {});
+  // `board`. The search reads only its own copy, so the caller's board may change meanwhile.
+  void Search(const BoardGrid& board, std::string_view rack, const SearchCallbacks& callbacks = {});
 
   int FoundCount() const { return found_; }
   int StoredCount() const { return stored_; }
@@ -83,13 +80,11 @@ class CBoardCombinationBag {
   CBoardCombination& operator[](int slot) { return slots_[slot]; }
 
   const CDictionary& Dictionary() const { return dictionary_; }
-  CBoardModel& Board() const { return board_; }
 
  private:
   void FindWorst();
 
   const CDictionary& dictionary_;
-  CBoardModel& board_;
   int found_ = 0;
   int stored_ = 0;
   int worst_ = -1;

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "dictionary/dictionary.h"
 
 namespace tw {
 namespace {
 
-constexpr int kProgressSteps = 50;
 constexpr char kBlankTile = '?';
-
-char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Appends a cross word as it reads after the play, then its blanks (uppercase letters) in brackets.
 void AppendCrossWord(std::string& text, const char* word, int length) {
@@ -29,15 +27,14 @@ void AppendCrossWord(std::string& text, const char* word, int length) {
 
 }  // namespace
 
-PlacementSearch::PlacementSearch(const BoardGrid& snapshot, std::string_view rack, const CDictionary& dictionary,
-                                 CBoardModel& board, const SearchCallbacks& callbacks)
-    : snapshot_(snapshot),
+PlacementSearch::PlacementSearch(const BoardGrid& board, std::string_view rack, const CDictionary& dictionary,
+                                 const SearchCallbacks& callbacks)
+    : snapshot_(board),
       rack_(rack.substr(0, kRackSize)),
       dictionary_(dictionary),
-      board_(board),
       callbacks_(callbacks),
-      boardEmpty_(BoardIsEmpty(snapshot)),
-      progressEvery_(dictionary.Total() / kProgressSteps) {
+      boardEmpty_(BoardIsEmpty(board)),
+      progress_(dictionary.Total(), callbacks.progressStep) {
   // The pool: the lowercase form of every board cell (empty ones too, which no word letter
   // matches) and every rack character but the blanks.
   if (!boardEmpty_)
@@ -59,19 +56,12 @@ void PlacementSearch::Run(CBoardCombinationBag& store) {
     for (int i = 0; i < words.size(); ++i) {
       if (callbacks_.beforeWord) callbacks_.beforeWord();
       if (callbacks_.stopRequested && callbacks_.stopRequested()) return;
-      CountWordForProgress();
+      progress_.Count();
       const char* word = words.data(i);
       if (patterns.empty() || !PassesLetterPool(word, length)) continue;
       for (const CLinePattern& pattern : patterns) TryWord(word, pattern, store);
     }
   }
-}
-
-void PlacementSearch::CountWordForProgress() {
-  // With fewer than 50 words there is no step: the caller sets the bar's end when done.
-  if (progressEvery_ <= 0 || ++progressCount_ < progressEvery_) return;
-  progressCount_ = 0;
-  if (callbacks_.progressStep) callbacks_.progressStep();
 }
 
 bool PlacementSearch::PassesLetterPool(const char* word, int length) const {
@@ -125,7 +115,7 @@ void PlacementSearch::TryWord(const char* word, const CLinePattern& pattern, CBo
     if (tile == rack + rack_length) {
       tile = std::find(rack, rack + rack_length, kBlankTile);
       if (tile == rack + rack_length) return;
-      placed = UpperLetter(letter);
+      placed = AsciiUpper(letter);
     }
     *tile = ' ';
     record.cells[record.tilesUsed] = pattern.CellAt(position);
@@ -136,7 +126,6 @@ void PlacementSearch::TryWord(const char* word, const CLinePattern& pattern, CBo
     word_factor *= WordMultiplier(premium);
   }
   record.mainScore = main_sum * word_factor;
-  record.board = &board_;
   record.row = pattern.row;
   record.column = pattern.column;
   record.direction = pattern.direction;

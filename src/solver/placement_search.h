@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/progress.h"
+
 #include "solver/board_combination.h"
 #include "solver/line_pattern.h"
 
@@ -19,8 +21,10 @@ class CDictionary;
 
 class PlacementSearch {
  public:
-  PlacementSearch(const BoardGrid& snapshot, std::string_view rack, const CDictionary& dictionary,
-                  CBoardModel& board, const SearchCallbacks& callbacks);
+  // Copies the board: plays found refer to its cells by index, whatever happens to the caller's
+  // board during the search.
+  PlacementSearch(const BoardGrid& board, std::string_view rack, const CDictionary& dictionary,
+                  const SearchCallbacks& callbacks);
 
   // Hands every legal play to `store`, in the order of discovery.
   void Run(CBoardCombinationBag& store);
@@ -30,18 +34,15 @@ class PlacementSearch {
   // found among the board's letters and the rack's.
   bool PassesLetterPool(const char* word, int length) const;
   void TryWord(const char* word, const CLinePattern& pattern, CBoardCombinationBag& store);
-  void CountWordForProgress();
 
-  const BoardGrid& snapshot_;
+  const BoardGrid snapshot_;
   std::string rack_;  // at most 7 characters
   const CDictionary& dictionary_;
-  CBoardModel& board_;
   const SearchCallbacks& callbacks_;
   bool boardEmpty_;
   int blanks_ = 0;
   std::array<uint8_t, 256> pool_{};  // how many of each character the letter pool holds
-  int progressEvery_;
-  int progressCount_ = 0;
+  ProgressCounter progress_;
   CBoardCombination record_;  // the one working record, copied into the store on acceptance
 };
 

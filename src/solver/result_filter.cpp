@@ -2,16 +2,15 @@
 
 namespace tw {
 
-bool PassesCellFilter(const CBoardCombination& play, int filter, SelectedCell selected) {
-  // The selection is held 1-based, plays 0-based.
-  const int row = selected.row - 1;
-  const int column = selected.column - 1;
-  const int end_row = play.direction == Down ? play.row + play.length - 1 : play.row;
-  const int end_column = play.direction == Across ? play.column + play.length - 1 : play.column;
+bool PassesCellFilter(const CBoardCombination& play, int filter, BoardCell selected) {
+  const BoardCell start = play.Start();
+  const BoardCell end = play.End();
   switch (filter) {
-    case StartInCell: return row == play.row && column == play.column;
-    case EndInCell: return row == end_row && column == end_column;
-    case UseCell: return row >= play.row && row <= end_row && column >= play.column && column <= end_column;
+    case StartInCell: return selected == start;
+    case EndInCell: return selected == end;
+    case UseCell:
+      return selected.row >= start.row && selected.row <= end.row && selected.column >= start.column &&
+             selected.column <= end.column;
     case AllCells: return true;
     default: return false;
   }

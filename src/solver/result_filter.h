@@ -4,7 +4,6 @@
 
 #include <array>
 
-#include "model/board_model.h"
 #include "solver/board_combination.h"
 
 namespace tw {
@@ -19,8 +18,9 @@ inline constexpr std::array<const char*, 9> kWordFilterTexts = {
     "2 letters words", "3 letters words", "4 letters words", "5 letters words", "6 letters words",
     "7 letters words", "8 letters words", "9 letters words and longer", "All words"};
 
-// A filter index outside its choices (no selection) lets nothing through.
-bool PassesCellFilter(const CBoardCombination& play, int filter, SelectedCell selected);
+// A filter index outside its choices (no selection) lets nothing through. `selected` is the
+// board's selected cell.
+bool PassesCellFilter(const CBoardCombination& play, int filter, BoardCell selected);
 bool PassesWordFilter(const CBoardCombination& play, int filter);
 
 }  // namespace tw

@@ -1,15 +1,8 @@
 #include "solver/result_text.h"
 
-#include <algorithm>
+#include "base/ascii.h"
 
 namespace tw {
-namespace {
-std::string Lowercase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return text;
-}
-}  // namespace
 
 std::string WordColumnText(const CBoardCombination& play) {
   std::string text(play.Word());
@@ -17,9 +10,9 @@ std::string WordColumnText(const CBoardCombination& play) {
   for (char c : play.Word())
     if (IsBlankCell(c)) blanks += c;
   if (!blanks.empty()) text += " (" + blanks + ")";
-  return Lowercase(std::move(text));
+  return AsciiLower(std::move(text));
 }
 
-std::string SubwordColumnText(const CBoardCombination& play) { return Lowercase(play.crossText); }
+std::string SubwordColumnText(const CBoardCombination& play) { return AsciiLower(play.crossText); }
 
 }  // namespace tw

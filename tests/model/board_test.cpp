@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "model/board_model.h"
 
 namespace tw {
 namespace {
@@ -92,22 +91,6 @@ TEST(BoardGrid, EmptinessBlanksAndLowercaseForm) {
   EXPECT_FALSE(IsBlankCell('e'));
   ClearBoard(board);
   EXPECT_TRUE(BoardIsEmpty(board));
-}
-
-TEST(BoardModel, StartsEmptyWithTheCentreSelectedAndSnapshotsAreIndependent) {
-  CBoardModel model;
-  EXPECT_TRUE(model.IsEmpty());
-  EXPECT_EQ(model.Selected(), (SelectedCell{8, 8}));
-  EXPECT_EQ(model.Premium(CellIndex(7, 7)), DoubleWord);
-  model.SetCell(7, 7, 'q');
-  const BoardGrid snapshot = model.Snapshot();
-  model.SetCell(7, 7, kEmptyCell);
-  EXPECT_EQ(snapshot[CellIndex(7, 7)], 'q');
-}
-
-TEST(WordRect, CoversTheWordsCellsInSixteenPixelCells) {
-  EXPECT_EQ(WordRect(7, 5, Across, 3), (BoardRect{81, 113, 128, 128}));
-  EXPECT_EQ(WordRect(2, 4, Down, 4), (BoardRect{65, 33, 80, 96}));
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ class ControlsTest : public QObject {
     for (Qt::Key key : {Qt::Key_F1, Qt::Key_F12, Qt::Key_5, Qt::Key_Space})
       QTest::keyClick(board, key);
     QTest::keyClick(board, Qt::Key_5, Qt::KeypadModifier);
-    QVERIFY(board->Model().IsEmpty());
+    QVERIFY(board->Model().Grid() == EmptyBoard());
     QCOMPARE(window.count, 0);  // typing is not reported
   }
 
@@ -181,6 +181,51 @@ class ControlsTest : public QObject {
     QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true);
     QCoreApplication::sendEvent(board, &repeat);
     QCOMPARE(board->Model().Selected(), (SelectedCell{14, 1}));
+  }
+
+  // "cats" with a and t already on the board and c and a blank S placed, across from 3,4 or
+  // down from 4,3.
+  void aPreviewWritesThePlacedTilesAndWithdrawsOnlyThem_data() {
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QRect>("repaint");
+    // The word's cells from the first one's interior to the last one's grid lines.
+    QTest::newRow("across") << int(Across) << QRect(QPoint(4 * 16 + 1, 3 * 16 + 1), QPoint(8 * 16 - 1, 4 * 16 - 1));
+    QTest::newRow("down") << int(Down) << QRect(QPoint(3 * 16 + 1, 4 * 16 + 1), QPoint(4 * 16 - 1, 8 * 16 - 1));
+  }
+
+  void aPreviewWritesThePlacedTilesAndWithdrawsOnlyThem() {
+    QFETCH(int, direction);
+    QFETCH(QRect, repaint);
+    const bool across = direction == Across;
+    const auto cell = [across](int k) { return across ? BoardCell{3, 4 + k} : BoardCell{4 + k, 3}; };
+    CBoardModel board;
+    board.SetCell(cell(1).row, cell(1).column, 'a');
+    board.SetCell(cell(2).row, cell(2).column, 't');
+    const BoardGrid before = board.Grid();
+
+    CBoardCombination play;
+    play.direction = static_cast<Direction>(direction);
+    play.row = cell(0).row;
+    play.column = cell(0).column;
+    play.length = 4;
+    play.tilesUsed = 2;
+    play.cells = {CellIndex(cell(0).row, cell(0).column), CellIndex(cell(3).row, cell(3).column)};
+    play.placed = {'c', 'S'};
+
+    QCOMPARE(board.Preview(play), repaint);
+    BoardGrid shown = before;
+    shown[play.cells[0]] = 'c';
+    shown[play.cells[1]] = 'S';
+    QVERIFY(board.Grid() == shown);
+    QCOMPARE(board.Highlight().count, 2);
+    QCOMPARE(board.Highlight().phase, 2);
+    QVERIFY(board.IsPreviewed(play.cells[0]) && board.IsPreviewed(play.cells[1]));
+    QVERIFY(!board.IsPreviewed(CellIndex(cell(1).row, cell(1).column)));
+
+    QCOMPARE(board.Withdraw(play), repaint);
+    QVERIFY(board.Grid() == before);  // the a and the t stay
+    QCOMPARE(board.Highlight().count, 0);
+    QCOMPARE(board.Highlight().phase, 0);
   }
 
   void blanksAreDrawnFromTheirOwnRowOfTiles() {

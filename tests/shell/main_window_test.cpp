@@ -19,7 +19,7 @@
 
 #include "fake_services.h"
 #include "model/position_file.h"
-#include "model/text_file.h"
+#include "base/paths.h"
 #include "shell/board_view.h"
 #include "shell/dialogs/dictionary_dialog.h"
 #include "shell/dialogs/option_dialog.h"
@@ -272,7 +272,7 @@ class MainWindowTest : public QObject {
     auto& window = Open();
     PutOnBoard(kCatPosition);
     SolveFor("s");
-    PreviewHighlight& highlight = window.Board().Model().Highlight();
+    const PreviewHighlight& highlight = window.Board().Model().Highlight();
     QCOMPARE(highlight.phase, 2);
     QList<int> phases;
     for (int tick = 0; tick < 4; ++tick) {
@@ -282,9 +282,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(phases, (QList<int>{1, 0, 2, 1}));
     // At phase 0 the previewed tile is drawn inverted, at the others normally.
     const QPoint tile(9 * 16 + 8, 7 * 16 + 8);
-    highlight.phase = 1;
     const QColor normal = window.Board().grab().toImage().pixelColor(tile);
-    highlight.phase = 0;
+    window.BlinkStep();
+    QCOMPARE(highlight.phase, 0);
     const QColor inverted = window.Board().grab().toImage().pixelColor(tile);
     QCOMPARE(inverted, QColor(255 - normal.red(), 255 - normal.green(), 255 - normal.blue()));
   }
@@ -299,7 +299,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!window.PlayButton().isEnabled());
     QCOMPARE(window.ResultList().ItemCount(), 0);
     QCOMPARE(window.Results().StoredCount(), 0);
-    QVERIFY(window.Board().Model().IsEmpty());
+    QVERIFY(window.Board().Model().Grid() == EmptyBoard());
     QCOMPARE(window.Board().Model().Highlight().count, 0);
     QCOMPARE(window.RackField().text(), QString("s"));
     QCOMPARE(window.Board().Model().Selected(), (SelectedCell{3, 4}));
@@ -564,7 +564,7 @@ class MainWindowTest : public QObject {
       for (int length = 7; length >= 0; --length) {
         window.WordFilterBox().setCurrentIndex(length);
         listedInside = listedInside || window.ResultList().ItemCount() > 0 || window.SelectedPlay() != -1 ||
-                       !(window.Board().Model().Snapshot() == midgame);
+                       !(window.Board().Model().Grid() == midgame);
       }
     });
     poll.start(0);
@@ -588,7 +588,7 @@ class MainWindowTest : public QObject {
       window.ClearBoard();
       window.Scan();
       ignored = window.Searching() && window.Results().StoredCount() >= stored &&
-                window.Board().Model().Snapshot() == midgame && services_->messages.isEmpty();
+                window.Board().Model().Grid() == midgame && services_->messages.isEmpty();
     });
     poll.start(0);
     SolveFor("??abcde");

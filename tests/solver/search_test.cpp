@@ -73,7 +73,6 @@ TEST(Search, FirstMoveCoversTheCentreInDiscoveryOrder) {
   EXPECT_EQ(wordsTried, 7);  // the four words of length 3 and the three of length 2
 
   const CBoardCombination& act = solver.store[0];
-  EXPECT_EQ(act.board, &solver.board);
   ASSERT_EQ(act.tilesUsed, 3);
   EXPECT_EQ(act.cells[0], CellIndex(7, 5));
   EXPECT_EQ(act.cells[1], CellIndex(7, 6));

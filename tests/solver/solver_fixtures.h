@@ -49,19 +49,18 @@ inline const CBoardCombination* FindPlay(const CBoardCombinationBag& store, std:
   return nullptr;
 }
 
-// A word list, a live board and a store, wired as the main window wires them.
+// A word list and a store, wired as the main window wires them.
 struct SolverHarness {
   explicit SolverHarness(std::string_view wordList) { words.LoadText(wordList); }
 
-  // Puts the position on the live board and searches a snapshot of it, as the Solve command does.
   void Solve(const BoardRows& rows, std::string_view rack, const SearchCallbacks& callbacks = {}) {
-    board.SetGrid(BoardFromRows(rows));
-    store.Search(board.Snapshot(), rack, callbacks);
+    board = BoardFromRows(rows);
+    store.Search(board, rack, callbacks);
   }
 
   CDictionary words;
-  CBoardModel board;
-  CBoardCombinationBag store{words, board};
+  BoardGrid board = EmptyBoard();
+  CBoardCombinationBag store{words};
 };
 
 }  // namespace tw::test

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "dictionary/dictionary.h"
@@ -23,8 +22,7 @@ CBoardCombination Worth(int value, std::string tag = {}) {
 class Store : public ::testing::Test {
  protected:
   CDictionary words;
-  CBoardModel board;
-  CBoardCombinationBag store{words, board};
+  CBoardCombinationBag store{words};
 };
 
 TEST_F(Store, BelowCapacityTheFirstLowestRecordIsTheWorst) {
@@ -87,61 +85,6 @@ TEST_F(Store, ClearForgetsTheOldWorst) {
   EXPECT_EQ(store.StoredCount(), 2);
   EXPECT_EQ(store.FoundCount(), 2);
 }
-
-// "cats" with a and t already on the board and c and a blank S placed, across from 3,4 or
-// down from 4,3.
-struct PreviewCase {
-  const char* name;
-  Direction direction;
-  BoardRect rect;
-};
-void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.name; }
-
-class Preview : public ::testing::TestWithParam<PreviewCase> {};
-
-TEST_P(Preview, WritesThePlacedTilesAndWithdrawsOnlyThem) {
-  const PreviewCase& c = GetParam();
-  CBoardModel board;
-  const bool across = c.direction == Across;
-  const auto cell = [across](int k) { return across ? CellIndex(3, 4 + k) : CellIndex(4 + k, 3); };
-  board.SetCell(cell(1), 'a');
-  board.SetCell(cell(2), 't');
-  const BoardGrid before = board.Grid();
-
-  CBoardCombination play;
-  play.board = &board;
-  play.direction = c.direction;
-  play.row = across ? 3 : 4;
-  play.column = across ? 4 : 3;
-  play.length = 4;
-  play.tilesUsed = 2;
-  play.cells = {cell(0), cell(3)};
-  play.placed = {'c', 'S'};
-
-  EXPECT_EQ(play.Preview(), c.rect);
-  BoardGrid shown = before;
-  shown[cell(0)] = 'c';
-  shown[cell(3)] = 'S';
-  EXPECT_EQ(board.Grid(), shown);
-  EXPECT_EQ(board.Highlight().count, 2);
-  EXPECT_EQ(board.Highlight().phase, 2);
-  EXPECT_EQ(board.Highlight().cells[0], cell(0));
-  EXPECT_EQ(board.Highlight().cells[1], cell(3));
-
-  EXPECT_EQ(play.Withdraw(), c.rect);
-  EXPECT_EQ(board.Grid(), before);  // the a and the t stay
-  EXPECT_EQ(board.Highlight().count, 0);
-  EXPECT_EQ(board.Highlight().phase, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Directions, Preview,
-    ::testing::Values(
-        // left 4*16+1, top 3*16+1, right 4*16 + 4*16, bottom 3*16 + 16
-        PreviewCase{"Across", Across, {65, 49, 128, 64}},
-        // left 3*16+1, top 4*16+1, right 3*16 + 16, bottom 4*16 + 4*16
-        PreviewCase{"Down", Down, {49, 65, 64, 128}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tw

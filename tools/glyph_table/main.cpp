@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "glyph_builder.h"
+#include "base/paths.h"
 #include "model/text_file.h"
 #include "platform/recorded/recorded_desktop.h"
 #include "recognition/resource_bitmaps.h"

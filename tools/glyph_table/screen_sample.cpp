@@ -3,6 +3,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "base/paths.h"
 #include "model/text_file.h"
 
 namespace tw {

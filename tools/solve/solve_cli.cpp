@@ -5,11 +5,11 @@
 #include <cxxopts.hpp>
 #include <optional>
 
+#include "base/ascii.h"
 #include "dictionary/dictionary.h"
-#include "model/board_model.h"
 #include "model/cgp.h"
 #include "model/position_file.h"
-#include "model/text_file.h"
+#include "base/paths.h"
 #include "solver/board_combination.h"
 #include "solver/result_text.h"
 
@@ -31,8 +31,8 @@ struct InputError {
 std::string NormaliseRack(std::string rack, std::ostream& err) {
   bool strange = false;
   for (char& c : rack) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    else if (!(c >= 'a' && c <= 'z') && c != '?') strange = true;
+    c = AsciiLower(c);
+    if (!IsAsciiLower(c) && c != '?') strange = true;
   }
   if (strange)
     err << kProgram << ": warning: rack \"" << rack
@@ -124,29 +124,29 @@ int Solve(const Options& options, std::ostream& out, std::ostream& err) {
   if (!dictionary.LoadFrom(options.dictionary, &error)) throw InputError{"cannot read the word list: " + error};
   if (dictionary.Total() == 0) err << kProgram << ": warning: word list " << options.dictionary << " holds no words\n";
 
-  CBoardModel board;
+  BoardGrid board = EmptyBoard();
   std::string rack;
   if (options.boardFile) {
     BoardGrid grid;
     if (!ReadPositionFile(PathFromUtf8(*options.boardFile), grid, &error))
       throw InputError{"cannot read the board file: " + error};
-    board.SetGrid(grid);
+    board = grid;
   } else if (options.cgp) {
     CgpPosition position;
     if (!ParseCgp(*options.cgp, position, &error)) throw InputError{"malformed CGP position: " + error};
-    board.SetGrid(position.board);
+    board = position.board;
     rack = position.rack.value_or("");
   }
   if (options.rack) rack = *options.rack;
   rack = NormaliseRack(std::move(rack), err);
 
-  CBoardCombinationBag store(dictionary, board);
+  CBoardCombinationBag store(dictionary);
   std::vector<CBoardCombination> accepted;
   SearchCallbacks callbacks;
   if (options.all) callbacks.accepted = [&accepted](const CBoardCombination& play) { accepted.push_back(play); };
 
   const auto start = std::chrono::steady_clock::now();
-  store.Search(board.Snapshot(), rack, callbacks);
+  store.Search(board, rack, callbacks);
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
 
   std::vector<const CBoardCombination*> plays;

@@ -1,0 +1,36 @@
+#pragma once
+// Character tests and case changes for the ASCII letters only. Word lists, racks, cell codes and
+// settings are single-byte texts: <cctype> would depend on the locale and is undefined for the
+// negative chars that bytes above 127 become.
+
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+constexpr bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool IsAsciiLetter(char c) { return IsAsciiUpper(c) || IsAsciiLower(c); }
+constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr char AsciiLower(char c) { return IsAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char AsciiUpper(char c) { return IsAsciiLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+
+inline std::string AsciiLower(std::string text) {
+  for (char& c : text) c = AsciiLower(c);
+  return text;
+}
+
+// The decimal value of the text's leading digits, as the program's files and settings store
+// numbers: "7,7" gives 7, "12ab" 12, and text without a leading digit 0. It stops growing at
+// 100000000, long before it could overflow, which no value the program reads comes near.
+constexpr int LeadingDecimal(std::string_view text) {
+  int value = 0;
+  for (char c : text) {
+    if (!IsAsciiDigit(c)) break;
+    if (value < 100000000) value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace tw
