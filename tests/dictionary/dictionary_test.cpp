@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/text_file.h"
+#include "base/paths.h"
 
 namespace tw {
 namespace {
