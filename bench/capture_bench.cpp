@@ -21,7 +21,7 @@ void BM_X11Capture1280x1024(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    Image image = desktop->Capture(0, 0, 1279, 1023);
+    Image image = desktop->Capture(RectFromExtent(0, 0, 1280, 1024));
     benchmark::DoNotOptimize(image.Row(0));
   }
   state.SetItemsProcessed(state.iterations() * 1280 * 1024);

@@ -43,7 +43,7 @@ class NoDesktop : public Desktop {
   WindowId Foreground() override { return 0; }
   bool SetForeground(WindowId) override { return false; }
   bool SetWindowRect(WindowId, const Rect&) override { return false; }
-  Image Capture(int32_t, int32_t, int32_t, int32_t) override { return {}; }
+  Image Capture(const Rect&) override { return {}; }
   void SendMouse(const MouseInput&) override {}
   void SendKey(const KeyInput&) override {}
   Point CursorPos() override { return {}; }
@@ -56,9 +56,9 @@ class NoDesktop : public Desktop {
 
 void FindAnchor(benchmark::State& state, bool present) {
   NoDesktop desktop;
-  ResourceBitmaps resources(std::filesystem::path("unused"));
-  resources.Add(228, Anchor());
-  ImageMatcher matcher(desktop, resources);
+  TemplateLibrary templates(std::filesystem::path("unused"));
+  templates.Add(228, Anchor());
+  ImageMatcher matcher(desktop, templates);
   Image capture = GameLikeCapture();
   if (present) {
     const Image anchor = Anchor();
@@ -67,11 +67,7 @@ void FindAnchor(benchmark::State& state, bool present) {
   }
   matcher.SetAreaCapture(capture);
   matcher.SetMatchingTolerance(35);
-  for (auto _ : state) {
-    Point hit;
-    benchmark::DoNotOptimize(matcher.FindTemplateLoose(2, 228, hit, 0, 0, 847, 599, 10));
-    benchmark::DoNotOptimize(hit);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(matcher.FindTemplateLoose(2, 228, {0, 0, 847, 599}, 10));
 }
 
 void BM_FindTemplateLooseHitNearEnd(benchmark::State& state) { FindAnchor(state, true); }
@@ -81,11 +77,11 @@ BENCHMARK(BM_FindTemplateLooseNoHit)->Unit(benchmark::kMillisecond);
 
 void BM_CountColourPixels160x60(benchmark::State& state) {
   NoDesktop desktop;
-  ResourceBitmaps resources(std::filesystem::path("unused"));
-  ImageMatcher matcher(desktop, resources);
+  TemplateLibrary templates(std::filesystem::path("unused"));
+  ImageMatcher matcher(desktop, templates);
   matcher.SetAreaCapture(GameLikeCapture());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(matcher.CountColourPixels(2, RGB(185, 195, 160), 300, 400, 459, 459, 30));
+    benchmark::DoNotOptimize(matcher.CountColourPixels(2, RGB(185, 195, 160), {300, 400, 459, 459}, 30));
   }
 }
 BENCHMARK(BM_CountColourPixels160x60)->Unit(benchmark::kMicrosecond);

@@ -62,15 +62,17 @@ SimulatedMouse::SimulatedMouse(Desktop& desktop, RandomSource random) : desktop_
 
 uint32_t SimulatedMouse::Jitter() { return random_() % 8; }
 
-Point SimulatedMouse::RandomPointIn(const Area& area) {
-  // A degenerate side would divide by zero: it stands for its single starting coordinate, but
-  // the draw is still made so the random sequence does not shift with the area's shape.
+Point SimulatedMouse::RandomPointIn(const Rect& area) {
+  // The draw is half-open, [left, right) x [top, bottom): the right column and the bottom row
+  // of the (inclusive) area are never hit. A side with no span would divide by zero: it stands
+  // for its starting coordinate, but the draw is still made so the random sequence does not
+  // shift with the area's shape.
   const uint32_t rx = random_();
   const uint32_t ry = random_();
-  const int64_t width = int64_t{area.x1} - area.x0;
-  const int64_t height = int64_t{area.y1} - area.y0;
-  const int64_t x = area.x0 + (width > 0 ? static_cast<int64_t>(rx % static_cast<uint64_t>(width)) : 0);
-  const int64_t y = area.y0 + (height > 0 ? static_cast<int64_t>(ry % static_cast<uint64_t>(height)) : 0);
+  const int64_t spanX = int64_t{area.right} - area.left;
+  const int64_t spanY = int64_t{area.bottom} - area.top;
+  const int64_t x = area.left + (spanX > 0 ? static_cast<int64_t>(rx % static_cast<uint64_t>(spanX)) : 0);
+  const int64_t y = area.top + (spanY > 0 ? static_cast<int64_t>(ry % static_cast<uint64_t>(spanY)) : 0);
   return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
 }
 
@@ -86,38 +88,37 @@ void SimulatedMouse::MoveCursorTo(int32_t x, int32_t y) {
   desktop_.SendMouse({MouseInput::Move, Absolute(x, screen.width), Absolute(y, screen.height)});
 }
 
-bool SimulatedMouse::ClickInRect(WindowId window, const Area& area, ClickButton button, bool restore,
-                                 bool doubleClick, uint32_t restoreWait, uint32_t pressWait, uint32_t holdBase) {
+bool SimulatedMouse::ClickInRect(WindowId window, const Rect& area, ClickButton button, ClickCount count,
+                                 RestoreCursor restore, const ClickTimings& timings) {
   const ButtonPair pair = PairOf(Physical(desktop_, button));
   const Point hit = RandomPointIn(area);
   if (!desktop_.IsWindow(window)) return false;
-  const Point saved = restore ? desktop_.CursorPos() : Point{};
+  const Point saved = restore == RestoreCursor::Yes ? desktop_.CursorPos() : Point{};
 
   const Point at = ToScreen(window, hit);
   MoveCursorTo(at.x, at.y);
-  desktop_.Sleep(pressWait);
-  const int presses = doubleClick ? 2 : 1;
+  desktop_.Sleep(timings.pressWait);
+  const int presses = count == ClickCount::Double ? 2 : 1;
   for (int i = 0; i < presses; ++i) {
     if (i > 0) desktop_.Sleep(10);
     Send(pair.down);
-    desktop_.Sleep(holdBase + Jitter());
+    desktop_.Sleep(timings.holdBase + Jitter());
     Send(pair.up);
   }
-  if (restore) PutCursorBack(saved, restoreWait);
+  if (restore == RestoreCursor::Yes) PutCursorBack(saved, timings.restoreWait);
   return true;
 }
 
 bool SimulatedMouse::PressAndSlide(WindowId window, Point from, Point to, int steps, ClickButton button,
-                                   bool restore, uint32_t stepWaitBase, uint32_t restoreWait, uint32_t holdBase,
-                                   uint32_t pressWait) {
+                                   RestoreCursor restore, const SlideTimings& timings) {
   const ButtonPair pair = DragPairOf(Physical(desktop_, button));
   if (!desktop_.IsWindow(window)) return false;
-  const Point saved = restore ? desktop_.CursorPos() : Point{};
+  const Point saved = restore == RestoreCursor::Yes ? desktop_.CursorPos() : Point{};
 
   const Point start = ToScreen(window, from);
   const Point end = ToScreen(window, to);
   MoveCursorTo(start.x, start.y);
-  desktop_.Sleep(pressWait);
+  desktop_.Sleep(timings.pressWait);
   Send(pair.down);
   if (steps > 1) {
     // Single precision, with the fraction 1 / steps formed first. For screen-sized distances
@@ -129,20 +130,19 @@ bool SimulatedMouse::PressAndSlide(WindowId window, Point from, Point to, int st
       const auto x = static_cast<int32_t>(static_cast<float>(end.x - start.x) * t);
       const auto y = static_cast<int32_t>(static_cast<float>(end.y - start.y) * t);
       MoveCursorTo(start.x + x, start.y + y);
-      desktop_.Sleep(Jitter() + 8 + stepWaitBase);
+      desktop_.Sleep(Jitter() + 8 + timings.stepWaitBase);
     }
   }
-  ReleaseAt(end, pair.up, holdBase);
-  if (restore) PutCursorBack(saved, restoreWait);
+  ReleaseAt(end, pair.up, timings.holdBase);
+  if (restore == RestoreCursor::Yes) PutCursorBack(saved, timings.restoreWait);
   return true;
 }
 
-bool SimulatedMouse::DragTile(WindowId window, const Area& from, const Area& to, ClickButton button, bool restore,
-                              uint32_t restoreWait, uint32_t holdBase, uint32_t pressWait, bool secondWaypoint,
-                              uint32_t waitAfterPress) {
+bool SimulatedMouse::DragTile(WindowId window, const Rect& from, const Rect& to, ClickButton button,
+                              DragWaypoints waypoints, RestoreCursor restore, const DragTimings& timings) {
   const ButtonPair pair = DragPairOf(Physical(desktop_, button));
   if (!desktop_.IsWindow(window)) return false;
-  const Point saved = restore ? desktop_.CursorPos() : Point{};
+  const Point saved = restore == RestoreCursor::Yes ? desktop_.CursorPos() : Point{};
 
   const Point pick = RandomPointIn(from);
   const Point drop = RandomPointIn(to);
@@ -150,10 +150,11 @@ bool SimulatedMouse::DragTile(WindowId window, const Area& from, const Area& to,
   const Point end = ToScreen(window, drop);
 
   MoveCursorTo(start.x, start.y);
-  desktop_.Sleep(pressWait);
+  desktop_.Sleep(timings.pressWait);
   Send(pair.down);
-  desktop_.Sleep(waitAfterPress);
+  desktop_.Sleep(timings.waitAfterPress);
 
+  const bool secondWaypoint = waypoints == DragWaypoints::Two;
   const int32_t parts = secondWaypoint ? 3 : 2;
   const int32_t dx = std::abs(end.x - start.x) / parts;
   const int32_t dy = std::abs(end.y - start.y) / parts;
@@ -169,8 +170,8 @@ bool SimulatedMouse::DragTile(WindowId window, const Area& from, const Area& to,
   // even when the waypoints already reached the target.
   MoveCursorTo(end.x + 1, end.y - 1);
   desktop_.Sleep(50);
-  ReleaseAt(end, pair.up, holdBase);
-  if (restore) PutCursorBack(saved, restoreWait);
+  ReleaseAt(end, pair.up, timings.holdBase);
+  if (restore == RestoreCursor::Yes) PutCursorBack(saved, timings.restoreWait);
   return true;
 }
 
@@ -187,15 +188,16 @@ void SimulatedMouse::PutCursorBack(Point saved, uint32_t wait) {
 }
 
 bool SimulatedMouse::Tap(WindowId window, Point hit) {
-  return ClickInRect(window, {hit.x - 3, hit.y - 3, hit.x + 3, hit.y + 3}, ClickButton::Left, true, false, 20, 0, 8);
+  return ClickInRect(window, {hit.x - 3, hit.y - 3, hit.x + 3, hit.y + 3}, ClickButton::Left, ClickCount::Single,
+                     RestoreCursor::Yes);
 }
 
 bool SimulatedMouse::SlideOnButton(WindowId window, Point hit) {
-  return PressAndSlide(window, hit, {hit.x + 15, hit.y}, 3, ClickButton::Left, true, 25, 100, 100, 100);
+  return PressAndSlide(window, hit, {hit.x + 15, hit.y}, 3, ClickButton::Left, RestoreCursor::Yes);
 }
 
-bool SimulatedMouse::PlaceTile(WindowId window, const Area& pick, const Area& drop) {
-  return DragTile(window, pick, drop, ClickButton::Left, true, 100, 100, 150, false, 100);
+bool SimulatedMouse::PlaceTile(WindowId window, const Rect& pick, const Rect& drop) {
+  return DragTile(window, pick, drop, ClickButton::Left, DragWaypoints::One, RestoreCursor::Yes);
 }
 
 }  // namespace tw

@@ -9,34 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry.h"
 #include "platform/image.h"
 
 namespace tw {
 
 // A window, as the backend names it; 0 is none.
 using WindowId = uint64_t;
-
-struct Point {
-  int32_t x = 0;
-  int32_t y = 0;
-  friend bool operator==(const Point&, const Point&) = default;
-};
-
-// A window's rectangle in screen pixels, as the desktop reports it: right and bottom lie one
-// past the last column and row.
-struct Rect {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
-
-struct Size {
-  int32_t width = 0;
-  int32_t height = 0;
-  friend bool operator==(const Size&, const Size&) = default;
-};
 
 // One synthetic mouse event. Moves carry absolute coordinates scaled to 0..65535 over the screen.
 struct MouseInput {
@@ -68,6 +47,8 @@ class Desktop {
   virtual bool IsMinimised(WindowId window) = 0;
   virtual std::string ClassName(WindowId window) = 0;
   virtual std::string Title(WindowId window) = 0;
+  // The window's rectangle in screen pixels, both corners included; the empty Rect{} for a
+  // window that does not exist.
   virtual Rect WindowRect(WindowId window) = 0;
   virtual WindowId Parent(WindowId window) = 0;
   virtual std::vector<WindowId> Children(WindowId window) = 0;
@@ -77,12 +58,12 @@ class Desktop {
 
   virtual WindowId Foreground() = 0;
   virtual bool SetForeground(WindowId window) = 0;
-  // Moves and resizes a window to `rect` (screen pixels, right and bottom one past the end).
+  // Moves and resizes a window to `rect` (screen pixels, both corners included).
   virtual bool SetWindowRect(WindowId window, const Rect& rect) = 0;
 
-  // The screen as it shows, windows on top included, from (x0, y0) to (x1, y1), both corners
-  // included. What lies outside the screen comes out black.
-  virtual Image Capture(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = 0;
+  // The screen as it shows inside `area`, windows on top included. What lies outside the screen
+  // comes out black; an empty area gives an empty picture.
+  virtual Image Capture(const Rect& area) = 0;
 
   // Events are delivered in order, each as its own input.
   virtual void SendMouse(const MouseInput& input) = 0;

@@ -26,18 +26,18 @@ Image::Image(int width, int height, Colour fill)
   }
 }
 
-Image Image::Copy(int x0, int y0, int x1, int y1) const {
-  Image out(x1 - x0 + 1, y1 - y0 + 1);
+Image Image::Copy(const Rect& area) const {
+  Image out(area.Width(), area.Height());
   if (out.Empty()) return out;
   // Only the part that overlaps this picture is copied; the rest stays black.
-  const int left = std::max(x0, 0);
-  const int right = std::min(x1, width_ - 1);
-  const int top = std::max(y0, 0);
-  const int bottom = std::min(y1, height_ - 1);
+  const int left = std::max(area.left, 0);
+  const int right = std::min(area.right, width_ - 1);
+  const int top = std::max(area.top, 0);
+  const int bottom = std::min(area.bottom, height_ - 1);
   if (left > right || top > bottom) return out;
   const std::size_t bytes = static_cast<std::size_t>(right - left + 1) * 3;
   for (int y = top; y <= bottom; ++y) {
-    std::memcpy(out.Row(y - y0) + 3 * (left - x0), Row(y) + 3 * left, bytes);
+    std::memcpy(out.Row(y - area.top) + 3 * (left - area.left), Row(y) + 3 * left, bytes);
   }
   return out;
 }

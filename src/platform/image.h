@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry.h"
+
 namespace tw {
 
 // A colour with red in the low byte, then green, then blue.
@@ -43,9 +45,8 @@ class Image {
   const uint8_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * 3 * width_; }
   uint8_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * 3 * width_; }
 
-  // The rectangle from (x0, y0) to (x1, y1), both corners included. Parts outside the picture
-  // come out black.
-  Image Copy(int x0, int y0, int x1, int y1) const;
+  // The pixels of `area`. Parts outside the picture come out black.
+  Image Copy(const Rect& area) const;
 
   friend bool operator==(const Image&, const Image&) = default;
 

@@ -11,32 +11,24 @@
 
 namespace tw {
 
-// A rectangle in window coordinates with both corners included.
-struct Region {
-  int x0 = 0;
-  int y0 = 0;
-  int x1 = 0;
-  int y1 = 0;
-  friend bool operator==(const Region&, const Region&) = default;
-};
-
 inline constexpr Colour kWhite = RGB(255, 255, 255);
 inline constexpr Colour kRackInk = RGB(36, 33, 32);
 inline constexpr Colour kBoardLetterInk = RGB(36, 34, 32);
 inline constexpr Colour kBlankLetterInk = RGB(155, 52, 0);
 inline constexpr Colour kTileFace = RGB(251, 207, 152);
 
-// Cell (row, column), both 0..14. The pitch is 30 pixels less one after every fourth cell.
-constexpr Region BoardCellRegion(Point anchor, int row, int column) {
+// Cell (row, column), both 0..14, 29 x 29 pixels. The pitch is 30 pixels less one after every
+// fourth cell.
+constexpr Rect BoardCellRegion(Point anchor, int row, int column) {
   const int left = anchor.x - 651 + 30 * column - column / 4;
   const int top = anchor.y - 564 + 30 * row - row / 4;
   return {left, top, left + 28, top + 28};
 }
 
-constexpr Region RackRegion(Point anchor) { return {anchor.x - 640, anchor.y - 86, anchor.x - 225, anchor.y - 23}; }
+constexpr Rect RackRegion(Point anchor) { return {anchor.x - 640, anchor.y - 86, anchor.x - 225, anchor.y - 23}; }
 
 // Rack slot 0..6, left to right.
-constexpr Region RackSlotRegion(Point anchor, int slot) {
+constexpr Rect RackSlotRegion(Point anchor, int slot) {
   return {anchor.x - 631 + 59 * slot, anchor.y - 79, anchor.x - 588 + 59 * slot, anchor.y - 39};
 }
 
@@ -47,10 +39,10 @@ struct CellInk {
   Colour ink;
   int tolerance;
 };
-std::optional<CellInk> BoardCellInk(const ImageMatcher& matcher, WindowId source, const Region& cell);
+std::optional<CellInk> BoardCellInk(const ImageMatcher& matcher, WindowId source, const Rect& cell);
 
 // A rack slot holds a blank tile when it shows more than 49 pixels of tile face (within 30) and
 // none of the dark ink (within 30).
-bool RackSlotHoldsBlank(const ImageMatcher& matcher, WindowId source, const Region& slot);
+bool RackSlotHoldsBlank(const ImageMatcher& matcher, WindowId source, const Rect& slot);
 
 }  // namespace tw

@@ -13,8 +13,6 @@ inline bool ChannelsMatch(const uint8_t* p, const uint8_t* q, int tolerance) {
 
 }  // namespace
 
-Image CopyRegion(const Image& picture, int x0, int y0, int x1, int y1) { return picture.Copy(x0, y0, x1, y1); }
-
 int CountColour(const Image& picture, Colour colour, int tolerance) {
   const uint8_t c[3] = {RedOf(colour), GreenOf(colour), BlueOf(colour)};
   int count = 0;
@@ -67,23 +65,23 @@ bool ReduceToTwoColours(const Image& picture, Colour foreground, Colour backgrou
   return any;
 }
 
-bool FindColourRow(const Image& picture, Colour colour, int tolerance, Point& out, int x0, int y0, int x1, int y1,
-                   bool fromBottom) {
+bool FindColourRow(const Image& picture, Colour colour, int tolerance, const Rect& area, bool fromBottom, Point& out) {
   const int width = picture.Width();
   const int height = picture.Height();
-  // Bounds are cut to the picture on both sides: a negative start would read outside it.
-  x0 = std::clamp(x0, 0, width);
-  x1 = std::clamp(x1, 0, width);
-  y0 = std::clamp(y0, 0, height);
-  y1 = std::clamp(y1, 0, height);
-  if (x0 == width || y0 == height) return false;
+  // Cut to the picture on every side: a negative start would read outside it. A right or bottom
+  // cut below the left or top leaves nothing to scan.
+  const int left = std::clamp(area.left, 0, width);
+  const int top = std::clamp(area.top, 0, height);
+  const int right = std::clamp(area.right, -1, width - 1);
+  const int bottom = std::clamp(area.bottom, -1, height - 1);
+  if (left == width || top == height) return false;
   out = {-1, -1};
   const uint8_t c[3] = {RedOf(colour), GreenOf(colour), BlueOf(colour)};
-  const int rows = y1 - y0;
+  const int rows = bottom - top + 1;
   for (int k = 0; k < rows; ++k) {
-    const int y = fromBottom ? y1 - 1 - k : y0 + k;
+    const int y = fromBottom ? bottom - k : top + k;
     const uint8_t* row = picture.Row(y);
-    for (int x = x0; x < x1; ++x) {
+    for (int x = left; x <= right; ++x) {
       if (ChannelsMatch(row + 3 * x, c, tolerance)) {
         out = {x, y};
         return true;
@@ -93,39 +91,35 @@ bool FindColourRow(const Image& picture, Colour colour, int tolerance, Point& ou
   return false;
 }
 
-ImageMatcher::ImageMatcher(Desktop& desktop, const ResourceBitmaps& resources)
-    : desktop_(desktop), resources_(resources) {}
+ImageMatcher::ImageMatcher(Desktop& desktop, const TemplateLibrary& templates)
+    : desktop_(desktop), templates_(templates) {}
 
-Image ImageMatcher::GrabRegion(WindowId source, int x0, int y0, int x1, int y1) const {
-  if (source == desktop_.DesktopWindow()) return desktop_.Capture(x0, y0, x1, y1);
-  return areaCapture_.Copy(x0, y0, x1, y1);
+Image ImageMatcher::GrabRegion(WindowId source, const Rect& area) const {
+  if (source == desktop_.DesktopWindow()) return desktop_.Capture(area);
+  return areaCapture_.Copy(area);
 }
 
-int ImageMatcher::CountColourPixels(WindowId source, Colour colour, int x0, int y0, int x1, int y1,
-                                    int tolerance) const {
-  return CountColour(GrabRegion(source, x0, y0, x1, y1), colour, tolerance);
+int ImageMatcher::CountColourPixels(WindowId source, Colour colour, const Rect& area, int tolerance) const {
+  return CountColour(GrabRegion(source, area), colour, tolerance);
 }
 
-bool ImageMatcher::FindTemplate(WindowId source, int resourceId, Point& out, int x0, int y0, int x1, int y1) const {
-  return Find(source, resourceId, out, x0, y0, x1, y1, std::nullopt);
+std::optional<Point> ImageMatcher::FindTemplate(WindowId source, int templateId, const Rect& area) const {
+  return Find(source, templateId, area, 0);
 }
 
-bool ImageMatcher::FindTemplateLoose(WindowId source, int resourceId, Point& out, int x0, int y0, int x1, int y1,
-                                     int allowancePercent) const {
-  return Find(source, resourceId, out, x0, y0, x1, y1, allowancePercent);
+std::optional<Point> ImageMatcher::FindTemplateLoose(WindowId source, int templateId, const Rect& area,
+                                                     int allowancePercent) const {
+  return Find(source, templateId, area, allowancePercent);
 }
 
-bool ImageMatcher::Find(WindowId source, int resourceId, Point& out, int x0, int y0, int x1, int y1,
-                        std::optional<int> allowancePercent) const {
-  const Image* pattern = resources_.Find(resourceId);
-  if (pattern == nullptr) return false;
-  const Image picture = GrabRegion(source, x0, y0, x1, y1);
-  const int allowance =
-      allowancePercent ? TemplateAllowance(pattern->Width(), pattern->Height(), *allowancePercent) : 0;
-  const std::optional<Point> hit = SearchTemplate(picture, *pattern, matchingTolerance_, allowance);
-  if (!hit) return false;
-  out = {hit->x + pattern->Width() / 2 + x0, hit->y + pattern->Height() / 2 + y0};
-  return true;
+std::optional<Point> ImageMatcher::Find(WindowId source, int templateId, const Rect& area,
+                                        int allowancePercent) const {
+  const Image* pattern = templates_.Find(templateId);
+  if (pattern == nullptr) return std::nullopt;
+  const int allowance = TemplateAllowance(pattern->Width(), pattern->Height(), allowancePercent);
+  const std::optional<Point> hit = SearchTemplate(GrabRegion(source, area), *pattern, matchingTolerance_, allowance);
+  if (!hit) return std::nullopt;
+  return RectFromExtent(area.left + hit->x, area.top + hit->y, pattern->Width(), pattern->Height()).Centre();
 }
 
 }  // namespace tw

@@ -4,7 +4,6 @@
 // strictly or with an allowance of bad pixels, reducing a picture to two colours and finding the
 // first or last row that holds a colour.
 //
-// Rectangles are inclusive on both corners (width = x1 - x0 + 1) unless a routine says otherwise.
 // A pixel matches a colour within tolerance t when each of red, green and blue differs by at most
 // t; a difference of exactly t still matches.
 
@@ -14,7 +13,7 @@
 
 #include "platform/desktop.h"
 #include "platform/image.h"
-#include "recognition/resource_bitmaps.h"
+#include "recognition/template_library.h"
 
 namespace tw {
 
@@ -23,9 +22,6 @@ inline bool ColourMatches(Colour pixel, Colour colour, int tolerance) {
          std::abs(int{GreenOf(pixel)} - int{GreenOf(colour)}) <= tolerance &&
          std::abs(int{BlueOf(pixel)} - int{BlueOf(colour)}) <= tolerance;
 }
-
-// The rectangle (x0, y0)..(x1, y1) of `picture`; what lies outside the picture comes out black.
-Image CopyRegion(const Image& picture, int x0, int y0, int x1, int y1);
 
 // How many pixels of the whole picture match `colour` within `tolerance`.
 int CountColour(const Image& picture, Colour colour, int tolerance);
@@ -45,12 +41,11 @@ std::optional<Point> SearchTemplate(const Image& picture, const Image& pattern, 
 // foreground.
 bool ReduceToTwoColours(const Image& picture, Colour foreground, Colour background, int tolerance, Image& out);
 
-// Scans rows y0..y1-1 (top down, or bottom up with `fromBottom`) and in each the columns
-// x0..x1-1 from the left, for a pixel matching `colour`; x1 and y1 are exclusive here. Bounds
-// are cut to the picture. When x0 or y0 lies at or past the picture's edge the result is false
-// and `out` is untouched; otherwise `out` is the first match or (-1, -1).
-bool FindColourRow(const Image& picture, Colour colour, int tolerance, Point& out, int x0, int y0, int x1, int y1,
-                   bool fromBottom);
+// Scans the rows of `area` (top down, or bottom up with `fromBottom`) and in each its columns
+// from the left, for a pixel matching `colour`. The area is cut to the picture. When its left or
+// top lies at or past the picture's right or bottom edge the result is false and `out` is
+// untouched; otherwise `out` is the first match, or (-1, -1) when there is none.
+bool FindColourRow(const Image& picture, Colour colour, int tolerance, const Rect& area, bool fromBottom, Point& out);
 
 // The routines that name a source window. A read from the desktop window comes from the live
 // screen; a read from any other window is cut out of the area capture, so every test made
@@ -60,10 +55,10 @@ bool FindColourRow(const Image& picture, Colour colour, int tolerance, Point& ou
 // the process's search state, and searches never overlap (main thread only).
 class ImageMatcher {
  public:
-  ImageMatcher(Desktop& desktop, const ResourceBitmaps& resources);
+  ImageMatcher(Desktop& desktop, const TemplateLibrary& templates);
 
   Desktop& desktop() const { return desktop_; }
-  const ResourceBitmaps& resources() const { return resources_; }
+  const TemplateLibrary& templates() const { return templates_; }
 
   // The channel tolerance of FindTemplate, FindTemplateLoose and FindColourRow; 0 unless a
   // caller sets it around one search and puts it back to 0 after.
@@ -74,28 +69,26 @@ class ImageMatcher {
   const Image& AreaCapture() const { return areaCapture_; }
   void SetAreaCapture(Image capture) { areaCapture_ = std::move(capture); }
 
-  Image GrabRegion(WindowId source, int x0, int y0, int x1, int y1) const;
-  int CountColourPixels(WindowId source, Colour colour, int x0, int y0, int x1, int y1, int tolerance) const;
+  Image GrabRegion(WindowId source, const Rect& area) const;
+  int CountColourPixels(WindowId source, Colour colour, const Rect& area, int tolerance) const;
 
-  // On a hit, `out` becomes the centre of the found template, (x + w div 2, y + h div 2), in the
-  // rectangle's own frame; on a miss it is left as it was. A template id with no picture is never
-  // found.
-  bool FindTemplate(WindowId source, int resourceId, Point& out, int x0, int y0, int x1, int y1) const;
-  bool FindTemplateLoose(WindowId source, int resourceId, Point& out, int x0, int y0, int x1, int y1,
-                         int allowancePercent) const;
+  // The centre (Rect::Centre) of the first place in `area` where the template lies, in the
+  // source window's pixels. A template id with no picture is never found.
+  std::optional<Point> FindTemplate(WindowId source, int templateId, const Rect& area) const;
+  // The same, allowing allowancePercent of the template's pixels to be bad (TemplateAllowance).
+  std::optional<Point> FindTemplateLoose(WindowId source, int templateId, const Rect& area,
+                                         int allowancePercent) const;
 
   // FindColourRow with the matching tolerance.
-  bool FindColourRow(const Image& picture, Colour colour, Point& out, int x0, int y0, int x1, int y1,
-                     bool fromBottom) const {
-    return tw::FindColourRow(picture, colour, matchingTolerance_, out, x0, y0, x1, y1, fromBottom);
+  bool FindColourRow(const Image& picture, Colour colour, const Rect& area, bool fromBottom, Point& out) const {
+    return tw::FindColourRow(picture, colour, matchingTolerance_, area, fromBottom, out);
   }
 
  private:
-  bool Find(WindowId source, int resourceId, Point& out, int x0, int y0, int x1, int y1,
-            std::optional<int> allowancePercent) const;
+  std::optional<Point> Find(WindowId source, int templateId, const Rect& area, int allowancePercent) const;
 
   Desktop& desktop_;
-  const ResourceBitmaps& resources_;
+  const TemplateLibrary& templates_;
   int matchingTolerance_ = 0;
   Image areaCapture_;
 };

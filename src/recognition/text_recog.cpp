@@ -13,22 +13,21 @@ void TextRecog::SetSource(WindowId window, int32_t sectionId) {
 }
 
 template <typename Visit>
-void TextRecog::ForEachGlyph(int x0, int y0, int x1, int y1, Colour ink, Colour background, int tolerance, int step,
-                             bool trim, Visit&& visit) const {
+void TextRecog::ForEachGlyph(const GlyphLine& line, Visit&& visit) const {
   Image reduced;
-  ReduceToTwoColours(matcher_.GrabRegion(source_, x0, y0, x1, y1), ink, background, tolerance, reduced);
+  ReduceToTwoColours(matcher_.GrabRegion(source_, line.area), line.ink, line.background, line.tolerance, reduced);
   const int width = reduced.Width();
   const int height = reduced.Height();
 
   std::vector<bool> inkColumn(width, false);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      if (reduced.Pixel(x, y) == ink) inkColumn[x] = true;
+      if (reduced.Pixel(x, y) == line.ink) inkColumn[x] = true;
     }
   }
 
   // A step below 0 would send the scan back over the glyph just read, for ever.
-  step = std::max(step, 0);
+  const int step = std::max(line.step, 0);
   int scan = 0;
   for (;;) {
     // Past any ink the scan starts in, then to the next ink: the glyph starts at the empty
@@ -42,52 +41,49 @@ void TextRecog::ForEachGlyph(int x0, int y0, int x1, int y1, Colour ink, Colour 
     while (end < width && inkColumn[end]) ++end;
     if (end >= width) return;
 
-    int top = 0;
-    int bottom = height - 1;
-    if (trim) {
-      // The trim never looks at the last row of the picture.
+    // The glyph's columns run from the empty one before its ink to the empty one after.
+    Rect box{start, 0, end, height - 1};
+    if (line.trim) {
+      // The trim never looks at the last row of the picture, nor at the empty column after.
+      const Rect searched{start, 0, end - 1, height - 2};
       Point first;
       Point last;
-      const bool found = matcher_.FindColourRow(reduced, ink, first, start, 0, end, height - 1, false);
-      matcher_.FindColourRow(reduced, ink, last, start, 0, end, height - 1, true);
+      const bool found = matcher_.FindColourRow(reduced, line.ink, searched, false, first);
+      matcher_.FindColourRow(reduced, line.ink, searched, true, last);
       // A glyph whose only ink lies in that last row keeps the full height.
       if (found) {
-        top = first.y;
-        bottom = last.y;
+        box.top = first.y;
+        box.bottom = last.y;
       }
     }
-    Glyph glyph{CopyRegion(reduced, start, top, end, bottom), start + x0, top + y0, end + x0, bottom + y0};
-    if (visit(std::move(glyph))) return;
+    if (visit(Glyph{reduced.Copy(box), box.Translated(line.area.left, line.area.top)})) return;
     scan = end + step - 1;
   }
 }
 
-std::vector<TextRecog::Glyph> TextRecog::CutGlyphs(int x0, int y0, int x1, int y1, Colour ink, Colour background,
-                                                   int tolerance, int step, bool trim) const {
+std::vector<TextRecog::Glyph> TextRecog::CutGlyphs(const GlyphLine& line) const {
   std::vector<Glyph> glyphs;
-  ForEachGlyph(x0, y0, x1, y1, ink, background, tolerance, step, trim, [&](Glyph glyph) {
+  ForEachGlyph(line, [&](Glyph glyph) {
     glyphs.push_back(std::move(glyph));
     return false;
   });
   return glyphs;
 }
 
-std::string TextRecog::ReadText(int x0, int y0, int x1, int y1, Colour ink, Colour background, int tolerance,
-                                int step, bool trim) const {
+std::string TextRecog::ReadText(const GlyphLine& line) const {
   std::string text;
-  ForEachGlyph(x0, y0, x1, y1, ink, background, tolerance, step, trim, [&](Glyph glyph) {
-    text += ClassifyGlyph(glyph.picture, background);
+  ForEachGlyph(line, [&](Glyph glyph) {
+    text += ClassifyGlyph(glyph.picture, line.background);
     return false;
   });
   return text;
 }
 
-Point TextRecog::FindLetter(int x0, int y0, int x1, int y1, char wanted, Colour ink, Colour background,
-                            int tolerance, int step, bool trim) const {
-  Point found{-1, -1};
-  ForEachGlyph(x0, y0, x1, y1, ink, background, tolerance, step, trim, [&](Glyph glyph) {
-    if (ClassifyGlyph(glyph.picture, background) != wanted) return false;
-    found = {glyph.left + (glyph.right - glyph.left + 1) / 2, glyph.top + (glyph.bottom - glyph.top + 1) / 2};
+std::optional<Point> TextRecog::FindLetter(const GlyphLine& line, char wanted) const {
+  std::optional<Point> found;
+  ForEachGlyph(line, [&](Glyph glyph) {
+    if (ClassifyGlyph(glyph.picture, line.background) != wanted) return false;
+    found = glyph.box.Centre();
     return true;
   });
   return found;

@@ -4,6 +4,7 @@
 // encoded as a glyph run code and matched against one section of the glyph table.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,20 @@
 #include "recognition/matching.h"
 
 namespace tw {
+
+// A line of glyphs to read and how it is drawn: the rectangle it lies in (source window pixels),
+// the ink and how far a pixel's channels may stray from it and still count as ink, the
+// background, and how the glyphs are cut: the search for the next glyph resumes `step` columns
+// after the last ink column of the one before (a step below 0 counts as 0), and with `trim` each
+// glyph keeps only the rows its ink uses.
+struct GlyphLine {
+  Rect area;
+  Colour ink = 0;
+  Colour background = 0;
+  int tolerance = 0;
+  int step = 1;
+  bool trim = true;
+};
 
 class TextRecog {
  public:
@@ -23,34 +38,30 @@ class TextRecog {
   void SetSource(WindowId window, int32_t sectionId);
 
   // One character per glyph, left to right, "." for a glyph not recognised. A glyph that
-  // touches the left edge of the rectangle is skipped (no empty column precedes it); one that
+  // touches the left edge of the area is skipped (no empty column precedes it); one that
   // touches the right edge ends the reading unread (no empty column follows it).
-  std::string ReadText(int x0, int y0, int x1, int y1, Colour ink, Colour background, int tolerance, int step,
-                       bool trim) const;
+  std::string ReadText(const GlyphLine& line) const;
 
-  // The centre, in the rectangle's frame, of the first glyph read as `wanted`; (-1, -1) if none.
-  Point FindLetter(int x0, int y0, int x1, int y1, char wanted, Colour ink, Colour background, int tolerance,
-                   int step, bool trim) const;
+  // The centre (Rect::Centre of its box) of the first glyph read as `wanted`.
+  std::optional<Point> FindLetter(const GlyphLine& line, char wanted) const;
 
   // One glyph as the reader cuts it: its two-colour picture (with the empty column on each side,
-  // trimmed to its rows) and its box in the rectangle's frame, corners included.
+  // trimmed to its rows) and the box it was cut from, in source window pixels.
   struct Glyph {
     Image picture;
-    int left, top, right, bottom;
+    Rect box;
   };
   // The glyphs ReadText would classify, left to right.
-  std::vector<Glyph> CutGlyphs(int x0, int y0, int x1, int y1, Colour ink, Colour background, int tolerance,
-                               int step, bool trim) const;
+  std::vector<Glyph> CutGlyphs(const GlyphLine& line) const;
 
   // The character of the best entry of the current section that scores at least the section's
   // minimum; on equal scores the earlier entry wins. "." when none qualifies.
   char ClassifyGlyph(const Image& glyph, Colour background) const;
 
  private:
-  // Walks the glyphs of the rectangle; `visit` returns true to stop.
+  // Walks the glyphs of the line; `visit` returns true to stop.
   template <typename Visit>
-  void ForEachGlyph(int x0, int y0, int x1, int y1, Colour ink, Colour background, int tolerance, int step,
-                    bool trim, Visit&& visit) const;
+  void ForEachGlyph(const GlyphLine& line, Visit&& visit) const;
 
   const ImageMatcher& matcher_;
   const GlyphTable& table_;

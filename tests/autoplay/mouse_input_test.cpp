@@ -50,7 +50,7 @@ class SimulatedMouseTest : public ::testing::Test {
     desktop_.SetScreen(Image(1920, 1080));
     RecordedWindow game;
     game.id = kGame;
-    game.rect = {kLeft, kTop, kLeft + 800, kTop + 600};
+    game.rect = RectFromExtent(kLeft, kTop, 800, 600);
     desktop_.AddWindow(game);
     desktop_.SetCursor(kUserCursor);
   }
@@ -108,8 +108,8 @@ TEST_F(SimulatedMouseTest, PlaceTileDragsThroughTheWaypointAndPutsTheCursorBack)
 TEST_F(SimulatedMouseTest, DragWithASecondWaypointGoesThroughThirds) {
   Script({0, 0, 0, 0, 7});
   // From (100, 100) to (160, 40): thirds of 60 are 20. Right button, no restore.
-  ASSERT_TRUE(mouse_.DragTile(kGame, {100, 100, 101, 101}, {160, 40, 161, 41}, ClickButton::Right, false, 999, 30,
-                              5, true, 20));
+  ASSERT_TRUE(mouse_.DragTile(kGame, {100, 100, 101, 101}, {160, 40, 161, 41}, ClickButton::Right, DragWaypoints::Two,
+                              RestoreCursor::No, {.pressWait = 5, .waitAfterPress = 20, .holdBase = 30, .restoreWait = 999}));
   EXPECT_THAT(Trace(), ElementsAre(MoveInGame(100, 100, 0), Button("RightDown", 5), MoveInGame(120, 80, 25),
                                    MoveInGame(140, 60, 75), MoveInGame(161, 39, 125), MoveInGame(160, 40, 175),
                                    Button("RightUp", 320)));  // 175 + 100 + 7 + 8 + 30
@@ -147,7 +147,8 @@ TEST_F(SimulatedMouseTest, SlideStepsTruncateTowardsTheStart) {
     desktop_.ClearEvents();
     desktop_.SetTickCount(0);
     for (std::size_t i = 0; i <= c.between.size(); ++i) script_.push_back(0);  // all jitters 0
-    ASSERT_TRUE(mouse_.PressAndSlide(kGame, c.from, c.to, c.steps, ClickButton::Left, false, 2, 0, 1, 4));
+    ASSERT_TRUE(mouse_.PressAndSlide(kGame, c.from, c.to, c.steps, ClickButton::Left, RestoreCursor::No,
+                                     {.pressWait = 4, .stepWaitBase = 2, .holdBase = 1, .restoreWait = 0}));
     std::vector<std::string> expected = {MoveInGame(c.from.x, c.from.y, 0), Button("LeftDown", 4)};
     uint32_t t = 4;
     for (Point p : c.between) {
@@ -170,14 +171,16 @@ TEST_F(SimulatedMouseTest, TapClicksNearTheHitAndRestores) {
 
 TEST_F(SimulatedMouseTest, DoubleClickPressesTwiceTenMillisecondsApart) {
   Script({0, 0, 3, 6});
-  ASSERT_TRUE(mouse_.ClickInRect(kGame, {10, 20, 11, 21}, ClickButton::Left, false, true, 500, 5, 30));
+  ASSERT_TRUE(mouse_.ClickInRect(kGame, {10, 20, 11, 21}, ClickButton::Left, ClickCount::Double, RestoreCursor::No,
+                                 {.pressWait = 5, .holdBase = 30, .restoreWait = 500}));
   EXPECT_THAT(Trace(), ElementsAre(MoveInGame(10, 20, 0), Button("LeftDown", 5), Button("LeftUp", 38),
                                    Button("LeftDown", 48), Button("LeftUp", 84)));
 }
 
 TEST_F(SimulatedMouseTest, DegenerateAreaStandsForItsCorner) {
   Script({123, 456, 0});
-  ASSERT_TRUE(mouse_.ClickInRect(kGame, {10, 20, 10, 15}, ClickButton::Left, false, false, 0, 0, 0));
+  ASSERT_TRUE(mouse_.ClickInRect(kGame, {10, 20, 10, 15}, ClickButton::Left, ClickCount::Single, RestoreCursor::No,
+                                 {.pressWait = 0, .holdBase = 0, .restoreWait = 0}));
   EXPECT_EQ(Trace().front(), MoveInGame(10, 20, 0));
 }
 
@@ -207,11 +210,11 @@ TEST_F(SimulatedMouseTest, SwappedButtonsExchangeLeftAndRight) {
     };
     const std::string click = c.click;
     const std::string drag = c.drag;
-    ASSERT_TRUE(mouse.ClickInRect(kGame, {0, 0, 1, 1}, c.button, true, false, 0, 0, 0));
+    ASSERT_TRUE(mouse.ClickInRect(kGame, {0, 0, 1, 1}, c.button, ClickCount::Single, RestoreCursor::Yes));
     EXPECT_THAT(pressed(), ElementsAre(click + "Down", click + "Up"));
-    ASSERT_TRUE(mouse.PressAndSlide(kGame, {0, 0}, {9, 0}, 3, c.button, true, 0, 0, 0, 0));
+    ASSERT_TRUE(mouse.PressAndSlide(kGame, {0, 0}, {9, 0}, 3, c.button, RestoreCursor::Yes));
     EXPECT_THAT(pressed(), ElementsAre(drag + "Down", drag + "Up"));
-    ASSERT_TRUE(mouse.DragTile(kGame, {0, 0, 1, 1}, {9, 9, 10, 10}, c.button, true, 0, 0, 0, true, 0));
+    ASSERT_TRUE(mouse.DragTile(kGame, {0, 0, 1, 1}, {9, 9, 10, 10}, c.button, DragWaypoints::Two, RestoreCursor::Yes));
     EXPECT_THAT(pressed(), ElementsAre(drag + "Down", drag + "Up"));
   }
 }
@@ -220,7 +223,7 @@ TEST_F(SimulatedMouseTest, AClosedWindowGetsNoInput) {
   desktop_.RemoveWindow(kGame);
   SimulatedMouse mouse(desktop_, [] { return 0u; });
   EXPECT_FALSE(mouse.Tap(kGame, {50, 60}));
-  EXPECT_FALSE(mouse.ClickInRect(kGame, {0, 0, 5, 5}, ClickButton::Right, false, true, 0, 0, 0));
+  EXPECT_FALSE(mouse.ClickInRect(kGame, {0, 0, 5, 5}, ClickButton::Right, ClickCount::Double, RestoreCursor::No));
   EXPECT_FALSE(mouse.SlideOnButton(kGame, {50, 60}));
   EXPECT_FALSE(mouse.PlaceTile(kGame, {0, 0, 5, 5}, {9, 9, 20, 20}));
   EXPECT_THAT(desktop_.Events(), IsEmpty());

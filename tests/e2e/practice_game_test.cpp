@@ -19,7 +19,7 @@
 #include "platform/x11/x11_desktop.h"
 #include "recognition/game_layout.h"
 #include "recognition/matching.h"
-#include "recognition/resource_bitmaps.h"
+#include "recognition/template_library.h"
 
 namespace tw {
 namespace {
@@ -36,7 +36,7 @@ class PracticeGameTest : public ::testing::Test {
     std::string error;
     desktop_ = OpenX11Desktop(nullptr, &error);
     ASSERT_NE(desktop_, nullptr) << error;
-    matcher_ = std::make_unique<ImageMatcher>(*desktop_, resources_);
+    matcher_ = std::make_unique<ImageMatcher>(*desktop_, templates_);
   }
 
   // Opens the page on `fragment` and waits until it has drawn its first screen.
@@ -54,10 +54,10 @@ class PracticeGameTest : public ::testing::Test {
   // result is in window pixels.
   void Capture() {
     const Rect r = desktop_->WindowRect(window_);
-    ASSERT_GT(r.right - r.left, 0);
-    matcher_->SetAreaCapture(desktop_->Capture(r.left, r.top, r.right - 1, r.bottom - 1));
-    width_ = r.right - r.left;
-    height_ = r.bottom - r.top;
+    ASSERT_GT(r.Width(), 0);
+    matcher_->SetAreaCapture(desktop_->Capture(r));
+    width_ = r.Width();
+    height_ = r.Height();
   }
 
   // The centre of `id` found in the given quarter of the window (1 top-left, 2 top-right,
@@ -68,13 +68,9 @@ class PracticeGameTest : public ::testing::Test {
     return Find(id, {x0, y0, x0 + width_ / 2, y0 + height_ / 2}, tolerance, percent);
   }
 
-  std::optional<Point> Find(int id, Region r, int tolerance, int percent) {
+  std::optional<Point> Find(int id, const Rect& r, int tolerance, int percent) {
     matcher_->SetMatchingTolerance(tolerance);
-    Point hit{-1, -1};
-    const bool found = percent < 0 ? matcher_->FindTemplate(window_, id, hit, r.x0, r.y0, r.x1, r.y1)
-                                   : matcher_->FindTemplateLoose(window_, id, hit, r.x0, r.y0, r.x1, r.y1, percent);
-    if (!found) return std::nullopt;
-    return hit;
+    return percent < 0 ? matcher_->FindTemplate(window_, id, r) : matcher_->FindTemplateLoose(window_, id, r, percent);
   }
 
   // Waits for the title to change from `before` and returns it.
@@ -82,7 +78,7 @@ class PracticeGameTest : public ::testing::Test {
     return browser_->WaitForTitle("Practice - ", before, timeout);
   }
 
-  ResourceBitmaps resources_{TW_SOURCE_DIR "/resources/templates"};
+  TemplateLibrary templates_{TW_SOURCE_DIR "/resources/templates"};
   std::unique_ptr<Desktop> desktop_;
   std::unique_ptr<ImageMatcher> matcher_;
   std::unique_ptr<test::Browser> browser_;
@@ -105,7 +101,7 @@ struct ScreenCase {
   int percent;
   Point anchor;
   std::vector<int> buttons;
-  Region buttonRegion;  // offsets from the anchor
+  Rect buttonRegion;  // offsets from the anchor
   int buttonTolerance;
   int buttonPercent;  // -1: exact
 };
@@ -133,8 +129,7 @@ TEST_F(PracticeGameTest, EveryOtherScreenShowsItsTemplateAndButtonWhereTheSearch
 
     std::optional<Point> button;
     for (int id : c.buttons) {
-      const Region r = {anchor->x + c.buttonRegion.x0, anchor->y + c.buttonRegion.y0, anchor->x + c.buttonRegion.x1,
-                        anchor->y + c.buttonRegion.y1};
+      const Rect r = c.buttonRegion.Translated(anchor->x, anchor->y);
       if ((button = Find(id, r, c.buttonTolerance, c.buttonPercent))) break;
     }
     ASSERT_TRUE(button.has_value()) << "no button found";
@@ -164,14 +159,14 @@ TEST_F(PracticeGameTest, AWholeScriptedGameIsPlayedThroughTheMouseAndKeys) {
 
   SimulatedMouse mouse(*desktop_, DefaultRandomSource());
   auto slotArea = [&](int k) {
-    const Region s = RackSlotRegion(anchor, k);
-    const int cx = (s.x0 + s.x1) / 2, cy = (s.y0 + s.y1) / 2;
-    return Area{cx - 4, cy - 4, cx + 4, cy + 4};
+    const Rect s = RackSlotRegion(anchor, k);
+    const int cx = (s.left + s.right) / 2, cy = (s.top + s.bottom) / 2;
+    return Rect{cx - 4, cy - 4, cx + 4, cy + 4};
   };
   auto cellArea = [&](int row, int column) {
-    const Region c = BoardCellRegion(anchor, row, column);
-    const int cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
-    return Area{cx - 3, cy - 3, cx + 3, cy + 3};
+    const Rect c = BoardCellRegion(anchor, row, column);
+    const int cx = (c.left + c.right) / 2, cy = (c.top + c.bottom) / 2;
+    return Rect{cx - 3, cy - 3, cx + 3, cy + 3};
   };
   const Point play = {anchor.x - 166, anchor.y - 47};  // the middle of the Play button's region
 

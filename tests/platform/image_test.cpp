@@ -48,27 +48,33 @@ TEST(Image, CopyKeepsTheOverlapAndFillsTheRestWithBlack) {
   const Image source = Pattern(5, 4);
   struct Case {
     const char* name;
-    int x0, y0, x1, y1;
+    Rect area;
+    int width, height;
   };
   const Case cases[] = {
-      {"inside", 1, 1, 3, 2},         {"one pixel", 4, 3, 4, 3},     {"over the left and top", -2, -1, 1, 1},
-      {"over the right and bottom", 3, 2, 6, 5}, {"around everything", -1, -1, 5, 4}, {"wholly outside", 6, 0, 8, 2},
+      {"inside", {1, 1, 3, 2}, 3, 2},
+      {"one pixel", {4, 3, 4, 3}, 1, 1},
+      {"over the left and top", {-2, -1, 1, 1}, 4, 3},
+      {"over the right and bottom", {3, 2, 6, 5}, 4, 4},
+      {"around everything", {-1, -1, 5, 4}, 7, 6},
+      {"wholly outside", {6, 0, 8, 2}, 3, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Image copy = source.Copy(c.x0, c.y0, c.x1, c.y1);
-    ASSERT_EQ(copy.Width(), c.x1 - c.x0 + 1);
-    ASSERT_EQ(copy.Height(), c.y1 - c.y0 + 1);
+    const Image copy = source.Copy(c.area);
+    ASSERT_EQ(copy.Width(), c.width);
+    ASSERT_EQ(copy.Height(), c.height);
     for (int y = 0; y < copy.Height(); ++y) {
       for (int x = 0; x < copy.Width(); ++x) {
-        const int sx = c.x0 + x;
-        const int sy = c.y0 + y;
+        const int sx = c.area.left + x;
+        const int sy = c.area.top + y;
         const bool inside = sx >= 0 && sx < 5 && sy >= 0 && sy < 4;
         EXPECT_EQ(copy.Pixel(x, y), inside ? source.Pixel(sx, sy) : RGB(0, 0, 0)) << x << "," << y;
       }
     }
   }
-  EXPECT_TRUE(source.Copy(3, 0, 2, 1).Empty());  // corners the wrong way round
+  EXPECT_TRUE(source.Copy({3, 0, 2, 1}).Empty());  // corners the wrong way round
+  EXPECT_TRUE(source.Copy(Rect{}).Empty());
 }
 
 TEST(Png, WritesAndReadsBackEveryPixel) {

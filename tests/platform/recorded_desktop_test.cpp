@@ -73,7 +73,7 @@ TEST(RecordedDesktopLoad, ReadsTheFixtureInStackingOrder) {
   EXPECT_THAT(desktop->Windows(), ElementsAre(20, 10, 30, 40));
   EXPECT_EQ(desktop->ClassName(10), "chromium.Chromium");
   EXPECT_EQ(desktop->Title(10), "Practice");
-  EXPECT_EQ(desktop->WindowRect(10), (Rect{0, 0, 40, 30}));
+  EXPECT_EQ(desktop->WindowRect(10), (Rect{0, 0, 39, 29}));  // the file's [0, 0, 40, 30] ends one past
   EXPECT_THAT(desktop->Children(10), ElementsAre(11));
   EXPECT_EQ(desktop->Parent(11), 10u);
   EXPECT_EQ(desktop->Parent(10), 0u);
@@ -82,12 +82,12 @@ TEST(RecordedDesktopLoad, ReadsTheFixtureInStackingOrder) {
   EXPECT_FALSE(desktop->IsVisible(30));
   EXPECT_TRUE(desktop->IsMinimised(40));
   EXPECT_FALSE(desktop->IsMinimised(10));
-  EXPECT_EQ(desktop->WindowRect(40), (Rect{-32000, -32000, -31840, -31972}));
+  EXPECT_EQ(desktop->WindowRect(40), (Rect{-32000, -32000, -31841, -31973}));
 
   EXPECT_EQ(desktop->DesktopWindow(), 1u);
   EXPECT_TRUE(desktop->IsWindow(1));
   EXPECT_FALSE(desktop->IsWindow(12));
-  EXPECT_EQ(desktop->WindowRect(1), (Rect{0, 0, 64, 48}));
+  EXPECT_EQ(desktop->WindowRect(1), (Rect{0, 0, 63, 47}));
   EXPECT_EQ(desktop->Foreground(), 10u);
   EXPECT_EQ(desktop->CursorPos(), (Point{5, 6}));
   EXPECT_TRUE(desktop->ButtonsSwapped());
@@ -99,7 +99,7 @@ TEST(RecordedDesktopLoad, CaptureGivesThePicturesPixelsAndBlackOutside) {
   auto desktop = RecordedDesktop::Load(kFixture, &error);
   ASSERT_TRUE(desktop) << error;
 
-  const Image whole = desktop->Capture(0, 0, 63, 47);
+  const Image whole = desktop->Capture({0, 0, 63, 47});
   ASSERT_EQ(whole.Width(), 64);
   ASSERT_EQ(whole.Height(), 48);
   for (int y = 0; y < 48; ++y) {
@@ -107,7 +107,7 @@ TEST(RecordedDesktopLoad, CaptureGivesThePicturesPixelsAndBlackOutside) {
   }
 
   // Two pixels over every edge.
-  const Image over = desktop->Capture(-2, -2, 65, 49);
+  const Image over = desktop->Capture({-2, -2, 65, 49});
   ASSERT_EQ(over.Width(), 68);
   ASSERT_EQ(over.Height(), 52);
   for (int y = 0; y < 52; ++y) {
@@ -133,7 +133,7 @@ TEST(RecordedDesktopLoad, MissingOptionalFieldsTakeTheirDefaults) {
   EXPECT_EQ(desktop->CursorPos(), (Point{0, 0}));
   EXPECT_FALSE(desktop->ButtonsSwapped());
   EXPECT_EQ(desktop->ScreenSize(), (Size{1280, 1024}));
-  EXPECT_EQ(desktop->Capture(0, 0, 1279, 1023), Image(1280, 1024));
+  EXPECT_EQ(desktop->Capture({0, 0, 1279, 1023}), Image(1280, 1024));
 }
 
 TEST(RecordedDesktopLoad, ReportsWhatIsWrongAndWithWhichFile) {
@@ -158,6 +158,8 @@ TEST(RecordedDesktopLoad, ReportsWhatIsWrongAndWithWhichFile) {
       {"fractional rect", R"({"windows": [{"id": 5, "rect": [0, 0, 1.5, 1]}]})", "\"rect\" must be an integer"},
       {"huge rect", R"({"windows": [{"id": 5, "rect": [0, 0, 4294967296, 1]}]})", "\"rect\" is out of range"},
       {"inside-out rect", R"({"windows": [{"id": 5, "rect": [10, 0, 5, 1]}]})", "right or bottom before"},
+      {"rect ending at the least integer", R"({"windows": [{"id": 5, "rect": [-2147483648, 0, -2147483648, 1]}]})",
+       "\"rect\" is out of range"},
       {"visible as number", R"({"windows": [{"id": 5, "rect": [0, 0, 1, 1], "visible": 1}]})", "true or false"},
       {"title as number", R"({"windows": [{"id": 5, "rect": [0, 0, 1, 1], "title": 7}]})",
        "\"title\" must be a string"},
@@ -203,14 +205,14 @@ TEST(RecordedDesktop, WindowFromPointFindsTheTopmostShownWindowAndItsDeepestChil
   RecordedDesktop d;
   // Stacking, topmost first: 6 (hidden) and 7 (minimised) cover everything but must be passed
   // over; then 2 with children 3 (holding 5), 9 (hidden) and 4; then 8.
-  d.AddWindow(Hidden(Window(6, {0, 0, 200, 200})));
-  d.AddWindow(Minimised(Window(7, {0, 0, 200, 200})));
-  d.AddWindow(Window(2, {0, 0, 100, 100}, 0, {3, 9, 4}));
-  d.AddWindow(Window(8, {50, 50, 150, 150}));
-  d.AddWindow(Window(3, {10, 10, 50, 50}, 2, {5}));
-  d.AddWindow(Window(5, {20, 20, 30, 30}, 3));
-  d.AddWindow(Hidden(Window(9, {60, 60, 70, 70}, 2)));
-  d.AddWindow(Window(4, {40, 40, 90, 90}, 2));
+  d.AddWindow(Hidden(Window(6, {0, 0, 199, 199})));
+  d.AddWindow(Minimised(Window(7, {0, 0, 199, 199})));
+  d.AddWindow(Window(2, {0, 0, 99, 99}, 0, {3, 9, 4}));
+  d.AddWindow(Window(8, {50, 50, 149, 149}));
+  d.AddWindow(Window(3, {10, 10, 49, 49}, 2, {5}));
+  d.AddWindow(Window(5, {20, 20, 29, 29}, 3));
+  d.AddWindow(Hidden(Window(9, {60, 60, 69, 69}, 2)));
+  d.AddWindow(Window(4, {40, 40, 89, 89}, 2));
   EXPECT_THAT(d.Windows(), ElementsAre(6, 7, 2, 8));
 
   struct Case {
@@ -225,7 +227,7 @@ TEST(RecordedDesktop, WindowFromPointFindsTheTopmostShownWindowAndItsDeepestChil
       {{65, 65}, 4},    // the hidden child 9 is passed over
       {{95, 95}, 2},    // inside 2 but no child
       {{99, 99}, 2},    // last pixel of 2...
-      {{100, 100}, 8},  // ...its right and bottom lie one past the end: 8 shows through
+      {{100, 100}, 8},  // ...and the next one lies outside it: 8 shows through
       {{199, 199}, 1},  // only hidden and minimised windows there: the desktop
       {{-1, 5}, 1},
   };
@@ -234,10 +236,10 @@ TEST(RecordedDesktop, WindowFromPointFindsTheTopmostShownWindowAndItsDeepestChil
 
 TEST(RecordedDesktop, RemovingAWindowClosesItsDescendantsToo) {
   RecordedDesktop d;
-  d.AddWindow(Window(2, {0, 0, 100, 100}, 0, {3}));
-  d.AddWindow(Window(3, {10, 10, 50, 50}, 2, {4}));
-  d.AddWindow(Window(4, {20, 20, 30, 30}, 3));
-  d.AddWindow(Window(8, {0, 0, 10, 10}));
+  d.AddWindow(Window(2, {0, 0, 99, 99}, 0, {3}));
+  d.AddWindow(Window(3, {10, 10, 49, 49}, 2, {4}));
+  d.AddWindow(Window(4, {20, 20, 29, 29}, 3));
+  d.AddWindow(Window(8, {0, 0, 9, 9}));
   d.SetForegroundWindow(4);
 
   d.RemoveWindow(3);
@@ -256,7 +258,7 @@ TEST(RecordedDesktop, RemovingAWindowClosesItsDescendantsToo) {
 
 TEST(RecordedDesktop, WindowRequestsAndInputAreLoggedWithTheClock) {
   RecordedDesktop d;
-  d.AddWindow(Window(2, {0, 0, 100, 100}));
+  d.AddWindow(Window(2, {0, 0, 99, 99}));
   d.SetForegroundWindow(1);
 
   EXPECT_TRUE(d.SetForeground(2));
@@ -321,9 +323,9 @@ TEST(RecordedDesktop, SleepAdvancesTheFakeClockAndCallsTheHook) {
     if (now >= 10) d.SetScreen(Image(4, 4, RGB(9, 9, 9)));
   });
   d.Sleep(4);
-  EXPECT_EQ(d.Capture(0, 0, 0, 0).Pixel(0, 0), RGB(0, 0, 0));
+  EXPECT_EQ(d.Capture({0, 0, 0, 0}).Pixel(0, 0), RGB(0, 0, 0));
   d.Sleep(6);
-  EXPECT_EQ(d.Capture(0, 0, 0, 0).Pixel(0, 0), RGB(9, 9, 9));
+  EXPECT_EQ(d.Capture({0, 0, 0, 0}).Pixel(0, 0), RGB(9, 9, 9));
   EXPECT_THAT(seen, ElementsAre(4, 10));
   EXPECT_EQ(d.TickCount(), 10u);
 
@@ -372,7 +374,7 @@ TEST(WriteRecording, WhatIsWrittenLoadsBackTheSame) {
   game.title = "Practice \xff";  // not UTF-8: written with a replacement, never aborting
   desktop.AddWindow(game);
   desktop.AddWindow(Window(21, {5, 10, 35, 26}, 20));
-  RecordedWindow other = Window(30, {0, 0, 10, 10});
+  RecordedWindow other = Window(30, {0, 0, 9, 9});
   other.minimised = true;
   desktop.AddWindow(other);
   desktop.SetForegroundWindow(20);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "pictures.h"
 #include "platform/recorded/recorded_desktop.h"
@@ -25,7 +26,7 @@ Image Pattern(int w, int h) {
 
 class MatcherTest : public ::testing::Test {
  protected:
-  MatcherTest() : matcher(desktop, resources) {}
+  MatcherTest() : matcher(desktop, templates) {}
 
   // Puts `picture` in the area capture at (x, y) of a grey 300 x 300 capture.
   void CaptureWith(const Image& picture, int x, int y) {
@@ -35,32 +36,38 @@ class MatcherTest : public ::testing::Test {
   }
 
   static constexpr WindowId kGame = 10;
+  static constexpr Rect kWhole = {0, 0, 299, 299};
   RecordedDesktop desktop;
-  ResourceBitmaps resources{std::filesystem::path("no-such-folder")};
+  TemplateLibrary templates{std::filesystem::path("no-such-folder")};
   ImageMatcher matcher;
 };
 
-TEST_F(MatcherTest, TemplateIsFoundAtItsCentreInTheRectanglesFrame) {
-  resources.Add(kTemplateId, Pattern(19, 19));
+TEST_F(MatcherTest, TemplateIsFoundAtItsCentreInTheSourceWindowsPixels) {
+  templates.Add(kTemplateId, Pattern(19, 19));
   CaptureWith(Pattern(19, 19), 105, 207);
-  Point hit{-5, -5};
-  ASSERT_TRUE(matcher.FindTemplate(kGame, kTemplateId, hit, 100, 200, 199, 299));
-  EXPECT_EQ(hit, (Point{114, 216}));  // found at (5, 7) of the rectangle
+  // Found at (5, 7) of the rectangle.
+  EXPECT_EQ(matcher.FindTemplate(kGame, kTemplateId, {100, 200, 199, 299}), (Point{114, 216}));
 }
 
 TEST_F(MatcherTest, RectangleSizeDecidesTheCandidates) {
-  resources.Add(kTemplateId, Pattern(6, 4));
+  templates.Add(kTemplateId, Pattern(6, 4));
   CaptureWith(Pattern(6, 4), 20, 30);
-  Point hit{-5, -5};
-  // Exactly the template's size: one candidate, at the rectangle's corner.
-  EXPECT_TRUE(matcher.FindTemplate(kGame, kTemplateId, hit, 20, 30, 25, 33));
-  EXPECT_EQ(hit, (Point{23, 32}));
-  // One column narrower than the template: no hit, and the point is left alone.
-  hit = {-5, -5};
-  EXPECT_FALSE(matcher.FindTemplate(kGame, kTemplateId, hit, 20, 30, 24, 33));
-  EXPECT_EQ(hit, (Point{-5, -5}));
-  // An unknown template is never found.
-  EXPECT_FALSE(matcher.FindTemplate(kGame, 999, hit, 0, 0, 299, 299));
+  struct Case {
+    const char* name;
+    int id;
+    Rect area;
+    std::optional<Point> hit;
+  };
+  const Case cases[] = {
+      {"exactly the template's size: one candidate, at the corner", kTemplateId, {20, 30, 25, 33}, Point{23, 32}},
+      {"one column narrower than the template", kTemplateId, {20, 30, 24, 33}, std::nullopt},
+      {"one row shorter than the template", kTemplateId, {20, 30, 25, 32}, std::nullopt},
+      {"an unknown template", 999, kWhole, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(matcher.FindTemplate(kGame, c.id, c.area), c.hit) << c.name;
+    EXPECT_EQ(matcher.FindTemplateLoose(kGame, c.id, c.area, 10), c.hit) << c.name;
+  }
 }
 
 TEST(SearchTemplate, FirstPlaceInReadingOrderWins) {
@@ -101,13 +108,11 @@ TEST(SearchTemplate, LooseAllowanceCountsBadPixels) {
 TEST_F(MatcherTest, LooseSearchAtZeroPercentIsStrict) {
   Image damaged = Pattern(19, 19);
   damaged.SetPixel(0, 0, RGB(0, 255, 0));
-  resources.Add(kTemplateId, Pattern(19, 19));
+  templates.Add(kTemplateId, Pattern(19, 19));
   CaptureWith(damaged, 40, 40);
-  Point hit;
-  EXPECT_FALSE(matcher.FindTemplate(kGame, kTemplateId, hit, 0, 0, 299, 299));
-  EXPECT_FALSE(matcher.FindTemplateLoose(kGame, kTemplateId, hit, 0, 0, 299, 299, 0));
-  EXPECT_TRUE(matcher.FindTemplateLoose(kGame, kTemplateId, hit, 0, 0, 299, 299, 1));
-  EXPECT_EQ(hit, (Point{49, 49}));
+  EXPECT_EQ(matcher.FindTemplate(kGame, kTemplateId, kWhole), std::nullopt);
+  EXPECT_EQ(matcher.FindTemplateLoose(kGame, kTemplateId, kWhole, 0), std::nullopt);
+  EXPECT_EQ(matcher.FindTemplateLoose(kGame, kTemplateId, kWhole, 1), (Point{49, 49}));
 }
 
 TEST_F(MatcherTest, MatchingToleranceAppliesToTemplateSearches) {
@@ -117,13 +122,11 @@ TEST_F(MatcherTest, MatchingToleranceAppliesToTemplateSearches) {
       const Colour c = lighter.Pixel(x, y);
       lighter.SetPixel(x, y, RGB(uint8_t(RedOf(c) + 20), GreenOf(c), BlueOf(c)));
     }
-  resources.Add(kTemplateId, Pattern(5, 5));
+  templates.Add(kTemplateId, Pattern(5, 5));
   CaptureWith(lighter, 50, 60);
-  Point hit;
-  EXPECT_FALSE(matcher.FindTemplate(kGame, kTemplateId, hit, 0, 0, 299, 299));
+  EXPECT_EQ(matcher.FindTemplate(kGame, kTemplateId, kWhole), std::nullopt);
   matcher.SetMatchingTolerance(20);
-  EXPECT_TRUE(matcher.FindTemplate(kGame, kTemplateId, hit, 0, 0, 299, 299));
-  EXPECT_EQ(hit, (Point{52, 62}));
+  EXPECT_EQ(matcher.FindTemplate(kGame, kTemplateId, kWhole), (Point{52, 62}));
 }
 
 TEST_F(MatcherTest, GrabComesFromTheScreenOnlyForTheDesktopWindow) {
@@ -133,14 +136,14 @@ TEST_F(MatcherTest, GrabComesFromTheScreenOnlyForTheDesktopWindow) {
   Image capture(64, 48, RGB(4, 5, 6));
   matcher.SetAreaCapture(capture);
 
-  const Image fromScreen = matcher.GrabRegion(desktop.DesktopWindow(), 10, 10, 12, 11);
+  const Image fromScreen = matcher.GrabRegion(desktop.DesktopWindow(), {10, 10, 12, 11});
   EXPECT_EQ(fromScreen.Width(), 3);
   EXPECT_EQ(fromScreen.Height(), 2);
   EXPECT_EQ(fromScreen.Pixel(0, 0), RGB(200, 0, 0));
   EXPECT_EQ(fromScreen.Pixel(1, 1), RGB(1, 2, 3));
-  EXPECT_EQ(matcher.GrabRegion(kGame, 10, 10, 12, 11).Pixel(0, 0), RGB(4, 5, 6));
+  EXPECT_EQ(matcher.GrabRegion(kGame, {10, 10, 12, 11}).Pixel(0, 0), RGB(4, 5, 6));
   // Outside the area capture comes out black.
-  EXPECT_EQ(matcher.GrabRegion(kGame, 63, 47, 64, 48).Pixel(1, 1), RGB(0, 0, 0));
+  EXPECT_EQ(matcher.GrabRegion(kGame, {63, 47, 64, 48}).Pixel(1, 1), RGB(0, 0, 0));
 }
 
 TEST_F(MatcherTest, CountColourPixels) {
@@ -148,10 +151,10 @@ TEST_F(MatcherTest, CountColourPixels) {
   capture.SetPixel(3, 3, RGB(110, 90, 100));  // within 10 of grey
   capture.SetPixel(4, 3, RGB(111, 100, 100));  // 11 off
   matcher.SetAreaCapture(capture);
-  EXPECT_EQ(matcher.CountColourPixels(kGame, RGB(100, 100, 100), 3, 3, 3, 3, 10), 1);
-  EXPECT_EQ(matcher.CountColourPixels(kGame, RGB(100, 100, 100), 4, 3, 4, 3, 10), 0);
-  EXPECT_EQ(matcher.CountColourPixels(kGame, RGB(100, 100, 100), 0, 0, 9, 9, 10), 99);
-  EXPECT_EQ(matcher.CountColourPixels(kGame, RGB(100, 100, 100), 0, 0, 9, 9, 11), 100);
+  EXPECT_EQ(matcher.CountColourPixels(kGame, RGB(100, 100, 100), {3, 3, 3, 3}, 10), 1);
+  EXPECT_EQ(matcher.CountColourPixels(kGame, RGB(100, 100, 100), {4, 3, 4, 3}, 10), 0);
+  EXPECT_EQ(matcher.CountColourPixels(kGame, RGB(100, 100, 100), {0, 0, 9, 9}, 10), 99);
+  EXPECT_EQ(matcher.CountColourPixels(kGame, RGB(100, 100, 100), {0, 0, 9, 9}, 11), 100);
 }
 
 TEST(ReduceToTwoColours, KeepsOnlyTheTwoColoursAndSaysWhetherAnyInkWasFound) {
@@ -167,43 +170,51 @@ TEST(ReduceToTwoColours, KeepsOnlyTheTwoColoursAndSaysWhetherAnyInkWasFound) {
   EXPECT_EQ(CountColour(reduced, test::kWhite, 0), 6);
 }
 
-TEST(FindColourRow, ScansRowsInEitherDirectionWithExclusiveEnds) {
+TEST(FindColourRow, ScansTheRowsOfTheAreaInEitherDirection) {
   const Image picture = test::Draw({
       "....",
       ".#.#",
       "#...",
       "..#.",
   });
-  Point out{9, 9};
-  EXPECT_TRUE(FindColourRow(picture, test::kInk, 0, out, 0, 0, 4, 4, false));
-  EXPECT_EQ(out, (Point{1, 1}));  // leftmost pixel of the first row with ink
-  EXPECT_TRUE(FindColourRow(picture, test::kInk, 0, out, 0, 0, 4, 4, true));
-  EXPECT_EQ(out, (Point{2, 3}));
-  EXPECT_TRUE(FindColourRow(picture, test::kInk, 0, out, 0, 0, 4, 3, true));  // row 3 excluded
-  EXPECT_EQ(out, (Point{0, 2}));
-  EXPECT_TRUE(FindColourRow(picture, test::kInk, 0, out, 0, 0, 99, 99, true));  // bounds cut to the picture
-  EXPECT_EQ(out, (Point{2, 3}));
-
-  EXPECT_FALSE(FindColourRow(picture, test::kInk, 0, out, 2, 2, 4, 3, false));  // nothing there
-  EXPECT_EQ(out, (Point{-1, -1}));
-  out = {9, 9};
-  EXPECT_FALSE(FindColourRow(picture, test::kInk, 0, out, 4, 0, 8, 4, false));  // x0 at the width
-  EXPECT_EQ(out, (Point{9, 9}));
-  EXPECT_FALSE(FindColourRow(picture, test::kInk, 0, out, 0, 7, 4, 9, true));  // y0 past the height
-  EXPECT_EQ(out, (Point{9, 9}));
+  struct Case {
+    const char* name;
+    Rect area;
+    bool fromBottom;
+    bool found;
+    Point out;
+  };
+  const Case cases[] = {
+      {"leftmost pixel of the first row with ink", {0, 0, 3, 3}, false, true, {1, 1}},
+      {"from the bottom", {0, 0, 3, 3}, true, true, {2, 3}},
+      {"the bottom row is the area's last", {0, 0, 3, 2}, true, true, {0, 2}},
+      {"the right column is the area's last", {0, 1, 1, 1}, false, true, {1, 1}},
+      {"the area cut to the picture", {0, 0, 98, 98}, true, true, {2, 3}},
+      {"the area cut at the left and top", {-5, -5, 0, 3}, false, true, {0, 2}},
+      {"no ink there: (-1, -1)", {2, 2, 3, 2}, false, false, {-1, -1}},
+      {"right before left: (-1, -1)", {3, 0, 2, 3}, false, false, {-1, -1}},
+      {"left at the width: untouched", {4, 0, 7, 3}, false, false, {9, 9}},
+      {"top past the height: untouched", {0, 7, 3, 8}, true, false, {9, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Point out{9, 9};
+    EXPECT_EQ(FindColourRow(picture, test::kInk, 0, c.area, c.fromBottom, out), c.found);
+    EXPECT_EQ(out, c.out);
+  }
 }
 
-TEST(ResourceBitmaps, LoadsPicturesByIdFromItsFolder) {
+TEST(TemplateLibrary, LoadsPicturesByIdFromItsFolder) {
   const auto folder = std::filesystem::path(::testing::TempDir()) / "tw-resources";
   std::filesystem::create_directories(folder);
   const Image picture = Pattern(7, 5);
   ASSERT_TRUE(WritePng(folder / "157.png", picture));
   std::filesystem::remove(folder / "158.png");
 
-  const ResourceBitmaps resources(folder);
-  ASSERT_NE(resources.Find(157), nullptr);
-  EXPECT_EQ(*resources.Find(157), picture);
-  EXPECT_EQ(resources.Find(158), nullptr);
+  const TemplateLibrary templates(folder);
+  ASSERT_NE(templates.Find(157), nullptr);
+  EXPECT_EQ(*templates.Find(157), picture);
+  EXPECT_EQ(templates.Find(158), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,14 +59,19 @@ std::vector<Recording> LoadRecordings() {
 
 // Whether a window over the game hides any of the region (window pixels; the game's window lies
 // at the sample's origin).
-bool Hidden(const Recording& r, const Region& region) {
+bool Hidden(const Recording& r, const Rect& region) {
   const Rect game = r.desktop->WindowRect(r.game);
+  const Rect onScreen = region.Translated(game.left, game.top);
   for (const Rect& w : r.above) {
-    if (w.left <= game.left + region.x1 && game.left + region.x0 < w.right && w.top <= game.top + region.y1 &&
-        game.top + region.y0 < w.bottom)
+    if (w.left <= onScreen.right && onScreen.left <= w.right && w.top <= onScreen.bottom && onScreen.top <= w.bottom)
       return true;
   }
   return false;
+}
+
+// What the assistant captures of the game window before it reads it.
+void CaptureGame(const Recording& r, ImageMatcher& matcher) {
+  matcher.SetAreaCapture(r.desktop->Capture(r.desktop->WindowRect(r.game)));
 }
 
 TEST(RecordedScreens, EveryRecordingShowsTheGameAtItsAnchor) {
@@ -76,17 +82,15 @@ TEST(RecordedScreens, EveryRecordingShowsTheGameAtItsAnchor) {
     SCOPED_TRACE(r.name);
     if (!r.desktop || !r.game) continue;
     kinds.push_back(r.sample.kind);
-    EXPECT_EQ(r.desktop->WindowRect(r.game), (Rect{r.sample.origin.x, r.sample.origin.y, r.sample.origin.x + 848,
-                                                   r.sample.origin.y + 600}));
+    EXPECT_EQ(r.desktop->WindowRect(r.game), RectFromExtent(r.sample.origin.x, r.sample.origin.y, 848, 600));
     if (r.sample.kind != 7) continue;
-    ResourceBitmaps resources(TW_SOURCE_DIR "/resources/templates");
-    ImageMatcher matcher(*r.desktop, resources);
-    const Rect w = r.desktop->WindowRect(r.game);
-    matcher.SetAreaCapture(r.desktop->Capture(w.left, w.top, w.right - 1, w.bottom - 1));
+    TemplateLibrary templates(TW_SOURCE_DIR "/resources/templates");
+    ImageMatcher matcher(*r.desktop, templates);
+    CaptureGame(r, matcher);
     matcher.SetMatchingTolerance(25);
-    Point corner;
-    ASSERT_TRUE(matcher.FindTemplateLoose(r.game, 228, corner, 0, 0, 424, 300, 5));
-    EXPECT_EQ((Point{corner.x + 670, corner.y + 582}), r.sample.anchor.value_or(Point{}));
+    const std::optional<Point> corner = matcher.FindTemplateLoose(r.game, 228, {0, 0, 424, 300}, 5);
+    ASSERT_TRUE(corner.has_value());
+    EXPECT_EQ((Point{corner->x + 670, corner->y + 582}), r.sample.anchor.value_or(Point{}));
   }
   for (int kind = 1; kind <= 7; ++kind) EXPECT_NE(std::count(kinds.begin(), kinds.end(), kind), 0) << kind;
 }
@@ -108,17 +112,16 @@ TEST(RecordedScreens, TheGlyphTableReadsEveryTileInTheRightInk) {
   for (const Recording& r : LoadRecordings()) {
     if (r.sample.kind != 7 || !r.desktop || !r.game || !r.sample.board || !r.sample.anchor) continue;
     SCOPED_TRACE(r.name);
-    ResourceBitmaps resources{std::filesystem::path()};
-    ImageMatcher matcher(*r.desktop, resources);
-    const Rect w = r.desktop->WindowRect(r.game);
-    matcher.SetAreaCapture(r.desktop->Capture(w.left, w.top, w.right - 1, w.bottom - 1));
+    TemplateLibrary templates{std::filesystem::path()};
+    ImageMatcher matcher(*r.desktop, templates);
+    CaptureGame(r, matcher);
     TextRecog reader(matcher);
     const Point anchor = *r.sample.anchor;
 
     for (int row = 0; row < 15; ++row) {
       for (int column = 0; column < 15; ++column) {
         const char expected = (*r.sample.board)[row][column];
-        const Region cell = BoardCellRegion(anchor, row, column);
+        const Rect cell = BoardCellRegion(anchor, row, column);
         if (Hidden(r, cell)) {
           ++hiddenSkipped;
           continue;
@@ -133,7 +136,8 @@ TEST(RecordedScreens, TheGlyphTableReadsEveryTileInTheRightInk) {
         const bool blank = expected >= 'A' && expected <= 'Z';
         EXPECT_EQ(ink->ink, blank ? kBlankLetterInk : kBoardLetterInk) << where;
         reader.SetSource(r.game, kBoardGlyphSection);
-        const auto glyphs = reader.CutGlyphs(cell.x0, cell.y0, cell.x1, cell.y1, ink->ink, kWhite, ink->tolerance, 1, true);
+        const auto glyphs = reader.CutGlyphs(
+            {.area = cell, .ink = ink->ink, .background = kWhite, .tolerance = ink->tolerance, .step = 1, .trim = true});
         ASSERT_FALSE(glyphs.empty()) << where;
         EXPECT_EQ(reader.ClassifyGlyph(glyphs.front().picture, kWhite), static_cast<char>(blank ? expected : expected - 'a' + 'A'))
             << where;
@@ -142,11 +146,11 @@ TEST(RecordedScreens, TheGlyphTableReadsEveryTileInTheRightInk) {
     }
 
     reader.SetSource(r.game, kRackGlyphSection);
-    const Region rack = RackRegion(anchor);
-    const auto glyphs = reader.CutGlyphs(rack.x0, rack.y0, rack.x1, rack.y1, kRackInk, kWhite, 30, 1, true);
+    const auto glyphs = reader.CutGlyphs(
+        {.area = RackRegion(anchor), .ink = kRackInk, .background = kWhite, .tolerance = 30, .step = 1, .trim = true});
     for (int slot = 0; slot < 7; ++slot) {
       const char expected = slot < static_cast<int>(r.sample.rack.size()) ? r.sample.rack[slot] : '.';
-      const Region area = RackSlotRegion(anchor, slot);
+      const Rect area = RackSlotRegion(anchor, slot);
       if (Hidden(r, area)) {
         ++hiddenSkipped;
         continue;
@@ -154,8 +158,8 @@ TEST(RecordedScreens, TheGlyphTableReadsEveryTileInTheRightInk) {
       const std::string where = "rack slot " + std::to_string(slot);
       EXPECT_EQ(RackSlotHoldsBlank(matcher, r.game, area), expected == '?') << where;
       const auto letter = std::find_if(glyphs.begin(), glyphs.end(), [&](const TextRecog::Glyph& g) {
-        const int centre = g.left + (g.right - g.left + 1) / 2;
-        return centre >= area.x0 && centre <= area.x1;
+        const int centre = g.box.Centre().x;
+        return centre >= area.left && centre <= area.right;
       });
       if (expected == '.' || expected == '?') {
         EXPECT_EQ(letter, glyphs.end()) << where << " shows a letter";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,7 @@ TEST(GlyphTable, ParsesSectionsAndDropsAMalformedTail) {
 
 class TextRecogTest : public ::testing::Test {
  protected:
-  TextRecogTest() : table(MakeTable()), matcher(desktop, resources), reader(matcher, table) {
+  TextRecogTest() : table(MakeTable()), matcher(desktop, templates), reader(matcher, table) {
     capture = Image(120, 60, kWhite);
     reader.SetSource(kGame, 2004);
   }
@@ -122,15 +123,19 @@ class TextRecogTest : public ::testing::Test {
   void Put(std::initializer_list<std::string_view> rows, int x, int y) {
     Paste(capture, Draw(rows, RGB(50, 40, 30)), x, y);
   }
-  std::string Read(int x0, int y0, int x1, int y1) {
+  // The line in `area` as the readers see it: ink within 30, every column after a glyph looked at.
+  static GlyphLine Line(const Rect& area, bool trim = true) {
+    return {.area = area, .ink = kInk, .background = kWhite, .tolerance = 30, .step = 1, .trim = trim};
+  }
+  std::string Read(const Rect& area) {
     matcher.SetAreaCapture(capture);
-    return reader.ReadText(x0, y0, x1, y1, kInk, kWhite, 30, 1, true);
+    return reader.ReadText(Line(area));
   }
 
   static constexpr WindowId kGame = 10;
   GlyphTable table;
   RecordedDesktop desktop;
-  ResourceBitmaps resources{std::filesystem::path("no-such-folder")};
+  TemplateLibrary templates{std::filesystem::path("no-such-folder")};
   ImageMatcher matcher;
   TextRecog reader;
   Image capture;
@@ -142,9 +147,9 @@ TEST_F(TextRecogTest, ReadsGlyphsLeftToRightWhateverTheirHeight) {
   Put(kI, 30, 21);
   Put(kX, 36, 22);  // in no entry
   capture.SetPixel(45, 30, RGB(251, 207, 152));  // tile face, not ink
-  EXPECT_EQ(Read(10, 20, 60, 35), "tli.");
-  EXPECT_EQ(Read(50, 20, 60, 35), "");
-  EXPECT_EQ(Read(60, 20, 50, 35), "");  // an empty rectangle
+  EXPECT_EQ(Read({10, 20, 60, 35}), "tli.");
+  EXPECT_EQ(Read({50, 20, 60, 35}), "");
+  EXPECT_EQ(Read({60, 20, 50, 35}), "");  // an empty rectangle
 }
 
 TEST_F(TextRecogTest, GlyphsOnTheEdgesAreNotRead) {
@@ -152,16 +157,16 @@ TEST_F(TextRecogTest, GlyphsOnTheEdgesAreNotRead) {
   Put(kT, 14, 22);
   Put(kL, 22, 22);
   Put(kI, 30, 22);  // on the right edge: no empty column after it ends the reading
-  EXPECT_EQ(Read(10, 20, 30, 35), "tl");
-  EXPECT_EQ(Read(9, 20, 31, 35), "itli");
+  EXPECT_EQ(Read({10, 20, 30, 35}), "tl");
+  EXPECT_EQ(Read({9, 20, 31, 35}), "itli");
 }
 
 TEST_F(TextRecogTest, TrimIgnoresTheLastRow) {
   Put({"#"}, 15, 35);  // ink in the last row only: the glyph keeps its full height, matching nothing
   Put(kI, 20, 25);
-  EXPECT_EQ(Read(10, 20, 30, 35), ".i");
+  EXPECT_EQ(Read({10, 20, 30, 35}), ".i");
   // Without the trim the blank rows above a glyph stay in its picture.
-  EXPECT_EQ(reader.ReadText(10, 20, 30, 35, kInk, kWhite, 30, 1, false), "..");
+  EXPECT_EQ(reader.ReadText(Line({10, 20, 30, 35}, false)), "..");
 }
 
 TEST_F(TextRecogTest, FindLetterGivesTheGlyphsCentre) {
@@ -170,9 +175,14 @@ TEST_F(TextRecogTest, FindLetterGivesTheGlyphsCentre) {
   Put(kL, 30, 22);
   matcher.SetAreaCapture(capture);
   // The second glyph's box runs from the empty column 19 to the empty column 25, rows 24 to 28.
-  EXPECT_EQ(reader.FindLetter(10, 20, 60, 35, 'l', kInk, kWhite, 30, 1, true), (Point{22, 26}));
-  EXPECT_EQ(reader.FindLetter(10, 20, 60, 35, 'i', kInk, kWhite, 30, 1, true), (Point{-1, -1}));
-  EXPECT_EQ(reader.FindLetter(10, 20, 60, 35, 'L', kInk, kWhite, 30, 1, true), (Point{-1, -1}));
+  EXPECT_EQ(reader.FindLetter(Line({10, 20, 60, 35}), 'l'), (Point{22, 26}));
+  EXPECT_EQ(reader.FindLetter(Line({10, 20, 60, 35}), 'i'), std::nullopt);
+  EXPECT_EQ(reader.FindLetter(Line({10, 20, 60, 35}), 'L'), std::nullopt);
+  const std::vector<TextRecog::Glyph> glyphs = reader.CutGlyphs(Line({10, 20, 60, 35}));
+  ASSERT_EQ(glyphs.size(), 3u);
+  EXPECT_EQ(glyphs[1].box, (Rect{19, 24, 25, 28}));
+  EXPECT_EQ(glyphs[1].picture.Width(), 7);
+  EXPECT_EQ(glyphs[1].picture.Height(), 5);
 }
 
 TEST_F(TextRecogTest, ClassifierKeepsTheMinimumAndTheEarlierOfEqualScores) {

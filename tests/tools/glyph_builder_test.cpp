@@ -42,9 +42,9 @@ void DrawPattern(Image& picture, const std::vector<std::string>& rows, int x, in
           for (int dx = 0; dx < scale; ++dx) picture.SetPixel(x + i * scale + dx, y + j * scale + dy, ink);
 }
 
-void FillRegion(Image& picture, const Region& r, Colour colour) {
-  for (int y = r.y0; y <= r.y1; ++y)
-    for (int x = r.x0; x <= r.x1; ++x) picture.SetPixel(x, y, colour);
+void FillRegion(Image& picture, const Rect& r, Colour colour) {
+  for (int y = r.top; y <= r.bottom; ++y)
+    for (int x = r.left; x <= r.right; ++x) picture.SetPixel(x, y, colour);
 }
 
 // A game window with `board` tiles (a-z letter tiles, A-Z blanks) and `rack` tiles in its slots.
@@ -54,20 +54,20 @@ Image GameWindow(const std::array<std::string, 15>& board, const std::string& ra
     for (int c = 0; c < 15; ++c) {
       const char letter = board[r][c];
       if (letter == '.') continue;
-      const Region cell = BoardCellRegion(kAnchor, r, c);
+      const Rect cell = BoardCellRegion(kAnchor, r, c);
       FillRegion(window, cell, kTileFace);
       const bool blank = letter >= 'A' && letter <= 'Z';
-      DrawPattern(window, LetterPattern(letter), cell.x0 + 4, cell.y0 + 4, 2, blank ? kBlankLetterInk : kBoardLetterInk);
+      DrawPattern(window, LetterPattern(letter), cell.left + 4, cell.top + 4, 2, blank ? kBlankLetterInk : kBoardLetterInk);
     }
   }
   FillRegion(window, RackRegion(kAnchor), kWhite);
   for (int k = 0; k < static_cast<int>(rack.size()); ++k) {
     if (rack[k] == '.') continue;
-    const Region slot = RackSlotRegion(kAnchor, k);
+    const Rect slot = RackSlotRegion(kAnchor, k);
     FillRegion(window, slot, kTileFace);
     if (rack[k] == '?') continue;
-    DrawPattern(window, LetterPattern(rack[k]), slot.x0 + 5, slot.y0 + 5, 3, kRackInk);
-    DrawPattern(window, {"##", "##"}, slot.x0 + 36, slot.y0 + 32, 1, kRackInk);  // the point value
+    DrawPattern(window, LetterPattern(rack[k]), slot.left + 5, slot.top + 5, 3, kRackInk);
+    DrawPattern(window, {"##", "##"}, slot.left + 36, slot.top + 32, 1, kRackInk);  // the point value
   }
   return window;
 }
@@ -107,13 +107,13 @@ TEST(GlyphTableBuilder, BuildsATableThatReadsEveryTileBack) {
   ASSERT_TRUE(ParseGlyphTableText(FormatGlyphTable(builder.Sections()), values));
   const GlyphTable table(values);
   RecordedDesktop desktop;
-  ResourceBitmaps resources{std::filesystem::path()};
-  ImageMatcher matcher(desktop, resources);
+  TemplateLibrary templates{std::filesystem::path()};
+  ImageMatcher matcher(desktop, templates);
   matcher.SetAreaCapture(GameWindow(EmptyBoard(), "zebra?q"));
   TextRecog reader(matcher, table);
   reader.SetSource(5, kRackGlyphSection);
-  const Region rack = RackRegion(kAnchor);
-  std::string text = reader.ReadText(rack.x0, rack.y0, rack.x1, rack.y1, kRackInk, kWhite, 30, 1, true);
+  std::string text = reader.ReadText(
+      {.area = RackRegion(kAnchor), .ink = kRackInk, .background = kWhite, .tolerance = 30, .step = 1, .trim = true});
   std::erase(text, '.');  // the point values
   EXPECT_EQ(text, "zebraq");
 }

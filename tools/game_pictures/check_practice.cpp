@@ -32,21 +32,17 @@
 #include "layout.h"
 #include "platform/image.h"
 #include "platform/recorded/recorded_desktop.h"
+#include "recognition/game_layout.h"
 #include "recognition/matching.h"
 #include "recognition/text_recog.h"
 
 namespace {
 
+using tw::Point;
+using tw::Rect;
+
 struct Rgb {
   int r, g, b;
-};
-
-struct Rect {  // left, top, right, bottom, corners included
-  int x0, y0, x1, y1;
-};
-
-struct Point {
-  int x = -1, y = -1;
 };
 
 // A picture of the page; every search and count below runs the assistant's own matching code
@@ -86,8 +82,8 @@ const Picture& Template(int id) {
   return it->second;
 }
 
-int CountColour(const Picture& pic, Rgb colour, Rect r, int t) {
-  return tw::CountColour(tw::CopyRegion(pic.image, r.x0, r.y0, r.x1, r.y1), ToColour(colour), t);
+int CountColour(const Picture& pic, Rgb colour, const Rect& r, int t) {
+  return tw::CountColour(pic.image.Copy(r), ToColour(colour), t);
 }
 
 // Bad pixels of the template at (x, y) of the picture (for the margins report only).
@@ -103,12 +99,12 @@ int BadPixels(const Picture& pic, const Picture& tpl, int x, int y, int toleranc
 }
 
 // The template search: the hit is the template's centre. pct < 0 is the strict search.
-std::optional<Point> Find(const Picture& pic, int id, Rect r, int tolerance, double pct) {
+std::optional<Point> Find(const Picture& pic, int id, const Rect& r, int tolerance, double pct) {
   const Picture& tpl = Template(id);
   const int allowance = pct < 0 ? 0 : tw::TemplateAllowance(tpl.W(), tpl.H(), static_cast<int>(pct));
-  const auto hit = tw::SearchTemplate(tw::CopyRegion(pic.image, r.x0, r.y0, r.x1, r.y1), tpl.image, tolerance, allowance);
+  const auto hit = tw::SearchTemplate(pic.image.Copy(r), tpl.image, tolerance, allowance);
   if (!hit) return std::nullopt;
-  return Point{r.x0 + hit->x + tpl.W() / 2, r.y0 + hit->y + tpl.H() / 2};
+  return tw::RectFromExtent(r.left + hit->x, r.top + hit->y, tpl.W(), tpl.H()).Centre();
 }
 
 // ---- The game-area search ------------------------------------------------------------------
@@ -172,7 +168,7 @@ struct Expect {
   std::vector<Point> lastHits;  // where a search that found this screen last hit (page pixels)
 };
 
-Point Centre(const gp::Box& b) { return {b.x + b.w / 2, b.y + b.h / 2}; }
+Point Centre(const gp::Box& b) { return gp::ToRect(b).Centre(); }
 
 Expect ExpectFor(int kind, int gem) {
   switch (kind) {
@@ -230,7 +226,6 @@ std::vector<Detector> DetectorsFor(int kind, Point A, bool wide) {
   }
 }
 
-gp::Box Shift(gp::Box b, Point d) { return {b.x + d.x, b.y + d.y, b.w, b.h}; }
 
 // Runs a detector; checks that the click it would make lands on the button.
 std::optional<Point> RunDetector(const Picture& pic, const Detector& d, Point offset, bool mustFind, const std::string& where) {
@@ -244,13 +239,13 @@ std::optional<Point> RunDetector(const Picture& pic, const Detector& d, Point of
   }
   Report(hit.has_value(), Str("%s: %s found", where.c_str(), d.name));
   if (!hit) return hit;
-  const gp::Box b = Shift(d.button, offset);
+  const Rect b = gp::ToRect(d.button).Translated(offset.x, offset.y);
   // A tap lands within 3 pixels of the hit; a press and slide starts on the hit and ends 15
   // pixels right of it, which the page takes as a click while it ends near the button.
-  const bool onButton = b.Contains(hit->x - 3, hit->y - 3) && b.Contains(hit->x + 3, hit->y + 3) &&
-                        (!d.slide || hit->x + 15 <= b.Right() + 24);
+  const bool onButton = b.Contains({hit->x - 3, hit->y - 3}) && b.Contains({hit->x + 3, hit->y + 3}) &&
+                        (!d.slide || hit->x + 15 <= b.right + 24);
   Report(onButton, Str("%s: %s clicks at (%d, %d), on the button (%d..%d, %d..%d)", where.c_str(), d.name, hit->x, hit->y,
-                       b.x, b.Right(), b.y, b.Bottom()));
+                       b.left, b.right, b.top, b.bottom));
   return hit;
 }
 
@@ -262,20 +257,16 @@ struct Reader {
 
   // The glyphs the reader cuts in the rectangle: boxes in picture pixels, the empty column on
   // each side included.
-  std::vector<tw::TextRecog::Glyph> Glyphs(Rect r, Rgb ink, int t) const {
-    return text.CutGlyphs(r.x0, r.y0, r.x1, r.y1, ToColour(ink), tw::RGB(255, 255, 255), t, 1, true);
+  std::vector<tw::TextRecog::Glyph> Glyphs(const Rect& r, Rgb ink, int t) const {
+    return text.CutGlyphs(
+        {.area = r, .ink = ToColour(ink), .background = tw::RGB(255, 255, 255), .tolerance = t, .step = 1, .trim = true});
   }
 
   tw::RecordedDesktop desktop;
-  tw::ResourceBitmaps none{std::filesystem::path()};
+  tw::TemplateLibrary none{std::filesystem::path()};
   tw::ImageMatcher matcher{desktop, none};
   tw::TextRecog text{matcher};
 };
-
-Rect CellRect(Point A, int r, int c) {
-  const int x = A.x - 651 + 30 * c - c / 4, y = A.y - 564 + 30 * r - r / 4;
-  return {x, y, x + 28, y + 28};
-}
 
 void CheckBoard(const Picture& pic, Point A, const std::string& rows, const std::string& where) {
   Reader reader(pic);
@@ -284,7 +275,7 @@ void CheckBoard(const Picture& pic, Point A, const std::string& rows, const std:
   for (int r = 0; r < 15; ++r) {
     for (int c = 0; c < 15; ++c) {
       const char want = rows.size() == 15 * 16 - 1 ? rows[r * 16 + c] : '.';
-      const Rect cell = CellRect(A, r, c);
+      const Rect cell = tw::BoardCellRegion(A, r, c);
       const int brown = CountColour(pic, {155, 52, 0}, cell, 15);
       const int dark = CountColour(pic, {36, 34, 32}, cell, 35);
       const char got = brown >= 10 ? 'B' : dark >= 5 ? 'L' : '.';
@@ -303,7 +294,7 @@ void CheckBoard(const Picture& pic, Point A, const std::string& rows, const std:
       const auto glyphs = got == 'B' ? reader.Glyphs(cell, {155, 52, 0}, 15) : reader.Glyphs(cell, {36, 34, 32}, 55);
       Report(glyphs.size() == 1, Str("%s: cell (%d, %d) cuts into %zu glyphs, must be 1", where.c_str(), r, c, glyphs.size()));
       if (!glyphs.empty()) {
-        const int w = glyphs[0].right - glyphs[0].left + 1, h = glyphs[0].bottom - glyphs[0].top + 1;
+        const int w = glyphs[0].box.Width(), h = glyphs[0].box.Height();
         minW = std::min(minW, w), maxW = std::max(maxW, w), minH = std::min(minH, h), maxH = std::max(maxH, h);
       }
     }
@@ -313,10 +304,9 @@ void CheckBoard(const Picture& pic, Point A, const std::string& rows, const std:
 }
 
 void CheckRack(const Picture& pic, Point A, const std::string& slotText, const std::string& where) {
-  const Rect rack{A.x - 640, A.y - 86, A.x - 225, A.y - 23};
   int letters = 0;
   for (int k = 0; k < 7; ++k) {
-    const Rect slot{A.x - 631 + 59 * k, A.y - 79, A.x - 588 + 59 * k, A.y - 39};
+    const Rect slot = tw::RackSlotRegion(A, k);
     const int face = CountColour(pic, {251, 207, 152}, slot, 30);
     const int dark = CountColour(pic, {36, 33, 32}, slot, 30);
     const bool blank = face > 49 && dark == 0;
@@ -325,7 +315,7 @@ void CheckRack(const Picture& pic, Point A, const std::string& slotText, const s
     Report(blank == (want == '?'), Str("%s: rack slot %d %s the blank test (face %d, dark %d), holds '%c'", where.c_str(), k,
                                        blank ? "passes" : "fails", face, dark, want));
   }
-  const auto glyphs = Reader(pic).Glyphs(rack, {36, 33, 32}, 30);
+  const auto glyphs = Reader(pic).Glyphs(tw::RackRegion(A), {36, 33, 32}, 30);
   Report(static_cast<int>(glyphs.size()) == letters,
          Str("%s: the rack cuts into %zu glyphs for %d letter tiles", where.c_str(), glyphs.size(), letters));
   int minW = 99, maxW = 0, minH = 99, maxH = 0;
@@ -333,10 +323,11 @@ void CheckRack(const Picture& pic, Point A, const std::string& slotText, const s
   for (int k = 0; k < 7 && g < glyphs.size(); ++k) {
     if (!(k < static_cast<int>(slotText.size()) && slotText[k] >= 'a' && slotText[k] <= 'z')) continue;
     const tw::TextRecog::Glyph& glyph = glyphs[g++];
-    const gp::Box tile = Shift(gp::RackTile(k), {A.x - gp::kAX, A.y - gp::kAY});
-    const int left = glyph.left + 1, right = glyph.right - 1;
-    Report(left >= tile.x && right <= tile.Right(), Str("%s: rack glyph %zu lies on tile %d", where.c_str(), g - 1, k));
-    const int w = glyph.right - glyph.left + 1, h = glyph.bottom - glyph.top + 1;
+    const Rect tile = gp::ToRect(gp::RackTile(k)).Translated(A.x - gp::kAX, A.y - gp::kAY);
+    // The box has an empty column on each side of the ink.
+    const int left = glyph.box.left + 1, right = glyph.box.right - 1;
+    Report(left >= tile.left && right <= tile.right, Str("%s: rack glyph %zu lies on tile %d", where.c_str(), g - 1, k));
+    const int w = glyph.box.Width(), h = glyph.box.Height();
     minW = std::min(minW, w), maxW = std::max(maxW, w), minH = std::min(minH, h), maxH = std::max(maxH, h);
   }
   if (letters) std::printf("info  %s: rack glyphs %d..%d wide (margins included), %d..%d rows\n", where.c_str(), minW, maxW, minH, maxH);
@@ -433,9 +424,9 @@ void PrintMargins(const Picture& pic, const Options& o) {
     const Rect region = StepRect(row.step, pic.W(), pic.H(), {});
     const Point own{e.anchor.x - row.ax - tpl.W() / 2, e.anchor.y - row.ay - tpl.H() / 2};
     int best = 1 << 30;
-    Point where;
-    for (int y = region.y0; y + tpl.H() - 1 <= region.y1; ++y)
-      for (int x = region.x0; x + tpl.W() - 1 <= region.x1; ++x) {
+    Point where{-1, -1};
+    for (int y = region.top; y + tpl.H() - 1 <= region.bottom; ++y)
+      for (int x = region.left; x + tpl.W() - 1 <= region.right; ++x) {
         if (x == own.x && y == own.y) continue;
         const int bad = BadPixels(pic, tpl, x, y, tolerance, best);
         if (bad < best) best = bad, where = {x, y};

@@ -24,20 +24,19 @@
 // The page checks these same relations again, from its own copy of the offsets, in its debug
 // mode (#debug=1), and tw_check_practice checks them on real screenshots.
 
+#include "platform/geometry.h"
+
 namespace gp {
 
-// A rectangle with both corners included, like the assistant's: right = x + w - 1.
+// A rectangle as the drawing code wants it, top-left corner and size (Qt's QRect); its last
+// column is Right() = x + w - 1. ToRect gives the same pixels as the assistant's tw::Rect.
 struct Box {
   int x = 0, y = 0, w = 0, h = 0;
   constexpr int Right() const { return x + w - 1; }
   constexpr int Bottom() const { return y + h - 1; }
-  constexpr bool Contains(const Box& o) const {
-    return o.x >= x && o.y >= y && o.Right() <= Right() && o.Bottom() <= Bottom();
-  }
-  constexpr bool Contains(int px, int py) const {
-    return px >= x && py >= y && px <= Right() && py <= Bottom();
-  }
 };
+
+constexpr tw::Rect ToRect(const Box& b) { return tw::RectFromExtent(b.x, b.y, b.w, b.h); }
 
 // A rectangle given as left, top, right, bottom (corners included).
 constexpr Box Ltrb(int l, int t, int r, int b) { return {l, t, r - l + 1, b - t + 1}; }

@@ -15,12 +15,12 @@ namespace {
 
 // The readers' glyph cutting on a picture of the game window.
 struct WindowReader {
-  explicit WindowReader(const Image& window) : matcher(desktop, resources), reader(matcher) {
+  explicit WindowReader(const Image& window) : matcher(desktop, templates), reader(matcher) {
     matcher.SetAreaCapture(window);
   }
   static constexpr WindowId kGame = 2;
   RecordedDesktop desktop;
-  ResourceBitmaps resources{std::filesystem::path()};
+  TemplateLibrary templates{std::filesystem::path()};
   ImageMatcher matcher;
   TextRecog reader;
 };
@@ -61,14 +61,15 @@ void GlyphTableBuilder::AddSample(const Image& window, Point anchor, const Scree
         const char letter = (*sample.board)[row][column];
         if (letter == '.') continue;
         const std::string where = name + " " + CellName(row, column);
-        const Region cell = BoardCellRegion(anchor, row, column);
+        const Rect cell = BoardCellRegion(anchor, row, column);
         const std::optional<CellInk> ink = BoardCellInk(in.matcher, WindowReader::kGame, cell);
         if (!ink) {
           problems.push_back(where + ": no tile ink there");
           continue;
         }
         in.reader.SetSource(WindowReader::kGame, kBoardGlyphSection);
-        auto glyphs = in.reader.CutGlyphs(cell.x0, cell.y0, cell.x1, cell.y1, ink->ink, kWhite, ink->tolerance, 1, true);
+        auto glyphs = in.reader.CutGlyphs(
+            {.area = cell, .ink = ink->ink, .background = kWhite, .tolerance = ink->tolerance, .step = 1, .trim = true});
         if (glyphs.empty()) {
           problems.push_back(where + ": no glyph could be cut");
           continue;
@@ -84,18 +85,18 @@ void GlyphTableBuilder::AddSample(const Image& window, Point anchor, const Scree
   }
 
   if (sample.rack.empty()) return;
-  const Region rack = RackRegion(anchor);
   in.reader.SetSource(WindowReader::kGame, kRackGlyphSection);
-  auto glyphs = in.reader.CutGlyphs(rack.x0, rack.y0, rack.x1, rack.y1, kRackInk, kWhite, 30, 1, true);
+  auto glyphs = in.reader.CutGlyphs(
+      {.area = RackRegion(anchor), .ink = kRackInk, .background = kWhite, .tolerance = 30, .step = 1, .trim = true});
   for (int slot = 0; slot < static_cast<int>(sample.rack.size()); ++slot) {
     const char letter = sample.rack[slot];
     if (letter == '.' || letter == '?') continue;
     const std::string where = name + " rack slot " + std::to_string(slot);
-    const Region area = RackSlotRegion(anchor, slot);
+    const Rect area = RackSlotRegion(anchor, slot);
     // The letter is the leftmost glyph centred in the slot; its point value lies to its right.
     auto it = std::find_if(glyphs.begin(), glyphs.end(), [&](const TextRecog::Glyph& g) {
-      const int centre = g.left + (g.right - g.left + 1) / 2;
-      return centre >= area.x0 && centre <= area.x1;
+      const int centre = g.box.Centre().x;
+      return centre >= area.left && centre <= area.right;
     });
     if (it == glyphs.end()) {
       problems.push_back(where + ": no glyph could be cut");

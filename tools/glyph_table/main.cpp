@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 #include "base/paths.h"
 #include "model/text_file.h"
 #include "platform/recorded/recorded_desktop.h"
-#include "recognition/resource_bitmaps.h"
+#include "recognition/template_library.h"
 
 namespace {
 
@@ -28,15 +29,14 @@ constexpr tw::Point kBoardCornerToAnchor = {670, 582};
 // The anchor as the game-area search finds it from the board frame's corner.
 bool FindAnchor(const tw::Image& window, const std::filesystem::path& templates, tw::Point& anchor) {
   tw::RecordedDesktop desktop;
-  tw::ResourceBitmaps resources(templates);
-  tw::ImageMatcher matcher(desktop, resources);
+  tw::TemplateLibrary library(templates);
+  tw::ImageMatcher matcher(desktop, library);
   matcher.SetAreaCapture(window);
   matcher.SetMatchingTolerance(25);
-  tw::Point hit;
-  if (!matcher.FindTemplateLoose(2, kBoardCornerTemplate, hit, 0, 0, window.Width() - 1, window.Height() - 1, 5)) {
-    return false;
-  }
-  anchor = {hit.x + kBoardCornerToAnchor.x, hit.y + kBoardCornerToAnchor.y};
+  const std::optional<tw::Point> hit = matcher.FindTemplateLoose(
+      2, kBoardCornerTemplate, tw::RectFromExtent(0, 0, window.Width(), window.Height()), 5);
+  if (!hit) return false;
+  anchor = {hit->x + kBoardCornerToAnchor.x, hit->y + kBoardCornerToAnchor.y};
   return true;
 }
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
 
   std::string out;
   std::vector<std::string> samplePaths;
-  std::filesystem::path templates = tw::ResourceBitmaps::DefaultFolder();
+  std::filesystem::path templates = tw::TemplateLibrary::DefaultFolder();
   try {
     const auto args = options.parse(argc, argv);
     if (args.count("help")) {
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tilewright-glyphs: %s\n", error.c_str());
       return 1;
     }
-    const tw::Image window = picture.Copy(sample.origin.x, sample.origin.y, picture.Width() - 1, picture.Height() - 1);
+    const tw::Image window = picture.Copy({sample.origin.x, sample.origin.y, picture.Width() - 1, picture.Height() - 1});
     tw::Point anchor;
     if (sample.anchor) {
       anchor = *sample.anchor;

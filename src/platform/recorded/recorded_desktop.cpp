@@ -14,8 +14,6 @@ namespace tw {
 
 namespace {
 
-bool Contains(const Rect& r, Point p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-
 // The inverse of the absolute-move scaling x -> trunc(65535.0 / (size - 1) * x): rounding to the
 // nearest pixel lands back on x exactly, because truncation loses less than one unit of the
 // 0..65535 scale, and one unit is far less than half a pixel on any real screen.
@@ -98,11 +96,15 @@ FileWindow ReadWindow(const Json& item, std::size_t index) {
   where = "window " + std::to_string(w.id) + ": ";
   if (!item.contains("rect")) Problem(where + "\"rect\" is missing");
   const Json& rect = Array(item["rect"], where + "\"rect\"", 4);
-  w.rect = {Coordinate(rect[0], where + "\"rect\""), Coordinate(rect[1], where + "\"rect\""),
-            Coordinate(rect[2], where + "\"rect\""), Coordinate(rect[3], where + "\"rect\"")};
-  if (w.rect.right < w.rect.left || w.rect.bottom < w.rect.top) {
-    Problem(where + "\"rect\" has its right or bottom before its left or top");
-  }
+  const std::string what = where + "\"rect\"";
+  // The file's right and bottom lie one past the end, so they cannot be the least int32.
+  constexpr int64_t kPastLeast = int64_t{std::numeric_limits<int32_t>::min()} + 1;
+  const int32_t left = Coordinate(rect[0], what);
+  const int32_t top = Coordinate(rect[1], what);
+  const auto right = static_cast<int32_t>(Integer(rect[2], what, kPastLeast, std::numeric_limits<int32_t>::max()));
+  const auto bottom = static_cast<int32_t>(Integer(rect[3], what, kPastLeast, std::numeric_limits<int32_t>::max()));
+  if (right < left || bottom < top) Problem(what + " has its right or bottom before its left or top");
+  w.rect = {left, top, right - 1, bottom - 1};
   if (item.contains("class")) w.className = Text(item["class"], where + "\"class\"");
   if (item.contains("title")) w.title = Text(item["title"], where + "\"title\"");
   if (item.contains("visible")) w.visible = Flag(item["visible"], where + "\"visible\"");
@@ -283,7 +285,7 @@ std::string RecordedDesktop::Title(WindowId window) {
 }
 
 Rect RecordedDesktop::WindowRect(WindowId window) {
-  if (window != 0 && window == desktopId_) return {0, 0, screen_.Width(), screen_.Height()};
+  if (window != 0 && window == desktopId_) return RectFromExtent(0, 0, screen_.Width(), screen_.Height());
   const RecordedWindow* w = Find(window);
   return w ? w->rect : Rect{};
 }
@@ -307,7 +309,7 @@ WindowId RecordedDesktop::DeepestChildAt(const RecordedWindow& window, Point scr
     const RecordedWindow* next = nullptr;
     for (WindowId id : at->children) {
       const RecordedWindow* c = Find(id);
-      if (c && c->visible && Contains(c->rect, screen)) {
+      if (c && c->visible && c->rect.Contains(screen)) {
         next = c;
         break;
       }
@@ -320,7 +322,7 @@ WindowId RecordedDesktop::DeepestChildAt(const RecordedWindow& window, Point scr
 
 WindowId RecordedDesktop::WindowFromPoint(Point screen) {
   for (const RecordedWindow& w : windows_) {
-    if (w.parent == 0 && w.visible && !w.minimised && Contains(w.rect, screen)) return DeepestChildAt(w, screen);
+    if (w.parent == 0 && w.visible && !w.minimised && w.rect.Contains(screen)) return DeepestChildAt(w, screen);
   }
   return desktopId_;
 }
@@ -342,7 +344,7 @@ bool RecordedDesktop::SetWindowRect(WindowId window, const Rect& rect) {
   return true;
 }
 
-Image RecordedDesktop::Capture(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { return screen_.Copy(x0, y0, x1, y1); }
+Image RecordedDesktop::Capture(const Rect& area) { return screen_.Copy(area); }
 
 void RecordedDesktop::SendMouse(const MouseInput& input) {
   Log(RecordedEvent::Mouse).mouse = input;
@@ -371,7 +373,7 @@ void AppendWindow(Desktop& desktop, WindowId id, WindowId parent, Json& list, st
   Json window = {{"id", id},
                  {"class", desktop.ClassName(id)},
                  {"title", desktop.Title(id)},
-                 {"rect", {r.left, r.top, r.right, r.bottom}},
+                 {"rect", {r.left, r.top, int64_t{r.right} + 1, int64_t{r.bottom} + 1}},
                  {"visible", desktop.IsVisible(id)},
                  {"minimised", desktop.IsMinimised(id)},
                  {"parent", parent},
@@ -392,7 +394,7 @@ bool WriteRecording(Desktop& desktop, const std::filesystem::path& json, std::st
   std::filesystem::path picture = json;
   picture.replace_extension(".png");
   const Size screen = desktop.ScreenSize();
-  if (!WritePng(picture, desktop.Capture(0, 0, screen.width - 1, screen.height - 1), error)) return false;
+  if (!WritePng(picture, desktop.Capture(RectFromExtent(0, 0, screen.width, screen.height)), error)) return false;
 
   Json windows = Json::array();
   std::set<WindowId> seen = {desktop.DesktopWindow()};

@@ -15,7 +15,8 @@
 //       { "id": 10,                required, not 0, unique, not the desktop's id
 //         "class": "chromium.Chromium", "title": "Practice",     default ""
 //         "rect": [0, 0, 848, 600],  required: left, top, right, bottom in screen pixels,
-//                                    right and bottom one past the end
+//                                    right and bottom one past the end; WindowRect gives
+//                                    them one less, both corners included
 //         "visible": true, "minimised": false,                  defaults true, false
 //         "parent": 0,               default 0: a top-level window
 //         "children": [11],          default []: topmost first; each child must name this
@@ -117,7 +118,7 @@ class RecordedDesktop : public Desktop {
   bool SetWindowRect(WindowId window, const Rect& rect) override;
 
   // The screen picture only: windows are not drawn over it.
-  Image Capture(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override;
+  Image Capture(const Rect& area) override;
 
   // Logs the event; a Move also puts the cursor on the pixel its absolute coordinates stand for.
   void SendMouse(const MouseInput& input) override;

@@ -255,7 +255,7 @@ class X11Desktop final : public Desktop {
   bool SetForeground(WindowId window) override;
   bool SetWindowRect(WindowId window, const Rect& rect) override;
 
-  Image Capture(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override;
+  Image Capture(const Rect& area) override;
 
   void SendMouse(const MouseInput& input) override;
   void SendKey(const KeyInput& input) override;
@@ -514,7 +514,7 @@ Rect X11Desktop::WindowRect(WindowId window) {
   int x = 0;
   int y = 0;
   if (!ToXid(window, &w) || !Attributes(w, &a) || !RootOrigin(w, &x, &y)) return {};
-  return {x, y, x + a.width, y + a.height};
+  return RectFromExtent(x, y, a.width, a.height);
 }
 
 WindowId X11Desktop::Parent(WindowId window) {
@@ -540,16 +540,13 @@ std::vector<WindowId> X11Desktop::Children(WindowId window) {
 }
 
 WindowId X11Desktop::WindowFromPoint(Point screen) {
-  auto inside = [&](int x, int y, int width, int height) {
-    return screen.x >= x && screen.y >= y && screen.x < x + width && screen.y < y + height;
-  };
   for (const WindowId top : Windows()) {
     const auto client = static_cast<::Window>(top);
     XWindowAttributes a;
     int x = 0;
     int y = 0;
     if (!Attributes(client, &a) || a.map_state != IsViewable || !RootOrigin(client, &x, &y) ||
-        !inside(x, y, a.width, a.height)) {
+        !RectFromExtent(x, y, a.width, a.height).Contains(screen)) {
       continue;
     }
     // Down to the deepest shown child under the point; (x, y) is the current window's origin.
@@ -563,7 +560,7 @@ WindowId X11Desktop::WindowFromPoint(Point screen) {
         if (!Attributes(*it, &c) || c.map_state != IsViewable || c.c_class == InputOnly) continue;
         const int cx = x + c.x + c.border_width;
         const int cy = y + c.y + c.border_width;
-        if (inside(cx, cy, c.width, c.height)) {
+        if (RectFromExtent(cx, cy, c.width, c.height).Contains(screen)) {
           found = *it;
           x = cx;
           y = cy;
@@ -637,8 +634,8 @@ bool X11Desktop::SetWindowRect(WindowId window, const Rect& rect) {
     y -= py;
   }
   // The protocol carries 16-bit positions and sizes, and a size of 0 is an error.
-  const auto width = static_cast<unsigned>(std::clamp<int64_t>(int64_t(rect.right) - rect.left, 1, 32767));
-  const auto height = static_cast<unsigned>(std::clamp<int64_t>(int64_t(rect.bottom) - rect.top, 1, 32767));
+  const auto width = static_cast<unsigned>(std::clamp<int64_t>(int64_t(rect.right) - rect.left + 1, 1, 32767));
+  const auto height = static_cast<unsigned>(std::clamp<int64_t>(int64_t(rect.bottom) - rect.top + 1, 1, 32767));
   x = std::clamp<int64_t>(x, -32768, 32767);
   y = std::clamp<int64_t>(y, -32768, 32767);
   ErrorTrap trap(display_, errors_);
@@ -647,23 +644,23 @@ bool X11Desktop::SetWindowRect(WindowId window, const Rect& rect) {
   return !trap.Failed();
 }
 
-Image X11Desktop::Capture(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  const int64_t width = int64_t(x1) - x0 + 1;
-  const int64_t height = int64_t(y1) - y0 + 1;
+Image X11Desktop::Capture(const Rect& area) {
+  const int64_t width = int64_t(area.right) - area.left + 1;
+  const int64_t height = int64_t(area.bottom) - area.top + 1;
   // X coordinates are 16-bit: nothing larger can be on a screen.
   if (width <= 0 || height <= 0 || width > 65536 || height > 65536) return {};
   Image out(static_cast<int>(width), static_cast<int>(height));
   if (!trueColour_) return out;  // palette screens are long gone; they capture black
   const Size screen = ScreenSize();
-  const int left = std::max(x0, 0);
-  const int top = std::max(y0, 0);
-  const int right = std::min(x1, screen.width - 1);
-  const int bottom = std::min(y1, screen.height - 1);
+  const int left = std::max(area.left, 0);
+  const int top = std::max(area.top, 0);
+  const int right = std::min(area.right, screen.width - 1);
+  const int bottom = std::min(area.bottom, screen.height - 1);
   if (left > right || top > bottom) return out;
   const int w = right - left + 1;
   const int h = bottom - top + 1;
-  if (shmUsable_ && GrabShared(left, top, w, h, out, left - x0, top - y0)) return out;
-  GrabPlain(left, top, w, h, out, left - x0, top - y0);
+  if (shmUsable_ && GrabShared(left, top, w, h, out, left - area.left, top - area.top)) return out;
+  GrabPlain(left, top, w, h, out, left - area.left, top - area.top);
   return out;
 }
 

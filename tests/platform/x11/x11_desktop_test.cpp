@@ -233,9 +233,9 @@ TEST_F(X11DesktopTest, ListsAndDescribesProgramWindows) {
   EXPECT_EQ(desktop_->ClassName(plain), "twtest.TilewrightTest");
   EXPECT_EQ(desktop_->Title(plain), "Tilewright – prüfung");  // _NET_WM_NAME wins over WM_NAME
   EXPECT_EQ(desktop_->Title(client), "Fen\xc3\xaatre");       // Latin-1 WM_NAME, as UTF-8
-  EXPECT_EQ(desktop_->WindowRect(plain), (Rect{100, 120, 300, 270}));
-  EXPECT_EQ(desktop_->WindowRect(client), (Rect{405, 320, 605, 470}));
-  EXPECT_EQ(desktop_->WindowRect(child), (Rect{415, 330, 465, 370}));
+  EXPECT_EQ(desktop_->WindowRect(plain), (Rect{100, 120, 299, 269}));
+  EXPECT_EQ(desktop_->WindowRect(client), (Rect{405, 320, 604, 469}));
+  EXPECT_EQ(desktop_->WindowRect(child), (Rect{415, 330, 464, 369}));
   EXPECT_TRUE(desktop_->IsWindow(plain));
   EXPECT_TRUE(desktop_->IsWindow(desktop_->DesktopWindow()));
   EXPECT_TRUE(desktop_->IsVisible(plain));
@@ -273,34 +273,34 @@ TEST_F(X11DesktopTest, CapturesExactPixelsAndBlackOffScreen) {
   Show({w});
   const Image pattern = Pattern(width, height);
 
-  EXPECT_TRUE(SamePixels(desktop_->Capture(100, 120, 299, 269), pattern));
+  EXPECT_TRUE(SamePixels(desktop_->Capture({100, 120, 299, 269}), pattern));
   // A whole-screen capture after a small one (the shared segment grows), then a small one again.
-  const Image screen = desktop_->Capture(0, 0, screen_.width - 1, screen_.height - 1);
-  EXPECT_TRUE(SamePixels(screen.Copy(100, 120, 299, 269), pattern));
-  EXPECT_TRUE(SamePixels(desktop_->Capture(150, 130, 160, 135), pattern.Copy(50, 10, 60, 15)));
+  const Image screen = desktop_->Capture(RectFromExtent(0, 0, screen_.width, screen_.height));
+  EXPECT_TRUE(SamePixels(screen.Copy({100, 120, 299, 269}), pattern));
+  EXPECT_TRUE(SamePixels(desktop_->Capture({150, 130, 160, 135}), pattern.Copy({50, 10, 60, 15})));
 
   // Over the bottom-right corner: what lies past the screen is black.
   const int left = screen_.width - 60;
   const int top = screen_.height - 50;
-  ASSERT_TRUE(desktop_->SetWindowRect(w, {left, top, left + width, top + height}));
-  EXPECT_EQ(desktop_->WindowRect(w), (Rect{left, top, left + width, top + height}));
+  ASSERT_TRUE(desktop_->SetWindowRect(w, RectFromExtent(left, top, width, height)));
+  EXPECT_EQ(desktop_->WindowRect(w), (Rect{left, top, left + width - 1, top + height - 1}));
   Image expected(70, 60);
   for (int y = 0; y < 50; ++y) {
     for (int x = 0; x < 60; ++x) expected.SetPixel(x, y, PatternAt(x, y));
   }
-  EXPECT_TRUE(SamePixels(desktop_->Capture(left, top, left + 69, top + 59), expected));
+  EXPECT_TRUE(SamePixels(desktop_->Capture({left, top, left + 69, top + 59}), expected));
 
   // Over the top-left corner: the screen's (0, 0) is the window's (30, 20) and the capture's
   // (10, 10).
-  ASSERT_TRUE(desktop_->SetWindowRect(w, {-30, -20, -30 + width, -20 + height}));
+  ASSERT_TRUE(desktop_->SetWindowRect(w, RectFromExtent(-30, -20, width, height)));
   expected = Image(90, 70);
   for (int y = 10; y < 70; ++y) {
     for (int x = 10; x < 90; ++x) expected.SetPixel(x, y, PatternAt(x - 10 + 30, y - 10 + 20));
   }
-  EXPECT_TRUE(SamePixels(desktop_->Capture(-10, -10, 79, 59), expected));
+  EXPECT_TRUE(SamePixels(desktop_->Capture({-10, -10, 79, 59}), expected));
 
-  EXPECT_TRUE(SamePixels(desktop_->Capture(-50, 10, -11, 19), Image(40, 10)));
-  EXPECT_TRUE(desktop_->Capture(10, 10, 9, 20).Empty());
+  EXPECT_TRUE(SamePixels(desktop_->Capture({-50, 10, -11, 19}), Image(40, 10)));
+  EXPECT_TRUE(desktop_->Capture({10, 10, 9, 20}).Empty());
 }
 
 TEST_F(X11DesktopTest, MouseAndKeysArriveInOrder) {
@@ -389,7 +389,7 @@ TEST_F(X11DesktopTest, VanishedWindowGivesNothingAndOtherDisplaysKeepTheirHandle
     EXPECT_EQ(desktop_->Parent(gone), 0u);
     EXPECT_TRUE(desktop_->Children(gone).empty());
     EXPECT_FALSE(desktop_->SetForeground(gone));
-    EXPECT_FALSE(desktop_->SetWindowRect(gone, {0, 0, 10, 10}));
+    EXPECT_FALSE(desktop_->SetWindowRect(gone, {0, 0, 9, 9}));
   }
   EXPECT_FALSE(desktop_->IsWindow(0));
   EXPECT_FALSE(desktop_->IsWindow(WindowId{1} << 40));
@@ -402,7 +402,7 @@ TEST_F(X11DesktopTest, VanishedWindowGivesNothingAndOtherDisplaysKeepTheirHandle
   XSetErrorHandler(before);
 
   // The connection still works after its errors.
-  EXPECT_EQ(desktop_->Capture(0, 0, 9, 9).Width(), 10);
+  EXPECT_EQ(desktop_->Capture({0, 0, 9, 9}).Width(), 10);
 }
 
 TEST(X11DesktopOpen, UnknownDisplayFailsWithReason) {

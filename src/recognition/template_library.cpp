@@ -1,4 +1,4 @@
-#include "recognition/resource_bitmaps.h"
+#include "recognition/template_library.h"
 
 #include <string>
 
@@ -6,11 +6,11 @@
 
 namespace tw {
 
-ResourceBitmaps::ResourceBitmaps(std::filesystem::path folder) : folder_(std::move(folder)) {}
+TemplateLibrary::TemplateLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-std::filesystem::path ResourceBitmaps::DefaultFolder() { return ProgramDirectory() / "templates"; }
+std::filesystem::path TemplateLibrary::DefaultFolder() { return ProgramDirectory() / "templates"; }
 
-const Image* ResourceBitmaps::Find(int id) const {
+const Image* TemplateLibrary::Find(int id) const {
   auto it = cache_.find(id);
   if (it == cache_.end()) {
     std::optional<Image> loaded;
@@ -21,6 +21,6 @@ const Image* ResourceBitmaps::Find(int id) const {
   return it->second ? &*it->second : nullptr;
 }
 
-void ResourceBitmaps::Add(int id, Image picture) { cache_[id] = std::move(picture); }
+void TemplateLibrary::Add(int id, Image picture) { cache_[id] = std::move(picture); }
 
 }  // namespace tw

@@ -11,9 +11,9 @@
 
 namespace tw {
 
-class ResourceBitmaps {
+class TemplateLibrary {
  public:
-  explicit ResourceBitmaps(std::filesystem::path folder = DefaultFolder());
+  explicit TemplateLibrary(std::filesystem::path folder = DefaultFolder());
 
   // "templates" beside the running program.
   static std::filesystem::path DefaultFolder();
