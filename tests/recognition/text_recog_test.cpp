@@ -169,20 +169,26 @@ TEST_F(TextRecogTest, TrimIgnoresTheLastRow) {
   EXPECT_EQ(reader.ReadText(Line({10, 20, 30, 35}, false)), "..");
 }
 
-TEST_F(TextRecogTest, FindLetterGivesTheGlyphsCentre) {
+TEST_F(TextRecogTest, CutGlyphsGivesEachBoxAndFindLetterItsCentre) {
   Put(kT, 12, 22);
   Put(kL, 20, 24);
   Put(kL, 30, 22);
   matcher.SetAreaCapture(capture);
-  // The second glyph's box runs from the empty column 19 to the empty column 25, rows 24 to 28.
-  EXPECT_EQ(reader.FindLetter(Line({10, 20, 60, 35}), 'l'), (Point{22, 26}));
-  EXPECT_EQ(reader.FindLetter(Line({10, 20, 60, 35}), 'i'), std::nullopt);
-  EXPECT_EQ(reader.FindLetter(Line({10, 20, 60, 35}), 'L'), std::nullopt);
-  const std::vector<TextRecog::Glyph> glyphs = reader.CutGlyphs(Line({10, 20, 60, 35}));
+  const GlyphLine line = Line({10, 20, 60, 35});
+  // The second glyph's box runs from the empty column 19 to the empty column 25, rows 24 to 28:
+  // the first 'l' is the one found, and nothing is read as a letter the table lacks or in
+  // another case.
+  const std::vector<TextRecog::Glyph> glyphs = reader.CutGlyphs(line);
   ASSERT_EQ(glyphs.size(), 3u);
   EXPECT_EQ(glyphs[1].box, (Rect{19, 24, 25, 28}));
   EXPECT_EQ(glyphs[1].picture.Width(), 7);
   EXPECT_EQ(glyphs[1].picture.Height(), 5);
+  for (const auto& [letter, centre] : {std::pair{'l', std::optional<Point>{{22, 26}}},
+                                       {'t', Point{14, 24}},
+                                       {'i', std::nullopt},
+                                       {'L', std::nullopt}}) {
+    EXPECT_EQ(reader.FindLetter(line, letter), centre) << letter;
+  }
 }
 
 TEST_F(TextRecogTest, ClassifierKeepsTheMinimumAndTheEarlierOfEqualScores) {
