@@ -1,6 +1,18 @@
+#include <QCommandLineParser>
+
 #include "shell/app.h"
+#include "shell/services.h"
 
 int main(int argc, char** argv) {
   tw::CTessarixScannerApp app(argc, argv);
-  return app.Run();
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Finds, scores and plays the best moves of a word-tile game in a browser.");
+  parser.addHelpOption();
+  parser.addOption(tw::DesktopOption());
+  parser.process(app);  // a bad option is reported and ends the program here
+
+  tw::QtShellServices services;
+  const std::unique_ptr<tw::Desktop> desktop = tw::OpenChosenDesktop(parser, services);
+  if (!desktop) return 1;
+  return app.Run(*desktop, services);
 }

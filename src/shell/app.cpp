@@ -1,7 +1,11 @@
 #include "shell/app.h"
 
+#include <QCommandLineParser>
 #include <QFont>
 
+#include <cstdio>
+
+#include "platform/open_desktop.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 #include "shell/settings.h"
@@ -18,13 +22,33 @@ CTessarixScannerApp::CTessarixScannerApp(int& argc, char** argv) : QApplication(
   setFont(font);
 }
 
-int CTessarixScannerApp::Run() {
-  DesktopServices services;
+int CTessarixScannerApp::Run(Desktop& desktop, ShellServices& services) {
   SettingsStore settings;
   CSupportLibrary support(services);
-  CTessarixScannerDlg window(services, settings, support);
+  CTessarixScannerDlg window(desktop, services, settings, support);
   window.exec();
   return 0;
+}
+
+QCommandLineOption DesktopOption() {
+  const QString native = QString::fromStdString(std::string(NativeDesktopChoice()));
+  QCommandLineOption option("desktop",
+                            "The desktop to see and play the game on: x11, or recorded:FILE.json to run on a "
+                            "recording" + (native.isEmpty() ? QString() : " (default: " + native + ")") + ".",
+                            "DESKTOP", native);
+  return option;
+}
+
+std::unique_ptr<Desktop> OpenChosenDesktop(const QCommandLineParser& parser, ShellServices& services) {
+  std::string error;
+  std::unique_ptr<Desktop> desktop = OpenDesktop(parser.value(DesktopOption()).toStdString(), &error);
+  if (!desktop) {
+    const QString text = "The desktop could not be opened: " + QString::fromStdString(error);
+    // Also on standard error: whoever typed the option may be watching the terminal.
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(text));
+    services.ShowMessage(nullptr, text);
+  }
+  return desktop;
 }
 
 }  // namespace tw

@@ -37,10 +37,11 @@ constexpr int kScoreWidth = 67;
 
 }  // namespace
 
-CTessarixScannerDlg::CTessarixScannerDlg(ShellServices& services, SettingsStore& settings, CSupportLibrary& support,
-                                         QWidget* parent)
+CTessarixScannerDlg::CTessarixScannerDlg(Desktop& desktop, ShellServices& services, SettingsStore& settings,
+                                         CSupportLibrary& support, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
+      desktop_(desktop),
       services_(services),
       settingsStore_(settings),
       support_(support) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "dictionary/dictionary.h"
+#include "platform/desktop.h"
 #include "shell/settings.h"
 #include "solver/board_combination.h"
 
@@ -37,7 +38,8 @@ class CTessarixScannerDlg : public QDialog {
  public:
   // Builds the window and runs its start-up: reads the settings, loads the word list, prepares
   // the result list and the filters and starts the timers.
-  CTessarixScannerDlg(ShellServices& services, SettingsStore& settings, CSupportLibrary& support,
+  // `desktop` is where the game is seen and played; it must outlive the window.
+  CTessarixScannerDlg(Desktop& desktop, ShellServices& services, SettingsStore& settings, CSupportLibrary& support,
                       QWidget* parent = nullptr);
   ~CTessarixScannerDlg() override;
 
@@ -74,6 +76,7 @@ class CTessarixScannerDlg : public QDialog {
   QMenuBar& MenuBar() const { return *menuBar_; }
   QMenu& ContextMenu() const { return *contextMenu_; }
 
+  Desktop& GameDesktop() const { return desktop_; }
   const ProgramSettings& Settings() const { return settings_; }
   CDictionary& Dictionary() { return dictionary_; }
   const CBoardCombinationBag& Results() const { return store_; }
@@ -108,6 +111,7 @@ class CTessarixScannerDlg : public QDialog {
   void AutoPlayToggled();
   void ApplyTopmost();
 
+  Desktop& desktop_;
   ShellServices& services_;
   SettingsStore& settingsStore_;
   CSupportLibrary& support_;

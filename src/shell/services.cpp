@@ -13,7 +13,7 @@ namespace tw {
 
 // One sound effect kept for the program's life: QSoundEffect plays asynchronously and must
 // outlive the playback it started.
-class DesktopServices::Sound {
+class QtShellServices::Sound {
  public:
   void Play(const QString& path) {
     // Without an audio output there is nothing to play to; never wait for one.
@@ -26,10 +26,10 @@ class DesktopServices::Sound {
   QSoundEffect effect_;
 };
 
-DesktopServices::DesktopServices() = default;
-DesktopServices::~DesktopServices() { delete sound_; }
+QtShellServices::QtShellServices() = default;
+QtShellServices::~QtShellServices() { delete sound_; }
 
-void DesktopServices::ShowMessage(QWidget* parent, const QString& text) {
+void QtShellServices::ShowMessage(QWidget* parent, const QString& text) {
   QMessageBox::information(parent, kMessageCaption, text, QMessageBox::Ok);
 }
 
@@ -40,7 +40,7 @@ QString WithDefaultSuffix(const QString& name, const FileFilter& filter) {
 }
 }  // namespace
 
-QString DesktopServices::ChooseFileToOpen(QWidget* parent, const FileFilter& filter) {
+QString QtShellServices::ChooseFileToOpen(QWidget* parent, const FileFilter& filter) {
   QFileDialog dialog(parent, QString(), QString(), filter.description);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -49,7 +49,7 @@ QString DesktopServices::ChooseFileToOpen(QWidget* parent, const FileFilter& fil
   return dialog.selectedFiles().front();
 }
 
-QString DesktopServices::ChooseFileToSave(QWidget* parent, const FileFilter& filter) {
+QString QtShellServices::ChooseFileToSave(QWidget* parent, const FileFilter& filter) {
   QFileDialog dialog(parent, QString(), QString(), filter.description);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -60,14 +60,14 @@ QString DesktopServices::ChooseFileToSave(QWidget* parent, const FileFilter& fil
   return WithDefaultSuffix(dialog.selectedFiles().front(), filter);
 }
 
-void DesktopServices::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+void QtShellServices::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
 
-void DesktopServices::PlaySound(const QString& path) {
+void QtShellServices::PlaySound(const QString& path) {
   if (!sound_) sound_ = new Sound;
   sound_->Play(path);
 }
 
-void DesktopServices::SetBusy(bool busy) {
+void QtShellServices::SetBusy(bool busy) {
   if (busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   else QGuiApplication::restoreOverrideCursor();
 }

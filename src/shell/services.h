@@ -32,10 +32,10 @@ class ShellServices {
 };
 
 // The real desktop.
-class DesktopServices : public ShellServices {
+class QtShellServices : public ShellServices {
  public:
-  DesktopServices();
-  ~DesktopServices() override;
+  QtShellServices();
+  ~QtShellServices() override;
   void ShowMessage(QWidget* parent, const QString& text) override;
   QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter) override;
   QString ChooseFileToSave(QWidget* parent, const FileFilter& filter) override;

@@ -17,13 +17,14 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "base/paths.h"
 #include "fake_services.h"
 #include "model/position_file.h"
-#include "base/paths.h"
+#include "platform/recorded/recorded_desktop.h"
 #include "shell/board_view.h"
+#include "shell/buttons.h"
 #include "shell/dialogs/dictionary_dialog.h"
 #include "shell/dialogs/option_dialog.h"
-#include "shell/buttons.h"
 #include "shell/events.h"
 #include "shell/main_window.h"
 #include "shell/sort_list.h"
@@ -45,6 +46,7 @@ class MainWindowTest : public QObject {
 
  private:
   QTemporaryDir dir_;
+  RecordedDesktop desktop_;
   std::unique_ptr<test::FakeServices> services_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<CSupportLibrary> support_;
@@ -81,7 +83,7 @@ class MainWindowTest : public QObject {
     services_ = std::make_unique<test::FakeServices>();
     settings_ = std::make_unique<SettingsStore>(Path("settings.ini"));
     support_ = std::make_unique<CSupportLibrary>(*services_);
-    window_ = std::make_unique<CTessarixScannerDlg>(*services_, *settings_, *support_);
+    window_ = std::make_unique<CTessarixScannerDlg>(desktop_, *services_, *settings_, *support_);
     window_->show();
     window_->activateWindow();
     QCoreApplication::sendPostedEvents();

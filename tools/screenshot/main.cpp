@@ -19,7 +19,7 @@
 namespace {
 
 // The real desktop, except that the file to open is chosen in advance and messages are printed.
-class ScriptedServices : public tw::DesktopServices {
+class ScriptedServices : public tw::QtShellServices {
  public:
   explicit ScriptedServices(QString position) : position_(std::move(position)) {}
   QString ChooseFileToOpen(QWidget*, const tw::FileFilter&) override { return position_; }
@@ -39,13 +39,16 @@ int main(int argc, char** argv) {
   parser.addOption({"board", "board position file to open", "FILE"});
   parser.addOption({"rack", "rack letters", "LETTERS"});
   parser.addOption({"out", "PNG file to write", "FILE", "main-window.png"});
+  parser.addOption(tw::DesktopOption());
   parser.process(app);
 
   QTemporaryDir settings_dir;  // defaults only: the user's own settings are neither read nor written
   tw::SettingsStore settings(settings_dir.filePath("settings.ini"));
   ScriptedServices services(parser.value("board"));
   tw::CSupportLibrary support(services);
-  tw::CTessarixScannerDlg window(services, settings, support);
+  const std::unique_ptr<tw::Desktop> desktop = tw::OpenChosenDesktop(parser, services);
+  if (!desktop) return 1;
+  tw::CTessarixScannerDlg window(*desktop, services, settings, support);
   window.show();
 
   int status = 0;

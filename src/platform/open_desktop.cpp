@@ -1,0 +1,50 @@
+#include "platform/open_desktop.h"
+
+#include "base/paths.h"
+#include "platform/recorded/recorded_desktop.h"
+#ifdef TW_HAVE_X11
+#include "platform/x11/x11_desktop.h"
+#endif
+
+namespace tw {
+namespace {
+
+constexpr std::string_view kRecordedPrefix = "recorded:";
+
+}  // namespace
+
+std::string_view NativeDesktopChoice() {
+#ifdef TW_HAVE_X11
+  return "x11";
+#else
+  return "";
+#endif
+}
+
+std::unique_ptr<Desktop> OpenDesktop(std::string_view choice, std::string* error) {
+  if (choice.empty()) choice = NativeDesktopChoice();
+  if (choice.starts_with(kRecordedPrefix)) {
+    const std::string_view file = choice.substr(kRecordedPrefix.size());
+    if (file.empty()) {
+      if (error) *error = "recorded: name the recording, as in recorded:FILE.json";
+      return nullptr;
+    }
+    std::string why;
+    std::unique_ptr<Desktop> desktop = RecordedDesktop::Load(PathFromUtf8(file), &why);
+    if (!desktop && error) *error = "recorded: " + why;
+    return desktop;
+  }
+#ifdef TW_HAVE_X11
+  if (choice == "x11") return OpenX11Desktop(nullptr, error);
+#endif
+  if (error) {
+    std::string known;
+#ifdef TW_HAVE_X11
+    known = "x11 or ";
+#endif
+    *error = "unknown desktop \"" + std::string(choice) + "\": choose " + known + "recorded:FILE.json";
+  }
+  return nullptr;
+}
+
+}  // namespace tw
