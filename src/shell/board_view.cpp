@@ -17,7 +17,7 @@ constexpr int kTilePixels = 15;
 }  // namespace
 
 CTessarixBoard::CTessarixBoard(QWidget* parent)
-    : QWidget(parent), board_(BitmapResource(129)), tiles_(BitmapResource(135)) {
+    : QWidget(parent), board_(BitmapResource(Bitmap::EmptyBoard)), tiles_(BitmapResource(Bitmap::TileImages)) {
   setFocusPolicy(Qt::ClickFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }

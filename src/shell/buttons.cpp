@@ -13,11 +13,11 @@ QPixmap StripImage(const QPixmap& strip, int n) {
   return strip.copy(0, n * height, strip.width(), height);
 }
 
-QPixmap BitmapResource(int id) { return QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(id)); }
+QPixmap BitmapResource(Bitmap bitmap) {
+  return QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(static_cast<int>(bitmap)));
+}
 
-CZazeziButton::CZazeziButton(const QString& bitmapNumber, QWidget* parent)
-    : QAbstractButton(parent), strip_(BitmapResource(bitmapNumber.toInt())) {
-  setText(bitmapNumber);
+CZazeziButton::CZazeziButton(Bitmap strip, QWidget* parent) : QAbstractButton(parent), strip_(BitmapResource(strip)) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -35,7 +35,7 @@ void CZazeziButton::paintEvent(QPaintEvent*) {
   painter.drawPixmap(0, 0, StripImage(strip_, ImageIndex()));
 }
 
-CBlinkButton::CBlinkButton(QWidget* parent) : QWidget(parent), strip_(BitmapResource(131)) {}
+CBlinkButton::CBlinkButton(QWidget* parent) : QWidget(parent), strip_(BitmapResource(Bitmap::AutoPlaySwitch)) {}
 
 void CBlinkButton::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;

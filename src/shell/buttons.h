@@ -13,16 +13,34 @@ namespace tw {
 // The colour of the main window's background, which the labels paint too.
 inline const QColor kWindowBlue(188, 209, 235);
 
+// The program's bitmaps, each kept under its resource number (resources/bitmaps/<number>.png).
+enum class Bitmap : int {
+  ProgramIcon = 128,
+  EmptyBoard = 129,
+  AutoPlaySwitch = 131,
+  TileImages = 135,
+  CheckCommand = 139,
+  ScanCommand = 140,
+  SolveCommand = 141,
+  PlayCommand = 142,
+  BrowseButton = 146,
+  PlaySoundButton = 147,
+  LookUpButton = 149,
+  AddButton = 150,
+  RemoveButton = 151,
+  ClearBoardCommand = 152,
+  OpenFileButton = 154,
+};
+
+QPixmap BitmapResource(Bitmap bitmap);
 // Image n of a four-image strip.
 QPixmap StripImage(const QPixmap& strip, int n);
-// The bitmap resource with this number, e.g. 152 for CLEAR BOARD.
-QPixmap BitmapResource(int id);
 
-// A push button drawn from the strip whose number is its text (for example "152").
+// A push button drawn from a four-image strip.
 class CZazeziButton : public QAbstractButton {
   Q_OBJECT
  public:
-  explicit CZazeziButton(const QString& bitmapNumber, QWidget* parent = nullptr);
+  explicit CZazeziButton(Bitmap strip, QWidget* parent = nullptr);
   // Which image of the strip the button shows in its current state.
   int ImageIndex() const;
   QSize sizeHint() const override;

@@ -46,7 +46,7 @@ CTessarixScannerDlg::CTessarixScannerDlg(Desktop& desktop, ShellServices& servic
       settingsStore_(settings),
       support_(support) {
   setWindowTitle(kWindowCaption);
-  setWindowIcon(BitmapResource(128));
+  setWindowIcon(BitmapResource(Bitmap::ProgramIcon));
   BuildControls();
   BuildMenus();
   ExtendSystemMenu();

@@ -65,7 +65,7 @@ void CTessarixScannerDlg::BuildControls() {
 
   gameList_ = DropDownList(client_, combo_rect(3, 3, 162));
   board_ = Place(new CTessarixBoard(client_), DialogUnits(3, 17, 162, 148));
-  clearButton_ = Place(new CZazeziButton("152", client_), DialogUnits(3, 169, 80, 8));
+  clearButton_ = Place(new CZazeziButton(Bitmap::ClearBoardCommand, client_), DialogUnits(3, 169, 80, 8));
   autoPlay_ = Place(new CBlinkButton(client_), DialogUnits(85, 169, 80, 8));
   Place(new CBlueStatic("Your letters:", client_), DialogUnits(3, 182, kLabelUnits, 8));
   rack_ = Place(new QLineEdit(client_), DialogUnits(47, 180, 52, 12));
@@ -80,10 +80,10 @@ void CTessarixScannerDlg::BuildControls() {
   cellFilter_ = DropDownList(client_, combo_rect(47, 194, 118));
   Place(new CBlueStatic("Word filter:", client_), DialogUnits(3, 211, kLabelUnits, 8));
   wordFilter_ = DropDownList(client_, combo_rect(47, 208, 118));
-  checkButton_ = Place(new CZazeziButton("139", client_), DialogUnits(3, 225, 39, 8));
-  scanButton_ = Place(new CZazeziButton("140", client_), DialogUnits(44, 225, 39, 8));
-  solveButton_ = Place(new CZazeziButton("141", client_), DialogUnits(85, 225, 39, 8));
-  playButton_ = Place(new CZazeziButton("142", client_), DialogUnits(126, 225, 39, 8));
+  checkButton_ = Place(new CZazeziButton(Bitmap::CheckCommand, client_), DialogUnits(3, 225, 39, 8));
+  scanButton_ = Place(new CZazeziButton(Bitmap::ScanCommand, client_), DialogUnits(44, 225, 39, 8));
+  solveButton_ = Place(new CZazeziButton(Bitmap::SolveCommand, client_), DialogUnits(85, 225, 39, 8));
+  playButton_ = Place(new CZazeziButton(Bitmap::PlayCommand, client_), DialogUnits(126, 225, 39, 8));
   results_ = Place(new CSortListCtrl(client_), DialogUnits(3, 235, 162, 63));
   status_ = Place(new QLabel(client_), DialogUnits(0, 301, 168, 11));
   status_->setAutoFillBackground(true);

@@ -31,10 +31,10 @@ class SortListModel : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
 
   int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
   }
   int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
   }
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
@@ -50,8 +50,8 @@ class SortListModel : public QAbstractTableModel {
     QString name;
     Qt::Alignment alignment;
   };
-  QList<Column> m_columns;
-  QList<QStringList> m_rows;  // each holds exactly one text per column
+  QList<Column> columns_;
+  QList<QStringList> rows_;  // each holds exactly one text per column
 };
 
 namespace {
@@ -145,21 +145,21 @@ QVariant SortListModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
   switch (role) {
     case Qt::DisplayRole:
-      return m_rows[index.row()][index.column()];
+      return rows_[index.row()][index.column()];
     case Qt::TextAlignmentRole:
-      return static_cast<int>(m_columns[index.column()].alignment | Qt::AlignVCenter);
+      return static_cast<int>(columns_[index.column()].alignment | Qt::AlignVCenter);
     default:
       return {};
   }
 }
 
 QVariant SortListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size()) return {};
+  if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size()) return {};
   switch (role) {
     case Qt::DisplayRole:
-      return m_columns[section].name;
+      return columns_[section].name;
     case Qt::TextAlignmentRole:
-      return static_cast<int>(m_columns[section].alignment | Qt::AlignVCenter);
+      return static_cast<int>(columns_[section].alignment | Qt::AlignVCenter);
     default:
       return {};
   }
@@ -168,52 +168,52 @@ QVariant SortListModel::headerData(int section, Qt::Orientation orientation, int
 void SortListModel::AddColumn(const QString& name, Qt::Alignment alignment) {
   const int column = columnCount();
   beginInsertColumns({}, column, column);
-  m_columns.append({name, alignment});
-  for (QStringList& row : m_rows) row.append(QString());
+  columns_.append({name, alignment});
+  for (QStringList& row : rows_) row.append(QString());
   endInsertColumns();
 }
 
 int SortListModel::AddRow(QStringList texts) {
-  texts.resize(m_columns.size());
+  texts.resize(columns_.size());
   const int row = rowCount();
   beginInsertRows({}, row, row);
-  m_rows.append(std::move(texts));
+  rows_.append(std::move(texts));
   endInsertRows();
   return row;
 }
 
 void SortListModel::Clear() {
   beginResetModel();
-  m_rows.clear();
+  rows_.clear();
   endResetModel();
 }
 
 QString SortListModel::Text(int row, int column) const {
   if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return {};
-  return m_rows[row][column];
+  return rows_[row][column];
 }
 
 void SortListModel::SortRows(int column, bool ascending) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
-  std::vector<int> order(m_rows.size());  // order[i]: the row that goes to place i
+  std::vector<int> order(rows_.size());  // order[i]: the row that goes to place i
   std::iota(order.begin(), order.end(), 0);
   MergeSort(order, [&](int a, int b) {
-    const QString& ta = m_rows[a][column];
-    const QString& tb = m_rows[b][column];
+    const QString& ta = rows_[a][column];
+    const QString& tb = rows_[b][column];
     // Descending swaps the operands, so the other row's text then decides the kind of comparison.
     return (ascending ? CSortListCtrl::CompareTexts(ta, tb)
                       : CSortListCtrl::CompareTexts(tb, ta)) < 0;
   });
 
   QList<QStringList> sorted;
-  sorted.reserve(m_rows.size());
+  sorted.reserve(rows_.size());
   std::vector<int> placeOf(order.size());
   for (std::size_t place = 0; place < order.size(); ++place) {
-    sorted.append(std::move(m_rows[order[place]]));
+    sorted.append(std::move(rows_[order[place]]));
     placeOf[order[place]] = static_cast<int>(place);
   }
-  m_rows = std::move(sorted);
+  rows_ = std::move(sorted);
 
   // The selection and the current row live in persistent indexes: they move with their rows.
   const QModelIndexList from = persistentIndexList();
@@ -229,8 +229,8 @@ void SortListModel::SortRows(int column, bool ascending) {
 CSortHeaderCtrl::CSortHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
 void CSortHeaderCtrl::SetSortArrow(int column, bool ascending) {
-  m_sortColumn = column;
-  m_sortAscending = ascending;
+  sortColumn_ = column;
+  sortAscending_ = ascending;
   viewport()->update();
 }
 
@@ -253,7 +253,7 @@ void CSortHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int log
 
   // e scales the margins and the arrow with the header's height.
   const int e = rect.height() / 4;
-  const bool sorted = logicalIndex == m_sortColumn;
+  const bool sorted = logicalIndex == sortColumn_;
   QRect textRect = rect.adjusted(e, 0, -e - (sorted ? 3 * e : 0), 0);
   if (option.state & QStyle::State_Sunken) textRect.adjust(1, 2, 1, 0);
   if (!textRect.isEmpty()) {
@@ -272,7 +272,7 @@ void CSortHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int log
     const int base = rect.top() + rect.height() - e - 2;
     const QColor light = option.palette.color(QPalette::Light);
     const QColor shadow = option.palette.color(QPalette::Dark);
-    if (m_sortAscending) {
+    if (sortAscending_) {
       DrawPath(painter, light, {{r - 2 * e, top}, {r - e, base}, {r - 3 * e - 2, base}});
       DrawPath(painter, shadow, {{r - 3 * e - 1, base}, {r - 2 * e, top - 1}});
     } else {
@@ -284,18 +284,18 @@ void CSortHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int log
 }
 
 CSortListCtrl::CSortListCtrl(QWidget* parent)
-    : QTableView(parent), m_model(new SortListModel(this)), m_header(new CSortHeaderCtrl(this)) {
-  setHorizontalHeader(m_header);
-  setModel(m_model);
+    : QTableView(parent), model_(new SortListModel(this)), header_(new CSortHeaderCtrl(this)) {
+  setHorizontalHeader(header_);
+  setModel(model_);
 
   // Ordering is ours: Qt's own sorting would cycle its indicator on every click.
   setSortingEnabled(false);
-  m_header->setSectionsClickable(true);
-  m_header->setSortIndicatorShown(false);
-  m_header->setHighlightSections(false);
-  m_header->setStretchLastSection(false);
-  m_header->setMinimumSectionSize(0);
-  connect(m_header, &QHeaderView::sectionClicked, this, &CSortListCtrl::OnHeadingClicked);
+  header_->setSectionsClickable(true);
+  header_->setSortIndicatorShown(false);
+  header_->setHighlightSections(false);
+  header_->setStretchLastSection(false);
+  header_->setMinimumSectionSize(0);
+  connect(header_, &QHeaderView::sectionClicked, this, &CSortListCtrl::OnHeadingClicked);
 
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -324,38 +324,38 @@ bool CSortListCtrl::SetHeadings(const QString& text) {
     if (comma < 0) return false;
     const int width = ParseWidth(entry.sliced(comma + 1));
     const int column = ColumnCount();
-    m_model->AddColumn(entry.first(comma).toString(), width > 0 ? Qt::AlignLeft : Qt::AlignRight);
+    model_->AddColumn(entry.first(comma).toString(), width > 0 ? Qt::AlignLeft : Qt::AlignRight);
     setColumnWidth(column, width < 0 ? -width : width);
     start = end + 1;
   }
   return true;
 }
 
-int CSortListCtrl::ColumnCount() const { return m_model->columnCount(); }
+int CSortListCtrl::ColumnCount() const { return model_->columnCount(); }
 
-int CSortListCtrl::AddItem(const QStringList& texts) { return m_model->AddRow(texts); }
+int CSortListCtrl::AddItem(const QStringList& texts) { return model_->AddRow(texts); }
 
 void CSortListCtrl::DeleteAllItems() {
   // A model reset drops the selection without telling anyone.
   const bool hadSelection = selectionModel()->hasSelection();
-  m_model->Clear();
+  model_->Clear();
   if (hadSelection) emit itemChanged();
 }
 
-int CSortListCtrl::ItemCount() const { return m_model->rowCount(); }
+int CSortListCtrl::ItemCount() const { return model_->rowCount(); }
 
-QString CSortListCtrl::ItemText(int row, int column) const { return m_model->Text(row, column); }
+QString CSortListCtrl::ItemText(int row, int column) const { return model_->Text(row, column); }
 
 void CSortListCtrl::Sort(int column, bool ascending) {
   if (column < 0 || column >= ColumnCount()) return;
-  m_sortColumn = column;
-  m_sortAscending = ascending;
-  m_header->SetSortArrow(column, ascending);
-  m_model->SortRows(column, ascending);
+  sortColumn_ = column;
+  sortAscending_ = ascending;
+  header_->SetSortArrow(column, ascending);
+  model_->SortRows(column, ascending);
 }
 
 void CSortListCtrl::OnHeadingClicked(int column) {
-  Sort(column, column != m_sortColumn || !m_sortAscending);
+  Sort(column, column != sortColumn_ || !sortAscending_);
 }
 
 int CSortListCtrl::CompareTexts(const QString& t1, const QString& t2) {
@@ -384,7 +384,7 @@ int CSortListCtrl::FirstSelectedRow() const {
 void CSortListCtrl::SelectRow(int row) {
   if (row < 0 || row >= ItemCount()) return;
   selectionModel()->setCurrentIndex(
-      m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 bool CSortListCtrl::viewportEvent(QEvent* event) {

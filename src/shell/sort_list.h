@@ -22,15 +22,15 @@ class CSortHeaderCtrl : public QHeaderView {
 
   // Puts the arrow on `column` (-1: on none) and repaints.
   void SetSortArrow(int column, bool ascending);
-  int SortColumn() const { return m_sortColumn; }
-  bool SortAscending() const { return m_sortAscending; }
+  int SortColumn() const { return sortColumn_; }
+  bool SortAscending() const { return sortAscending_; }
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
  private:
-  int m_sortColumn = -1;
-  bool m_sortAscending = true;
+  int sortColumn_ = -1;
+  bool sortAscending_ = true;
 };
 
 class CSortListCtrl : public QTableView {
@@ -59,8 +59,8 @@ class CSortListCtrl : public QTableView {
   // Sorts the rows by `column` and shows the arrow on its heading. Rows that compare equal keep
   // their order; the selection stays on the same row. A column outside the list is ignored.
   void Sort(int column, bool ascending);
-  int SortColumn() const { return m_sortColumn; }
-  bool SortAscending() const { return m_sortAscending; }
+  int SortColumn() const { return sortColumn_; }
+  bool SortAscending() const { return sortAscending_; }
 
   // The ascending order of two texts of one column: -1, 0 or 1. The first text alone decides how
   // both are read: all decimal digits (or empty): as numbers; dd/dd/dddd: as dates, year, then
@@ -88,10 +88,10 @@ class CSortListCtrl : public QTableView {
  private:
   void OnHeadingClicked(int column);
 
-  SortListModel* m_model;
-  CSortHeaderCtrl* m_header;
-  int m_sortColumn = -1;
-  bool m_sortAscending = true;
+  SortListModel* model_;
+  CSortHeaderCtrl* header_;
+  int sortColumn_ = -1;
+  bool sortAscending_ = true;
 };
 
 }  // namespace tw

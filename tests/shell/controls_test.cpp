@@ -241,8 +241,8 @@ class ControlsTest : public QObject {
 
   void bitmapButtonsShowTheImageOfTheirState() {
     QWidget window;
-    auto* play = new CZazeziButton("142", &window);
-    auto* other = new CZazeziButton("141", &window);
+    auto* play = new CZazeziButton(Bitmap::PlayCommand, &window);
+    auto* other = new CZazeziButton(Bitmap::SolveCommand, &window);
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));

@@ -44,7 +44,7 @@ CAboutDlg::CAboutDlg(ShellServices& services, QWidget* parent)
 
   auto* icon = new QLabel(this);
   icon->setGeometry(DialogUnits(11, 17, 21, 20));
-  icon->setPixmap(BitmapResource(128).scaled(icon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  icon->setPixmap(BitmapResource(Bitmap::ProgramIcon).scaled(icon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   Label(this, "Tilewright 2.4 - Pogo version", DialogUnits(40, 10, 119, 8), Qt::AlignLeft | Qt::AlignVCenter);
   Label(this, "Copyright \u00a9 2026 the Tilewright developers", DialogUnits(40, 24, 190, 8),
         Qt::AlignLeft | Qt::AlignVCenter);

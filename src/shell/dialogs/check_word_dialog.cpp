@@ -30,7 +30,7 @@ CCheckWordDlg::CCheckWordDlg(const CDictionary& dictionary, QWidget* parent)
   setPalette(face);
 
   word_ = PlaceInUnits(NewLowercaseEdit(this), 7, 7, 100, 13);
-  check_ = PlaceInUnits(new CZazeziButton("149", this), 110, 7, 44, 13);
+  check_ = PlaceInUnits(new CZazeziButton(Bitmap::LookUpButton, this), 110, 7, 44, 13);
   answer_ = PlaceInUnits(new QLabel(this), 7, 25, 147, 12);
   answer_->setAlignment(Qt::AlignCenter);
   answer_->setAutoFillBackground(true);

@@ -66,7 +66,7 @@ void CDictionaryDlg::BuildControls() {
     PlaceInUnits(new QGroupBox(title, this), 7, y, 186, 30);
     return y + 12;
   };
-  const auto word_row = [this](int y, const char* bitmap, QLineEdit*& field, CZazeziButton*& button) {
+  const auto word_row = [this](int y, Bitmap bitmap, QLineEdit*& field, CZazeziButton*& button) {
     field = PlaceInUnits(NewLowercaseEdit(this), 14, y, 122, 13);
     button = PlaceInUnits(new CZazeziButton(bitmap, this), 142, y, 44, 13);
   };
@@ -74,12 +74,12 @@ void CDictionaryDlg::BuildControls() {
   PlaceInUnits(new QLabel("Dictionary file in use:", this), 7, 7, 186, 8);
   fileName_ = PlaceInUnits(new QLineEdit(this), 7, 17, 166, 13);
   fileName_->setReadOnly(true);
-  changeFile_ = PlaceInUnits(new CZazeziButton("154", this), 178, 17, 15, 13);
+  changeFile_ = PlaceInUnits(new CZazeziButton(Bitmap::OpenFileButton, this), 178, 17, 15, 13);
   changeFile_->setToolTip("Choose another word list file");
 
-  word_row(group("Search", 35), "149", searchField_, searchButton_);
-  word_row(group("Add new word", 68), "150", addField_, addButton_);
-  word_row(group("Remove a word", 101), "151", removeField_, removeButton_);
+  word_row(group("Search", 35), Bitmap::LookUpButton, searchField_, searchButton_);
+  word_row(group("Add new word", 68), Bitmap::AddButton, addField_, addButton_);
+  word_row(group("Remove a word", 101), Bitmap::RemoveButton, removeField_, removeButton_);
 
   message_ = PlaceInUnits(new QLabel(this), 7, 135, 186, 12);
   message_->setAlignment(Qt::AlignCenter);

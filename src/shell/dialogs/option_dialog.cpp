@@ -49,12 +49,12 @@ void COptionDlg::BuildControls() {
   PlaceInUnits(new QGroupBox("Sound", this), 6, 33, 191, 43);
   playSound_ = PlaceInUnits(new QCheckBox("Play sound on startup", this), 12, 45, 110, 10);
   soundPath_ = PlaceInUnits(new QLineEdit(this), 12, 57, 142, 13);
-  play_ = PlaceInUnits(new CZazeziButton("147", this), 157, 57, 15, 13);
-  browseSound_ = PlaceInUnits(new CZazeziButton("146", this), 175, 57, 15, 13);
+  play_ = PlaceInUnits(new CZazeziButton(Bitmap::PlaySoundButton, this), 157, 57, 15, 13);
+  browseSound_ = PlaceInUnits(new CZazeziButton(Bitmap::BrowseButton, this), 175, 57, 15, 13);
 
   PlaceInUnits(new QGroupBox("Dictionary", this), 6, 79, 191, 32);
   wordList_ = PlaceInUnits(new QLineEdit(this), 12, 91, 160, 13);
-  browseWordList_ = PlaceInUnits(new CZazeziButton("146", this), 175, 91, 15, 13);
+  browseWordList_ = PlaceInUnits(new CZazeziButton(Bitmap::BrowseButton, this), 175, 91, 15, 13);
 
   PlaceInUnits(new QGroupBox("Click Speed", this), 6, 113, 191, 30);
   PlaceInUnits(new QLabel("Slow", this), 12, 127, 18, 8);
