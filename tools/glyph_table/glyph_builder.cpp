@@ -1,10 +1,10 @@
 #include "glyph_builder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 
+#include "base/ascii.h"
 #include "platform/recorded/recorded_desktop.h"
 #include "recognition/game_layout.h"
 #include "recognition/text_recog.h"
@@ -76,7 +76,7 @@ void GlyphTableBuilder::AddSample(const Image& window, Point anchor, const Scree
         }
         // Board tiles file under the upper-case letter whichever ink (a blank's letter or a
         // letter tile's): the readers tell the two apart by the ink, not by the table.
-        const char character = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        const char character = AsciiUpper(letter);
         Image& picture = glyphs.front().picture;
         samples_.push_back({kBoardGlyphSection, character, GlyphRunCode(picture, kWhite, GlyphTerminator(character)),
                             std::move(picture), where});

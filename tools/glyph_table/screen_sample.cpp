@@ -3,6 +3,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "base/ascii.h"
 #include "base/paths.h"
 #include "model/text_file.h"
 
@@ -27,7 +28,7 @@ bool ReadPoint(const std::string& value, Point& point) {
 bool ValidRow(const std::string& row, std::size_t length, bool rack) {
   if (row.size() != length) return false;
   for (char c : row) {
-    const bool ok = c == '.' || (c >= 'a' && c <= 'z') || (rack ? c == '?' : (c >= 'A' && c <= 'Z'));
+    const bool ok = c == '.' || IsAsciiLower(c) || (rack ? c == '?' : IsAsciiUpper(c));
     if (!ok) return false;
   }
   return true;
