@@ -23,7 +23,8 @@ extern char** environ;
 
 namespace tw::test {
 
-inline constexpr const char* kChromium = "/usr/bin/chromium";
+// Where the build found Chromium.
+inline constexpr const char* kChromium = TW_CHROMIUM;
 
 class Browser {
  public:

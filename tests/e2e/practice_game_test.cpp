@@ -3,7 +3,7 @@
 // for each screen's template and button, tiles are dragged from the rack onto cells and Play is
 // pressed with a press-and-slide; the page's verdict is read back from the window's title.
 //
-// Needs an X server with no window manager (scripts/test starts an Xvfb) and /usr/bin/chromium.
+// Needs an X server with no window manager (scripts/test starts an Xvfb) and Chromium.
 
 #include <gtest/gtest.h>
 
