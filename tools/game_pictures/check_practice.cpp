@@ -1,7 +1,11 @@
 // tw_check_practice: looks at a screenshot of the practice page the way the assistant will,
 // and says whether it would find what it must, where it must.
 //
-//   tw_check_practice --templates DIR --kind K [options] SHOT.png
+//   tw_check_practice --templates DIR [--jobs N] [--verbose] {--kind K [options] SHOT.png}...
+//
+// Each group of options applies to the picture named after it, so one run checks many
+// pictures, on N threads (default 1); the report comes out in the order of the pictures, and
+// --verbose puts the checks that hold in it too. The options of a picture:
 //     --gem ID          (kind 6) the gem the shot shows
 //     --wide            (kind 6) the shot shows the wide "Collect all" bar
 //     --board ROWS      (kind 7) the position: 15 rows joined by "/", "." empty, "a".."z" a
@@ -22,11 +26,16 @@
 // search, channel tolerances, both corners included). Exit status 0 when everything holds.
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "layout.h"
@@ -57,21 +66,28 @@ tw::Colour ToColour(Rgb c) {
   return tw::RGB(static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b));
 }
 
-int failures = 0;
+// Set before any check runs, read only after.
 bool verbose = false;
+std::map<int, Picture> g_templates;
 
-void Report(bool ok, const std::string& what) {
-  if (!ok) ++failures;
-  if (!ok || verbose) std::printf("%s  %s\n", ok ? "ok  " : "FAIL", what.c_str());
-}
+// What one framing of one picture reports: checks run in parallel, so each writes here and the
+// report is printed in the pictures' order.
+struct Log {
+  std::string text;
+  int failures = 0;
+
+  void Check(bool ok, const std::string& what) {
+    if (!ok) ++failures;
+    if (!ok || verbose) Line(std::string(ok ? "ok    " : "FAIL  ") + what);
+  }
+  void Line(const std::string& line) { text += line + "\n"; }
+};
 
 std::string Str(const char* fmt, auto... args) {
   char buffer[512];
   std::snprintf(buffer, sizeof buffer, fmt, args...);
   return buffer;
 }
-
-std::map<int, Picture> g_templates;
 
 const Picture& Template(int id) {
   const auto it = g_templates.find(id);
@@ -98,11 +114,61 @@ int BadPixels(const Picture& pic, const Picture& tpl, int x, int y, int toleranc
   return bad;
 }
 
+// Answers of template searches already made. The pictures share most of their pixels (a hover
+// look changes one button, a gem changes the gem), so the same pixels are searched for the same
+// template many times; a search's answer depends on nothing but those pixels, the template, the
+// tolerance and the allowance, so it is kept and given again. A kept region holds its pixels,
+// so only equal pixels share an answer, never pixels that merely hash alike.
+class SearchMemo {
+ public:
+  std::optional<Point> Search(tw::Image region, int id, int tolerance, int allowance) {
+    const Picture& tpl = Template(id);
+    if (region.Empty()) return tw::SearchTemplate(region, tpl.image, tolerance, allowance);
+    const std::string_view bytes(reinterpret_cast<const char*>(region.Row(0)),
+                                 static_cast<size_t>(region.Width()) * region.Height() * 3);
+    const size_t hash = std::hash<std::string_view>{}(bytes) ^ static_cast<size_t>(region.Width());
+    {
+      const std::lock_guard lock(mutex_);
+      if (const Kept* kept = Lookup(hash, region))
+        for (const Answer& a : kept->answers)
+          if (a.id == id && a.tolerance == tolerance && a.allowance == allowance) return a.hit;
+    }
+    const std::optional<Point> hit = tw::SearchTemplate(region, tpl.image, tolerance, allowance);
+    const std::lock_guard lock(mutex_);
+    Kept* kept = Lookup(hash, region);
+    if (!kept) kept = &regions_.emplace(hash, Kept{std::move(region), {}})->second;
+    kept->answers.push_back({id, tolerance, allowance, hit});
+    return hit;
+  }
+
+ private:
+  struct Answer {
+    int id, tolerance, allowance;
+    std::optional<Point> hit;
+  };
+  struct Kept {
+    tw::Image pixels;
+    std::vector<Answer> answers;
+  };
+
+  Kept* Lookup(size_t hash, const tw::Image& region) {
+    const auto [first, last] = regions_.equal_range(hash);
+    for (auto it = first; it != last; ++it)
+      if (it->second.pixels == region) return &it->second;
+    return nullptr;
+  }
+
+  std::mutex mutex_;
+  std::unordered_multimap<size_t, Kept> regions_;
+};
+
+SearchMemo g_searches;
+
 // The template search: the hit is the template's centre. pct < 0 is the strict search.
 std::optional<Point> Find(const Picture& pic, int id, const Rect& r, int tolerance, double pct) {
   const Picture& tpl = Template(id);
   const int allowance = pct < 0 ? 0 : tw::TemplateAllowance(tpl.W(), tpl.H(), static_cast<int>(pct));
-  const auto hit = tw::SearchTemplate(pic.image.Copy(r), tpl.image, tolerance, allowance);
+  const auto hit = g_searches.Search(pic.image.Copy(r), id, tolerance, allowance);
   if (!hit) return std::nullopt;
   return tw::RectFromExtent(r.left + hit->x, r.top + hit->y, tpl.W(), tpl.H()).Centre();
 }
@@ -186,12 +252,16 @@ Expect ExpectFor(int kind, int gem) {
   }
 }
 
-// Every place the assistant's search can have hit last, on any screen (page pixels).
+// Every place the assistant's search can have hit last, on any screen (page pixels), each once:
+// gems of the same size share their anchor.
 std::vector<Point> AllLastHits() {
   std::vector<Point> hits;
+  auto add = [&](Point p) {
+    if (std::find(hits.begin(), hits.end(), p) == hits.end()) hits.push_back(p);
+  };
   for (int kind = 1; kind <= 7; ++kind)
-    for (const Point& p : ExpectFor(kind, 989).lastHits) hits.push_back(p);
-  for (int gem : {990, 982, 983}) hits.push_back(ExpectFor(6, gem).anchor);
+    for (const Point& p : ExpectFor(kind, 989).lastHits) add(p);
+  for (int gem : {990, 982, 983}) add(ExpectFor(6, gem).anchor);
   return hits;
 }
 
@@ -228,23 +298,24 @@ std::vector<Detector> DetectorsFor(int kind, Point A, bool wide) {
 
 
 // Runs a detector; checks that the click it would make lands on the button.
-std::optional<Point> RunDetector(const Picture& pic, const Detector& d, Point offset, bool mustFind, const std::string& where) {
+std::optional<Point> RunDetector(Log& log, const Picture& pic, const Detector& d, Point offset, bool mustFind,
+                                 const std::string& where) {
   std::optional<Point> hit;
   for (int id : d.ids)
     if ((hit = Find(pic, id, d.region, d.tolerance, d.pct))) break;
   if (!hit && d.extra) hit = Find(pic, 981, *d.extra, d.tolerance, d.pct);
   if (!mustFind) {
-    Report(!hit, Str("%s: %s is not found", where.c_str(), d.name));
+    log.Check(!hit, Str("%s: %s is not found", where.c_str(), d.name));
     return hit;
   }
-  Report(hit.has_value(), Str("%s: %s found", where.c_str(), d.name));
+  log.Check(hit.has_value(), Str("%s: %s found", where.c_str(), d.name));
   if (!hit) return hit;
   const Rect b = gp::ToRect(d.button).Translated(offset.x, offset.y);
   // A tap lands within 3 pixels of the hit; a press and slide starts on the hit and ends 15
   // pixels right of it, which the page takes as a click while it ends near the button.
   const bool onButton = b.Contains({hit->x - 3, hit->y - 3}) && b.Contains({hit->x + 3, hit->y + 3}) &&
                         (!d.slide || hit->x + 15 <= b.right + 24);
-  Report(onButton, Str("%s: %s clicks at (%d, %d), on the button (%d..%d, %d..%d)", where.c_str(), d.name, hit->x, hit->y,
+  log.Check(onButton, Str("%s: %s clicks at (%d, %d), on the button (%d..%d, %d..%d)", where.c_str(), d.name, hit->x, hit->y,
                        b.left, b.right, b.top, b.bottom));
   return hit;
 }
@@ -268,8 +339,7 @@ struct Reader {
   tw::TextRecog text{matcher};
 };
 
-void CheckBoard(const Picture& pic, Point A, const std::string& rows, const std::string& where) {
-  Reader reader(pic);
+void CheckBoard(Log& log, const Picture& pic, const Reader& reader, Point A, const std::string& rows, const std::string& where) {
   int empty = 0, tiles = 0, worstDark = 0, worstBrown = 0;
   int minW = 99, maxW = 0, minH = 99, maxH = 0;
   for (int r = 0; r < 15; ++r) {
@@ -284,26 +354,26 @@ void CheckBoard(const Picture& pic, Point A, const std::string& rows, const std:
         ++empty;
         worstDark = std::max(worstDark, dark);
         worstBrown = std::max(worstBrown, brown);
-        if (dark || brown) Report(false, Str("%s: empty cell (%d, %d) holds %d pixels of dark ink and %d of blank ink", where.c_str(), r, c, dark, brown));
+        if (dark || brown) log.Check(false, Str("%s: empty cell (%d, %d) holds %d pixels of dark ink and %d of blank ink", where.c_str(), r, c, dark, brown));
         continue;
       }
       ++tiles;
-      Report(got == expected, Str("%s: cell (%d, %d) reads as %s (dark %d, blank ink %d), must be %s", where.c_str(), r, c,
+      log.Check(got == expected, Str("%s: cell (%d, %d) reads as %s (dark %d, blank ink %d), must be %s", where.c_str(), r, c,
                                   got == 'B' ? "a blank" : got == 'L' ? "a tile" : "empty", dark, brown,
                                   expected == 'B' ? "a blank" : "a tile"));
       const auto glyphs = got == 'B' ? reader.Glyphs(cell, {155, 52, 0}, 15) : reader.Glyphs(cell, {36, 34, 32}, 55);
-      Report(glyphs.size() == 1, Str("%s: cell (%d, %d) cuts into %zu glyphs, must be 1", where.c_str(), r, c, glyphs.size()));
+      log.Check(glyphs.size() == 1, Str("%s: cell (%d, %d) cuts into %zu glyphs, must be 1", where.c_str(), r, c, glyphs.size()));
       if (!glyphs.empty()) {
         const int w = glyphs[0].box.Width(), h = glyphs[0].box.Height();
         minW = std::min(minW, w), maxW = std::max(maxW, w), minH = std::min(minH, h), maxH = std::max(maxH, h);
       }
     }
   }
-  Report(true, Str("%s: %d empty cells without a pixel of either ink; %d tiles", where.c_str(), empty, tiles));
-  if (tiles) std::printf("info  %s: board glyphs %d..%d wide (margins included), %d..%d rows\n", where.c_str(), minW, maxW, minH, maxH);
+  log.Check(true, Str("%s: %d empty cells without a pixel of either ink; %d tiles", where.c_str(), empty, tiles));
+  if (tiles) log.Line(Str("info  %s: board glyphs %d..%d wide (margins included), %d..%d rows", where.c_str(), minW, maxW, minH, maxH));
 }
 
-void CheckRack(const Picture& pic, Point A, const std::string& slotText, const std::string& where) {
+void CheckRack(Log& log, const Picture& pic, const Reader& reader, Point A, const std::string& slotText, const std::string& where) {
   int letters = 0;
   for (int k = 0; k < 7; ++k) {
     const Rect slot = tw::RackSlotRegion(A, k);
@@ -312,11 +382,11 @@ void CheckRack(const Picture& pic, Point A, const std::string& slotText, const s
     const bool blank = face > 49 && dark == 0;
     const char want = k < static_cast<int>(slotText.size()) ? slotText[k] : '.';
     letters += want >= 'a' && want <= 'z';
-    Report(blank == (want == '?'), Str("%s: rack slot %d %s the blank test (face %d, dark %d), holds '%c'", where.c_str(), k,
+    log.Check(blank == (want == '?'), Str("%s: rack slot %d %s the blank test (face %d, dark %d), holds '%c'", where.c_str(), k,
                                        blank ? "passes" : "fails", face, dark, want));
   }
-  const auto glyphs = Reader(pic).Glyphs(tw::RackRegion(A), {36, 33, 32}, 30);
-  Report(static_cast<int>(glyphs.size()) == letters,
+  const auto glyphs = reader.Glyphs(tw::RackRegion(A), {36, 33, 32}, 30);
+  log.Check(static_cast<int>(glyphs.size()) == letters,
          Str("%s: the rack cuts into %zu glyphs for %d letter tiles", where.c_str(), glyphs.size(), letters));
   int minW = 99, maxW = 0, minH = 99, maxH = 0;
   size_t g = 0;
@@ -326,11 +396,11 @@ void CheckRack(const Picture& pic, Point A, const std::string& slotText, const s
     const Rect tile = gp::ToRect(gp::RackTile(k)).Translated(A.x - gp::kAX, A.y - gp::kAY);
     // The box has an empty column on each side of the ink.
     const int left = glyph.box.left + 1, right = glyph.box.right - 1;
-    Report(left >= tile.left && right <= tile.right, Str("%s: rack glyph %zu lies on tile %d", where.c_str(), g - 1, k));
+    log.Check(left >= tile.left && right <= tile.right, Str("%s: rack glyph %zu lies on tile %d", where.c_str(), g - 1, k));
     const int w = glyph.box.Width(), h = glyph.box.Height();
     minW = std::min(minW, w), maxW = std::max(maxW, w), minH = std::min(minH, h), maxH = std::max(maxH, h);
   }
-  if (letters) std::printf("info  %s: rack glyphs %d..%d wide (margins included), %d..%d rows\n", where.c_str(), minW, maxW, minH, maxH);
+  if (letters) log.Line(Str("info  %s: rack glyphs %d..%d wide (margins included), %d..%d rows", where.c_str(), minW, maxW, minH, maxH));
 }
 
 // ---- One framing of the shot ----------------------------------------------------------------
@@ -353,7 +423,7 @@ Picture Framed(const Picture& shot, Point frame) {
   return window;
 }
 
-void CheckFraming(const Picture& shot, const Options& o, Point frame) {
+void CheckFraming(Log& log, const Picture& shot, const Options& o, Point frame) {
   const Picture pic = Framed(shot, frame);
   const std::string where = Str("kind %d, frame %d,%d", o.kind, frame.x, frame.y);
   const Expect e = ExpectFor(o.kind, o.gem);
@@ -365,29 +435,30 @@ void CheckFraming(const Picture& shot, const Options& o, Point frame) {
     const auto hit = AreaSearch(pic, step, {});
     if (!hit) continue;
     foundAtAll = true;
-    Report(hit->kind == e.kind && hit->anchor.x == anchor.x && hit->anchor.y == anchor.y,
-           Str("%s: step %d finds template %d at (%d, %d): kind %d, anchor (%d, %d); expected kind %d, anchor (%d, %d)",
-               where.c_str(), step, hit->id, hit->at.x, hit->at.y, hit->kind, hit->anchor.x, hit->anchor.y, e.kind, anchor.x, anchor.y));
+    log.Check(hit->kind == e.kind && hit->anchor == anchor,
+              Str("%s: step %d finds template %d at (%d, %d): kind %d, anchor (%d, %d); expected kind %d, anchor (%d, %d)",
+                  where.c_str(), step, hit->id, hit->at.x, hit->at.y, hit->kind, hit->anchor.x, hit->anchor.y, e.kind,
+                  anchor.x, anchor.y));
   }
-  Report(foundAtAll, Str("%s: a cold search finds the screen at one of its steps", where.c_str()));
+  log.Check(foundAtAll, Str("%s: a cold search finds the screen at one of its steps", where.c_str()));
   // Around the last hit of every screen: this screen again, or nothing.
   for (const Point& last : AllLastHits()) {
     const Point l{last.x + frame.x, last.y + frame.y};
     const auto hit = AreaSearch(pic, 7, l);
-    const bool own = std::any_of(e.lastHits.begin(), e.lastHits.end(), [&](Point p) { return p.x == last.x && p.y == last.y; }) ||
-                     (o.kind == 6 && last.x == e.anchor.x && last.y == e.anchor.y);
+    const bool own = std::find(e.lastHits.begin(), e.lastHits.end(), last) != e.lastHits.end() ||
+                     (o.kind == 6 && last == e.anchor);
     if (own) {
-      Report(hit && hit->kind == e.kind && hit->anchor.x == anchor.x && hit->anchor.y == anchor.y,
-             Str("%s: the search around its own last hit (%d, %d) finds it again", where.c_str(), l.x, l.y));
+      log.Check(hit && hit->kind == e.kind && hit->anchor == anchor,
+                Str("%s: the search around its own last hit (%d, %d) finds it again", where.c_str(), l.x, l.y));
     } else if (hit) {
-      Report(hit->kind == e.kind && hit->anchor.x == anchor.x && hit->anchor.y == anchor.y,
-             Str("%s: the search around (%d, %d) finds template %d, kind %d, anchor (%d, %d)", where.c_str(), l.x, l.y, hit->id,
-                 hit->kind, hit->anchor.x, hit->anchor.y));
+      log.Check(hit->kind == e.kind && hit->anchor == anchor,
+                Str("%s: the search around (%d, %d) finds template %d, kind %d, anchor (%d, %d)", where.c_str(), l.x, l.y,
+                    hit->id, hit->kind, hit->anchor.x, hit->anchor.y));
     }
   }
-  Report(!HomeIcon(pic), Str("%s: no home icon at the window's right edge", where.c_str()));
+  log.Check(!HomeIcon(pic), Str("%s: no home icon at the window's right edge", where.c_str()));
 
-  for (const Detector& d : DetectorsFor(o.kind, anchor, o.wide)) RunDetector(pic, d, frame, true, where);
+  for (const Detector& d : DetectorsFor(o.kind, anchor, o.wide)) RunDetector(log, pic, d, frame, true, where);
 
   if (o.kind == 7) {
     const Point A = anchor;
@@ -395,23 +466,29 @@ void CheckFraming(const Picture& shot, const Options& o, Point frame) {
     const bool mine = o.turn == "player";
     const int green = CountColour(pic, {52, 172, 25}, {A.x - 843, A.y - 518, A.x - 682, A.y - 456}, 50);
     const int cyan = CountColour(pic, {0, 174, 201}, {A.x - 774, A.y - 78, A.x - 662, A.y - 16}, 75);
-    Report(mine ? green >= 300 && cyan >= 20 : green < 300 || cyan < 20,
-           Str("%s: turn test counts green %d (300 needed), cyan %d (20 needed): %s's turn", where.c_str(), green, cyan, o.turn.c_str()));
-    if (!mine) Report(green < 300 && cyan < 20, Str("%s: neither turn colour is there on the opponent's turn", where.c_str()));
+    log.Check(mine ? green >= 300 && cyan >= 20 : green < 300 || cyan < 20,
+              Str("%s: turn test counts green %d (300 needed), cyan %d (20 needed): %s's turn", where.c_str(), green, cyan,
+                  o.turn.c_str()));
+    if (!mine) log.Check(green < 300 && cyan < 20, Str("%s: neither turn colour is there on the opponent's turn", where.c_str()));
     const bool play = o.play >= 0 ? o.play == 1 : false;
-    RunDetector(pic, {"play button", Off(A, -195, -66, -137, -29), 45, {171, 172}, 10, gp::kPlayButton, true}, off, mine && play, where);
-    RunDetector(pic, {"recall button", Off(A, -709, -67, -667, -26), 45, {173, 174}, 10, gp::kRecallButton, true}, off, mine, where);
-    RunDetector(pic, {"list button", Off(A, -829, -64, -793, -31), 55, {225, 226}, 20, gp::kListButton, false}, off, mine, where);
+    RunDetector(log, pic, {"play button", Off(A, -195, -66, -137, -29), 45, {171, 172}, 10, gp::kPlayButton, true}, off,
+                mine && play, where);
+    RunDetector(log, pic, {"recall button", Off(A, -709, -67, -667, -26), 45, {173, 174}, 10, gp::kRecallButton, true}, off,
+                mine, where);
+    RunDetector(log, pic, {"list button", Off(A, -829, -64, -793, -31), 55, {225, 226}, 20, gp::kListButton, false}, off, mine,
+                where);
     if (o.notice >= 0)
-      RunDetector(pic, {"close button", Off(A, -807, -292, -722, -260), 55, {218, 219}, 20, gp::kCloseButton, false}, off, o.notice == 1, where);
-    CheckBoard(pic, A, o.board, where);
-    if (!o.rack.empty()) CheckRack(pic, A, o.rack, where);
+      RunDetector(log, pic, {"close button", Off(A, -807, -292, -722, -260), 55, {218, 219}, 20, gp::kCloseButton, false}, off,
+                  o.notice == 1, where);
+    const Reader reader(pic);
+    CheckBoard(log, pic, reader, A, o.board, where);
+    if (!o.rack.empty()) CheckRack(log, pic, reader, A, o.rack, where);
   }
 }
 
 // How close each template of this screen comes to hitting anywhere but its own place, in its
 // own search region: the fewest bad pixels at another place against what the search allows.
-void PrintMargins(const Picture& pic, const Options& o) {
+void PrintMargins(Log& log, const Picture& pic, const Options& o) {
   const Expect e = ExpectFor(o.kind, o.gem);
   for (const Row& row : kRows) {
     if (row.kind != o.kind || (o.kind == 6 && row.id != o.gem) || (o.kind == 2 && row.id != 223)) continue;
@@ -432,16 +509,77 @@ void PrintMargins(const Picture& pic, const Options& o) {
         if (bad < best) best = bad, where = {x, y};
       }
     const int allowance = static_cast<int>(static_cast<float>(row.pct) / 100.0f * static_cast<float>(tpl.W() * tpl.H()));
-    std::printf("margin template %d: own place (%d, %d) has %d bad pixels; the best other place (%d, %d) has %d, the search allows %d\n",
-                row.id, own.x, own.y, BadPixels(pic, tpl, own.x, own.y, tolerance, 1 << 30), where.x, where.y, best, allowance);
+    log.Line(Str("margin template %d: own place (%d, %d) has %d bad pixels; the best other place (%d, %d) has %d, the search "
+                 "allows %d",
+                 row.id, own.x, own.y, BadPixels(pic, tpl, own.x, own.y, tolerance, 1 << 30), where.x, where.y, best,
+                 allowance));
   }
+}
+
+// ---- Many pictures in one run ----------------------------------------------------------------
+
+struct Shot {
+  Options options;
+  std::string path;
+  Picture picture;
+};
+
+// One piece of work: one framing of one picture (the margins ride with the first).
+struct Unit {
+  const Shot* shot;
+  size_t frame;
+};
+
+// Runs the units on `jobs` threads and hands each unit's log to `print` in the units' order,
+// as soon as it and every unit before it are done.
+template <typename Print>
+void RunUnits(const std::vector<Unit>& units, int jobs, Print print) {
+  std::vector<std::optional<Log>> logs(units.size());
+  std::mutex mutex;
+  std::condition_variable done;
+  size_t next = 0;
+  auto work = [&] {
+    for (;;) {
+      size_t k;
+      {
+        const std::lock_guard lock(mutex);
+        if (next == units.size()) return;
+        k = next++;
+      }
+      Log log;
+      const Shot& shot = *units[k].shot;
+      CheckFraming(log, shot.picture, shot.options, shot.options.frames[units[k].frame]);
+      if (units[k].frame == 0 && shot.options.margins) PrintMargins(log, shot.picture, shot.options);
+      {
+        const std::lock_guard lock(mutex);
+        logs[k] = std::move(log);
+      }
+      done.notify_all();
+    }
+  };
+  std::vector<std::jthread> workers;
+  for (int j = 0; j < jobs; ++j) workers.emplace_back(work);
+  for (size_t k = 0; k < units.size(); ++k) {
+    std::unique_lock lock(mutex);
+    done.wait(lock, [&] { return logs[k].has_value(); });
+    const Log log = std::move(*logs[k]);
+    lock.unlock();
+    print(k, log);
+  }
+}
+
+[[noreturn]] void Usage() {
+  std::fprintf(stderr, "usage: tw_check_practice --templates DIR [--jobs N] [--verbose] {--kind K [options] SHOT.png}...\n");
+  std::exit(2);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  std::vector<Shot> shots;
   Options o;
-  std::string shotPath, templateDir;
+  std::string templateDir;
+  int jobs = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -452,6 +590,8 @@ int main(int argc, char* argv[]) {
       return argv[++i];
     };
     if (a == "--templates") templateDir = next();
+    else if (a == "--jobs") jobs = std::atoi(next().c_str());
+    else if (a == "--verbose") verbose = true;
     else if (a == "--kind") o.kind = std::atoi(next().c_str());
     else if (a == "--gem") o.gem = std::atoi(next().c_str());
     else if (a == "--wide") o.wide = true;
@@ -461,17 +601,21 @@ int main(int argc, char* argv[]) {
     else if (a == "--notice") o.notice = std::atoi(next().c_str());
     else if (a == "--play") o.play = std::atoi(next().c_str());
     else if (a == "--margins") o.margins = true;
-    else if (a == "--verbose") verbose = true;
     else if (a == "--frame") {
       const std::string v = next();
       const auto comma = v.find(',');
       o.frames.push_back({std::atoi(v.c_str()), comma == std::string::npos ? 0 : std::atoi(v.c_str() + comma + 1)});
-    } else shotPath = a;
+    } else if (a.starts_with("--")) {
+      std::fprintf(stderr, "tw_check_practice: unknown option %s\n", a.c_str());
+      Usage();
+    } else {
+      if (o.kind < 1 || o.kind > 7) Usage();
+      if (o.frames.empty()) o.frames.push_back({0, 0});
+      shots.push_back({std::move(o), a, {}});
+      o = Options();
+    }
   }
-  if (shotPath.empty() || templateDir.empty() || o.kind < 1 || o.kind > 7) {
-    std::fprintf(stderr, "usage: tw_check_practice --templates DIR --kind K [options] SHOT.png\n");
-    return 2;
-  }
+  if (shots.empty() || templateDir.empty() || o.kind != 0 || jobs < 1) Usage();
   for (int id : {157, 167, 168, 169, 170, 171, 172, 173, 174, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225, 226,
                  227, 228, 981, 982, 983, 985, 986, 987, 988, 989, 990, 991, 992}) {
     std::string error;
@@ -480,19 +624,31 @@ int main(int argc, char* argv[]) {
       return 2;
     }
   }
-  Picture shot;
-  std::string error;
-  if (!tw::ReadPng(shotPath, shot.image, &error)) {
-    std::fprintf(stderr, "tw_check_practice: %s\n", error.c_str());
-    return 2;
+  std::vector<Unit> units;
+  for (Shot& shot : shots) {
+    std::string error;
+    if (!tw::ReadPng(shot.path, shot.picture.image, &error)) {
+      std::fprintf(stderr, "tw_check_practice: %s\n", error.c_str());
+      return 2;
+    }
+    if (shot.picture.W() < gp::kCanvasW || shot.picture.H() < gp::kCanvasH) {
+      std::fprintf(stderr, "tw_check_practice: %s is %d x %d, smaller than the game\n", shot.path.c_str(), shot.picture.W(),
+                   shot.picture.H());
+      return 2;
+    }
+    for (size_t f = 0; f < shot.options.frames.size(); ++f) units.push_back({&shot, f});
   }
-  if (shot.W() < gp::kCanvasW || shot.H() < gp::kCanvasH) {
-    std::fprintf(stderr, "tw_check_practice: %s is %d x %d, smaller than the game\n", shotPath.c_str(), shot.W(), shot.H());
-    return 2;
-  }
-  if (o.frames.empty()) o.frames.push_back({0, 0});
-  for (const Point& frame : o.frames) CheckFraming(shot, o, frame);
-  if (o.margins) PrintMargins(shot, o);
-  std::printf("%s: %s\n", shotPath.c_str(), failures ? Str("%d checks failed", failures).c_str() : "all checks hold");
+
+  int failures = 0, shotFailures = 0;
+  RunUnits(units, std::min<int>(jobs, static_cast<int>(units.size())), [&](size_t k, const Log& log) {
+    std::fputs(log.text.c_str(), stdout);
+    shotFailures += log.failures;
+    const Shot& shot = *units[k].shot;
+    if (units[k].frame + 1 < shot.options.frames.size()) return;
+    std::printf("%s: %s\n", shot.path.c_str(), shotFailures ? Str("%d checks failed", shotFailures).c_str() : "all checks hold");
+    std::fflush(stdout);
+    failures += shotFailures;
+    shotFailures = 0;
+  });
   return failures ? 1 : 0;
 }

@@ -6,13 +6,16 @@
 # inside two kinds of browser window. The seven pictures of the screens go into OUT as
 # practice-<kind>.png (plus practice-7-opponent.png and practice-7-move.png); the pictures of
 # the other looks go into VARIANTS (default OUT). Fails when any check fails.
+#
+# One browser takes every screenshot (take_shots.mjs, with node; NODE names another node) and
+# one run of the checker checks them all, on as many threads as there are processors.
 set -euo pipefail
 
 chromium=$1 checker=$2 root=$3 out=$4 variants=${5:-$4}
+node=${NODE:-node}
 mkdir -p "$out" "$variants"
 page="file://$root/practice/index.html"
-profile=$(mktemp -d)
-trap 'rm -rf "$profile"' EXIT
+here=$(dirname "$0")
 
 # The demo position (practice/scripts/demo.js) and the move laid on it by demoplay.js.
 demo_board="...............
@@ -34,7 +37,8 @@ move_board=$(echo "$demo_board" | awk 'NR>=3 && NR<=8 { $0 = substr($0, 1, 11) s
 demo_board=$(echo "$demo_board" | paste -sd/)
 move_board=$(echo "$move_board" | paste -sd/)
 
-failed=0
+shots=()   # FILE FRAGMENT, for take_shots.mjs
+checks=()  # the checker's options for each picture, then the picture
 # The pictures of the seven screens are checked framed three ways; the other looks only bare.
 shot() {  # shot FILE FRAGMENT CHECKER-ARGS...
   local file=$1 fragment=$2 frames=(--frame 0,0)
@@ -42,12 +46,8 @@ shot() {  # shot FILE FRAGMENT CHECKER-ARGS...
     practice-[1-7].png | practice-7-opponent.png | practice-7-move.png) frames+=(--frame 1,37 --frame 2,86) ;;
   esac
   shift 2
-  "$chromium" --headless --no-sandbox --disable-gpu --hide-scrollbars --force-device-scale-factor=1 \
-    --user-data-dir="$profile" --window-size=848,600 --virtual-time-budget=4000 \
-    --screenshot="$file" "$page#$fragment" >/dev/null 2>&1
-  if ! "$checker" --templates "$root/resources/templates" "${frames[@]}" "$@" "$file"; then
-    failed=1
-  fi
+  shots+=("$file" "$fragment")
+  checks+=("${frames[@]}" "$@" "$file")
 }
 
 shot "$out/practice-7.png" "script=demo&screen=7" \
@@ -77,4 +77,5 @@ done
 shot "$variants/practice-6-hover.png" "screen=6&hover=collect" --kind 6 --gem 989
 shot "$variants/practice-6-wide.png" "screen=6&wide=1&gem=982" --kind 6 --gem 982 --wide
 
-exit $failed
+"$node" "$here/take_shots.mjs" "$chromium" "$page" "${shots[@]}"
+"$checker" --templates "$root/resources/templates" --jobs "$(nproc)" "${checks[@]}"
