@@ -234,21 +234,19 @@ struct Expect {
   std::vector<Point> lastHits;  // where a search that found this screen last hit (page pixels)
 };
 
-Point Centre(const gp::Box& b) { return gp::ToRect(b).Centre(); }
-
 Expect ExpectFor(int kind, int gem) {
   switch (kind) {
-    case 1: return {1, Centre(gp::kT227), {Centre(gp::kT227)}};
-    case 2: return {2, Centre(gp::kT223), {Centre(gp::kT223)}};
-    case 3: return {3, Centre(gp::kT220), {Centre(gp::kT220)}};
-    case 4: return {4, Centre(gp::kT985), {Centre(gp::kT985)}};
-    case 5: return {5, Centre(gp::kT215), {Centre(gp::kT215)}};
+    case 1: return {1, gp::kT227.Centre(), {gp::kT227.Centre()}};
+    case 2: return {2, gp::kT223.Centre(), {gp::kT223.Centre()}};
+    case 3: return {3, gp::kT220.Centre(), {gp::kT220.Centre()}};
+    case 4: return {4, gp::kT985.Centre(), {gp::kT985.Centre()}};
+    case 5: return {5, gp::kT215.Centre(), {gp::kT215.Centre()}};
     case 6: {
       const int size = Template(gem).W();
       const Point c{gp::kGemX + size / 2, gp::kGemY + size / 2};
       return {6, c, {c}};
     }
-    default: return {7, {gp::kAX, gp::kAY}, {Centre(gp::kT228), Centre(gp::kT157)}};
+    default: return {7, {gp::kAX, gp::kAY}, {gp::kT228.Centre(), gp::kT157.Centre()}};
   }
 }
 
@@ -272,7 +270,7 @@ struct Detector {
   int tolerance;
   std::vector<int> ids;
   double pct;  // < 0: strict
-  gp::Box button;
+  Rect button;
   bool slide;  // press and slide (else tap)
   std::optional<Rect> extra = {};  // kind 6: 981's own rectangle
 };
@@ -310,7 +308,7 @@ std::optional<Point> RunDetector(Log& log, const Picture& pic, const Detector& d
   }
   log.Check(hit.has_value(), Str("%s: %s found", where.c_str(), d.name));
   if (!hit) return hit;
-  const Rect b = gp::ToRect(d.button).Translated(offset.x, offset.y);
+  const Rect b = d.button.Translated(offset.x, offset.y);
   // A tap lands within 3 pixels of the hit; a press and slide starts on the hit and ends 15
   // pixels right of it, which the page takes as a click while it ends near the button.
   const bool onButton = b.Contains({hit->x - 3, hit->y - 3}) && b.Contains({hit->x + 3, hit->y + 3}) &&
@@ -393,7 +391,7 @@ void CheckRack(Log& log, const Picture& pic, const Reader& reader, Point A, cons
   for (int k = 0; k < 7 && g < glyphs.size(); ++k) {
     if (!(k < static_cast<int>(slotText.size()) && slotText[k] >= 'a' && slotText[k] <= 'z')) continue;
     const tw::TextRecog::Glyph& glyph = glyphs[g++];
-    const Rect tile = gp::ToRect(gp::RackTile(k)).Translated(A.x - gp::kAX, A.y - gp::kAY);
+    const Rect tile = gp::RackTile(k).Translated(A.x - gp::kAX, A.y - gp::kAY);
     // The box has an empty column on each side of the ink.
     const int left = glyph.box.left + 1, right = glyph.box.right - 1;
     log.Check(left >= tile.left && right <= tile.right, Str("%s: rack glyph %zu lies on tile %d", where.c_str(), g - 1, k));

@@ -38,7 +38,6 @@
 
 namespace {
 
-using gp::Box;
 
 // ---- Fonts ---------------------------------------------------------------------------------
 
@@ -140,8 +139,8 @@ QColor Shade(const QColor& c, int delta) {
 
 // ---- Drawing helpers -------------------------------------------------------------------------
 
-QRectF F(const Box& b) { return QRectF(b.x, b.y, b.w, b.h); }
-QRect R(const Box& b) { return QRect(b.x, b.y, b.w, b.h); }
+QRectF F(const tw::Rect& b) { return QRectF(b.left, b.top, b.Width(), b.Height()); }
+QRect R(const tw::Rect& b) { return QRect(b.left, b.top, b.Width(), b.Height()); }
 
 QLinearGradient Vertical(const QRectF& r, const QColor& top, const QColor& bottom) {
   QLinearGradient g(r.topLeft(), r.bottomLeft());
@@ -188,7 +187,7 @@ QImage NewScreen() {
 
 // The bare backdrop under `box`: what a lit plate or lamp is drawn over, so that the rounded
 // corners of its unlit look never show through.
-QImage Fresh(const Box& box) { return NewScreen().copy(box.x, box.y, box.w, box.h); }
+QImage Fresh(const tw::Rect& box) { return NewScreen().copy(box.left, box.top, box.Width(), box.Height()); }
 
 // ---- Buttons ---------------------------------------------------------------------------------
 
@@ -211,10 +210,10 @@ using Content = std::function<void(QPainter&, const QRectF&, const ButtonLook&)>
 
 // Draws a button over a copy of what lies under it, so the rounded corners blend into the
 // screen exactly as they will on the page.
-QImage Button(const QImage& screen, const Box& box, const ButtonLook& look, double radius, const Content& content) {
+QImage Button(const QImage& screen, const tw::Rect& box, const ButtonLook& look, double radius, const Content& content) {
   QImage image = screen.copy(R(box));
   QPainter p(&image);
-  const QRectF r(0, 0, box.w, box.h);
+  const QRectF r(0, 0, box.Width(), box.Height());
   Panel(p, r, radius, Vertical(r, look.top, look.bottom), look.outline, Shade(look.top, 28));
   if (content) content(p, r.adjusted(1, 1, -1, -1), look);
   return image;
@@ -545,26 +544,27 @@ void Board(QPainter& p) {
   p.save();
   p.setClipRect(frame.adjusted(3, 3, -3, -3));
   for (int i = 0; i < 40; ++i) {
-    const int y = gp::kFrame.y + 6 + i * 12 + (i * 7) % 5;
+    const int y = gp::kFrame.top + 6 + i * 12 + (i * 7) % 5;
     p.setPen(QColor(120, 60, 20, 26 + (i * 13) % 20));
-    p.drawLine(gp::kFrame.x, y, gp::kFrame.Right(), y + (i % 3) - 1);
+    p.drawLine(gp::kFrame.left, y, gp::kFrame.right, y + (i % 3) - 1);
   }
   p.restore();
-  for (const QPointF c : {QPointF(gp::kFrame.x + 9.5, gp::kFrame.y + 9.5), QPointF(gp::kFrame.Right() - 8.5, gp::kFrame.y + 9.5),
-                          QPointF(gp::kFrame.x + 9.5, gp::kFrame.Bottom() - 8.5),
-                          QPointF(gp::kFrame.Right() - 8.5, gp::kFrame.Bottom() - 8.5)})
+  for (const QPointF c : {QPointF(gp::kFrame.left + 9.5, gp::kFrame.top + 9.5),
+                          QPointF(gp::kFrame.right - 8.5, gp::kFrame.top + 9.5),
+                          QPointF(gp::kFrame.left + 9.5, gp::kFrame.bottom - 8.5),
+                          QPointF(gp::kFrame.right - 8.5, gp::kFrame.bottom - 8.5)})
     Rivet(p, c);
 
   // The well under the cells, whose colour shows in the one-pixel gaps between them.
-  const Box first = gp::Cell(0, 0), last = gp::Cell(14, 14);
-  const QRect well(first.x - 2, first.y - 2, last.Right() - first.x + 5, last.Bottom() - first.y + 5);
+  const tw::Rect first = gp::Cell(0, 0), last = gp::Cell(14, 14);
+  const QRect well(first.left - 2, first.top - 2, last.right - first.left + 5, last.bottom - first.top + 5);
   p.fillRect(well, QColor(74, 40, 18));
   p.fillRect(well.adjusted(1, 1, -1, -1), QColor(122, 80, 46));
 
   const QFont labelFont = Font(10, true);
   for (int r = 0; r < 15; ++r) {
     for (int c = 0; c < 15; ++c) {
-      const Box cell = gp::Cell(r, c);
+      const tw::Rect cell = gp::Cell(r, c);
       const Premium look = PremiumLook(tw::PremiumAt(r, c));
       const QRect q = R(cell);
       p.fillRect(q, look.fill);
@@ -573,9 +573,9 @@ void Board(QPainter& p) {
       p.fillRect(q.left(), q.bottom(), q.width(), 1, Shade(look.fill, -16));
       p.fillRect(q.right(), q.top(), 1, q.height(), Shade(look.fill, -16));
       if (r == tw::kCentre && c == tw::kCentre) {
-        Star(p, QPointF(cell.x + 14.5, cell.y + 15), 10.5, 4.4, QColor(178, 60, 52));
+        Star(p, QPointF(cell.left + 14.5, cell.top + 15), 10.5, 4.4, QColor(178, 60, 52));
       } else if (*look.text) {
-        TextCentred(p, QRectF(cell.x, cell.y, 29, 29), look.text, labelFont, look.label);
+        TextCentred(p, QRectF(cell.left, cell.top, 29, 29), look.text, labelFont, look.label);
       }
     }
   }
@@ -586,17 +586,17 @@ void RackTray(QPainter& p) {
   Panel(p, tray, 6, Vertical(tray, QColor(140, 86, 46), QColor(118, 70, 36)), QColor(86, 50, 24),
         QColor(170, 116, 70));
   // The ledge the tiles stand on.
-  const QRectF ledge(tray.left() + 1, gp::RackTile(0).Bottom() + 1, tray.width() - 2, tray.bottom() - gp::RackTile(0).Bottom() - 1);
+  const QRectF ledge(tray.left() + 1, gp::RackTile(0).bottom + 1, tray.width() - 2, tray.bottom() - gp::RackTile(0).bottom - 1);
   p.fillRect(ledge, Vertical(ledge, QColor(176, 118, 68), QColor(146, 94, 52)));
   p.fillRect(QRectF(ledge.left(), ledge.top(), ledge.width(), 1), QColor(200, 146, 92));
   // Shallow hollows where the tiles stand, identical in every slot.
   for (int k = 0; k < 7; ++k) {
-    const Box t = gp::RackTile(k);
+    const tw::Rect t = gp::RackTile(k);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(104, 60, 30), 1));
     p.setBrush(QColor(128, 78, 40));
-    p.drawRoundedRect(QRectF(t.x + 3.5, t.y + 3.5, t.w - 7, t.h - 7), 4, 4);
+    p.drawRoundedRect(QRectF(t.left + 3.5, t.top + 3.5, t.Width() - 7, t.Height() - 7), 4, 4);
     p.restore();
   }
 }
@@ -607,14 +607,14 @@ QImage BoardScreenBackground() {
   // Logo.
   {
     const QRectF r = F(gp::kLogo);
-    const QRect tile(gp::kLogo.x + 4, gp::kLogo.y + 10, 29, 29);
+    const QRect tile(gp::kLogo.left + 4, gp::kLogo.top + 10, 29, 29);
     p.drawImage(tile.topLeft(), BoardTile('T', false));
-    Text(p, tile.right() + 8, gp::kLogo.y + 26, "Tile", Font(21, true, true), QColor(252, 236, 200));
-    Text(p, tile.right() + 8, gp::kLogo.y + 44, "Practice", Font(15, true, true), QColor(252, 236, 200));
+    Text(p, tile.right() + 8, gp::kLogo.top + 26, "Tile", Font(21, true, true), QColor(252, 236, 200));
+    Text(p, tile.right() + 8, gp::kLogo.top + 44, "Practice", Font(15, true, true), QColor(252, 236, 200));
     (void)r;
   }
   // Both name plates, off; the page draws the one whose turn it is lit.
-  for (const Box& plate : {gp::kPlayerPlate, gp::kOpponentPlate}) {
+  for (const tw::Rect& plate : {gp::kPlayerPlate, gp::kOpponentPlate}) {
     const QRectF r = F(plate);
     Panel(p, r, 6, Vertical(r, QColor(72, 80, 102), QColor(58, 64, 84)), QColor(34, 38, 52), QColor(98, 108, 134));
   }
@@ -628,23 +628,25 @@ QImage BoardScreenBackground() {
       Text(p, r.left() + 10, y, text, head, kPanelHead);
       p.fillRect(QRectF(r.left() + 10, y + 4, r.width() - 20, 1), kPanelEdge);
     };
-    heading(gp::kRightPanel.y + 20, "TILES IN THE BAG");
-    heading(gp::kT157.y - 20, "YOUR OPPONENT");
-    heading(gp::kT157.y + 48, "MOVES");
+    heading(gp::kRightPanel.top + 20, "TILES IN THE BAG");
+    heading(gp::kT157.top - 20, "YOUR OPPONENT");
+    heading(gp::kT157.top + 48, "MOVES");
     PlusIcon(p, F(gp::kT157));
-    p.fillRect(QRectF(r.left() + 10, gp::kRightPanel.Bottom() - 34, r.width() - 20, 1), kPanelEdge);
+    p.fillRect(QRectF(r.left() + 10, gp::kRightPanel.bottom - 34, r.width() - 20, 1), kPanelEdge);
   }
   RackTray(p);
   // Button captions and the lamp, off.
   const QFont caption = Font(10, true);
-  TextCentred(p, QRectF(gp::kListButton.x - 10, gp::kListButton.Bottom() + 3, gp::kListButton.w + 20, 12), "PASS", caption, kMuted);
-  TextCentred(p, QRectF(gp::kRecallButton.x - 10, gp::kRecallButton.Bottom() + 2, gp::kRecallButton.w + 20, 12), "RECALL", caption, kMuted);
+  TextCentred(p, QRectF(gp::kListButton.left - 10, gp::kListButton.bottom + 3, gp::kListButton.Width() + 20, 12), "PASS",
+              caption, kMuted);
+  TextCentred(p, QRectF(gp::kRecallButton.left - 10, gp::kRecallButton.bottom + 2, gp::kRecallButton.Width() + 20, 12),
+              "RECALL", caption, kMuted);
   {
     const QRectF r = F(gp::kTurnLamp);
     Panel(p, r, 8, Vertical(r, QColor(62, 68, 84), QColor(50, 56, 70)), QColor(30, 34, 44), QColor(80, 88, 106));
     TextCentred(p, r, "WAIT", Font(11, true), QColor(130, 138, 156));
   }
-  TextCentred(p, QRectF(gp::kRack.x, gp::kRack.Bottom() + 4, gp::kRack.w, 14),
+  TextCentred(p, QRectF(gp::kRack.left, gp::kRack.bottom + 4, gp::kRack.Width(), 14),
               "Drag tiles onto the board, then press Play.", Font(11, false), kMuted);
   return image;
 }
@@ -671,10 +673,10 @@ QImage TableChoiceScreen() {  // kind 1
   // The dark grey text runs through the rectangle the assistant checks for this grey.
   const QFont body = Font(14, false);
   const int x = static_cast<int>(inner.left()) + 24;
-  Text(p, x, gp::kGreyCheck1.y + 22, "How would you like to play this game?", body, grey);
-  Text(p, x, gp::kGreyCheck1.y + 44, "Classic: no clock, take all the time you need.", body, grey);
-  Text(p, x, gp::kGreyCheck1.y + 66, "Blitz: three minutes a side (coming soon).", body, grey);
-  const QRectF blitz(gp::kButton1.x - 170, gp::kButton1.y, 150, gp::kButton1.h);
+  Text(p, x, gp::kGreyCheck1.top + 22, "How would you like to play this game?", body, grey);
+  Text(p, x, gp::kGreyCheck1.top + 44, "Classic: no clock, take all the time you need.", body, grey);
+  Text(p, x, gp::kGreyCheck1.top + 66, "Blitz: three minutes a side (coming soon).", body, grey);
+  const QRectF blitz(gp::kButton1.left - 170, gp::kButton1.top, 150, gp::kButton1.Height());
   Panel(p, blitz, 6, Vertical(blitz, kGreyButton.top, kGreyButton.bottom), kGreyButton.outline);
   TextCentred(p, blitz, "Blitz", Font(16, true), kGreyButton.ink);
   return image;
@@ -688,12 +690,12 @@ QImage AdvertScreen() {  // kind 2
   Text(p, 40, 108, "Your game continues", body, kLight);
   Text(p, 40, 126, "after this message.", body, kLight);
   Text(p, 40, 160, "Thanks for playing!", body, kMuted);
-  const QRectF controls(40, gp::kButton2.y - 40, gp::kButton2.Right() + 18 - 40, gp::kT223.Bottom() + 26 - (gp::kButton2.y - 40));
+  const QRectF controls(40, gp::kButton2.top - 40, gp::kButton2.right + 18 - 40, gp::kT223.bottom + 26 - (gp::kButton2.top - 40));
   Panel(p, controls, 10, QColor(50, 58, 82), QColor(70, 80, 108));
-  Text(p, 56, gp::kButton2.y - 16, "SKIP THE AD", Font(10, true), kMuted);
-  Text(p, 56, gp::kButton2.y + 20, "Back to the game", Font(14, true), kLight);
-  Text(p, 56, gp::kT223.y + 14, "Close the ad", Font(13, false), kLight);
-  p.fillRect(QRectF(56, (gp::kButton2.Bottom() + gp::kT223.y) / 2.0, controls.width() - 32, 1), QColor(70, 80, 108));
+  Text(p, 56, gp::kButton2.top - 16, "SKIP THE AD", Font(10, true), kMuted);
+  Text(p, 56, gp::kButton2.top + 20, "Back to the game", Font(14, true), kLight);
+  Text(p, 56, gp::kT223.top + 14, "Close the ad", Font(13, false), kLight);
+  p.fillRect(QRectF(56, (gp::kButton2.bottom + gp::kT223.top) / 2.0, controls.width() - 32, 1), QColor(70, 80, 108));
 
   // The advertisement: an invented berry soda, in purples and creams.
   const QRectF ad(340, 50, 470, 500);
@@ -751,24 +753,24 @@ QImage LobbyScreen() {  // kind 3
   p.setBrush(Vertical(panel, QColor(34, 86, 176), QColor(22, 58, 134)));
   p.drawRoundedRect(panel.adjusted(4, 4, -4, -4), 9, 9);
   p.setRenderHint(QPainter::Antialiasing, false);
-  const int x = gp::kPanel3.x + 36;
-  Text(p, x, gp::kPanel3.y + 58, "Next game", Font(28, true, true), Qt::white);
-  Text(p, x, gp::kPanel3.y + 88, "A new table is ready for you.", Font(15, false), QColor(214, 228, 250));
+  const int x = gp::kPanel3.left + 36;
+  Text(p, x, gp::kPanel3.top + 58, "Next game", Font(28, true, true), Qt::white);
+  Text(p, x, gp::kPanel3.top + 88, "A new table is ready for you.", Font(15, false), QColor(214, 228, 250));
   const QFont label = Font(13, true), value = Font(14, false);
   const QColor labelInk(160, 190, 236), valueInk(Qt::white);
   const char* rows[][2] = {{"Opponent", ""}, {"Board", "Classic, 15 x 15"}, {"Word list", "Practice list"}, {"Rack", "7 tiles"}};
   for (int i = 0; i < 4; ++i) {
-    Text(p, x, gp::kPanel3.y + 150 + 34 * i, rows[i][0], label, labelInk);
-    Text(p, x + 120, gp::kPanel3.y + 150 + 34 * i, rows[i][1], value, valueInk);
+    Text(p, x, gp::kPanel3.top + 150 + 34 * i, rows[i][0], label, labelInk);
+    Text(p, x + 120, gp::kPanel3.top + 150 + 34 * i, rows[i][1], value, valueInk);
   }
   // A word laid out in tiles, as a greeting.
   const QString word = "READY";
-  const int tilesLeft = gp::kPanel3.x + (gp::kPanel3.w - (5 * 58 - 6)) / 2;
+  const int tilesLeft = gp::kPanel3.left + (gp::kPanel3.Width() - (5 * 58 - 6)) / 2;
   for (int i = 0; i < word.size(); ++i) {
-    const QRect at(tilesLeft + i * 58, gp::kPanel3.y + 310, gp::kRackTile, gp::kRackTile);
+    const QRect at(tilesLeft + i * 58, gp::kPanel3.top + 310, gp::kRackTile, gp::kRackTile);
     p.drawImage(at.topLeft(), RackTile(image.copy(at), word[i]));
   }
-  Text(p, x, gp::kButton3.y + 24, "Press Next when you are ready to play.", Font(13, false), QColor(200, 216, 244));
+  Text(p, x, gp::kButton3.top + 24, "Press Next when you are ready to play.", Font(13, false), QColor(200, 216, 244));
   return image;
 }
 
@@ -778,11 +780,11 @@ QImage StillThereScreen() {  // kind 4
   const QRectF card = F(gp::kCard4);
   Panel(p, card, 12, QColor(250, 247, 240), QColor(180, 172, 156), Qt::white);
   p.fillRect(QRectF(card.left() + 1, card.top() + 58, card.width() - 2, 1), QColor(222, 214, 198));
-  Text(p, gp::kCard4.x + 28, gp::kCard4.y + 38, "Are you still there?", Font(22, true, true), QColor(60, 52, 44));
+  Text(p, gp::kCard4.left + 28, gp::kCard4.top + 38, "Are you still there?", Font(22, true, true), QColor(60, 52, 44));
   AlertIcon(p, F(gp::kT985));
   const QFont body = Font(15, false);
   const QColor ink(70, 66, 60);
-  const int x = gp::kCard4.x + 40;
+  const int x = gp::kCard4.left + 40;
   Text(p, x, 150, "You have not moved for a while.", body, ink);
   Text(p, x, 176, "Tables are held for players who are away", body, ink);
   Text(p, x, 202, "for a few minutes only.", body, ink);
@@ -803,10 +805,10 @@ QImage GameOverScreen() {  // kind 5
   TextCentred(p, QRectF(card.left(), card.top() + 20, card.width(), 40), "Game over", Font(30, true, true), QColor(60, 52, 44));
   p.fillRect(QRectF(card.left() + 40, card.top() + 74, card.width() - 80, 1), QColor(222, 214, 198));
   // The statistics box in which the clock sits.
-  const QRectF stats(gp::kT215.x - 16, gp::kT215.y - 12, 96, 44);
+  const QRectF stats(gp::kT215.left - 16, gp::kT215.top - 12, 96, 44);
   Panel(p, stats, 6, QColor(236, 232, 222), QColor(206, 198, 182));
   ClockIcon(p, F(gp::kT215));
-  Text(p, gp::kT215.x - 16, static_cast<int>(stats.top()) - 8, "GAME TIME", Font(10, true), QColor(140, 130, 116));
+  Text(p, gp::kT215.left - 16, static_cast<int>(stats.top()) - 8, "GAME TIME", Font(10, true), QColor(140, 130, 116));
   Text(p, 190, 460, "Play again?", Font(15, true), QColor(90, 84, 76));
   return image;
 }
@@ -816,13 +818,13 @@ QImage GemScreen() {  // kind 6
   QPainter p(&image);
   const QRectF card = F(gp::kCard6);
   Panel(p, card, 12, QColor(250, 247, 240), QColor(180, 172, 156), Qt::white);
-  Text(p, gp::kCard6.x + 28, gp::kCard6.y + 42, "Daily reward", Font(24, true, true), QColor(60, 52, 44));
-  Text(p, gp::kCard6.x + 28, gp::kCard6.y + 72, "Thanks for playing today!", Font(15, false), QColor(90, 84, 76));
+  Text(p, gp::kCard6.left + 28, gp::kCard6.top + 42, "Daily reward", Font(24, true, true), QColor(60, 52, 44));
+  Text(p, gp::kCard6.left + 28, gp::kCard6.top + 72, "Thanks for playing today!", Font(15, false), QColor(90, 84, 76));
   Text(p, gp::kGemX - 44, gp::kGemY - 10, "YOUR GEMS", Font(10, true), QColor(140, 130, 116));
   // Three large gems on the left, the same cut as the small ones, drawn big.
   for (int i = 0; i < 3; ++i) {
     p.save();
-    p.translate(gp::kCard6.x + 40 + i * 56, 150);
+    p.translate(gp::kCard6.left + 40 + i * 56, 150);
     p.scale(48.0 / 19, 48.0 / 19);
     GemIcon(p, QRectF(0, 0, 19, 19), 982);
     p.restore();
@@ -905,14 +907,14 @@ struct Output {
   }
 };
 
-QString JsBox(const Box& b) { return QString("[%1, %2, %3, %4]").arg(b.x).arg(b.y).arg(b.w).arg(b.h); }
+QString JsBox(const tw::Rect& b) { return QString("[%1, %2, %3, %4]").arg(b.left).arg(b.top).arg(b.Width()).arg(b.Height()); }
 
 // A button of the page: a face per state, and for the normal and hover faces the template cut
 // from them at `normalCut` and `hoverCut` (relative to the button).
 struct ButtonSpec {
   QString name;
   int screen;
-  Box box;
+  tw::Rect box;
   ButtonLook normal, hover;
   double radius;
   Content content;
@@ -930,15 +932,16 @@ QString MakeButton(Output& out, const QImage& screen, const ButtonSpec& b) {
   if (b.hoverId) out.Template(b.hoverId, hover.copy(b.hoverCut));
   if (b.hasDisabled) out.Picture(b.name + "-disabled.png", Button(screen, b.box, kGreyButton, b.radius, b.content));
   QString js = QString("    %1: {screen: %2, box: %3, disabled: %4,\n").arg(b.name).arg(b.screen).arg(JsBox(b.box)).arg(b.hasDisabled ? "true" : "false");
-  js += QString("      normalTemplate: %1, hoverTemplate: %2},\n")
-            .arg(b.normalId ? QString("{id: %1, at: [%2, %3]}").arg(b.normalId).arg(b.box.x + b.normalCut.x()).arg(b.box.y + b.normalCut.y()) : "null")
-            .arg(b.hoverId ? QString("{id: %1, at: [%2, %3]}").arg(b.hoverId).arg(b.box.x + b.hoverCut.x()).arg(b.box.y + b.hoverCut.y()) : "null");
+  const auto at = [&](int id, const QRect& cut) {
+    return id ? QString("{id: %1, at: [%2, %3]}").arg(id).arg(b.box.left + cut.x()).arg(b.box.top + cut.y()) : QString("null");
+  };
+  js += QString("      normalTemplate: %1, hoverTemplate: %2},\n").arg(at(b.normalId, b.normalCut), at(b.hoverId, b.hoverCut));
   return js;
 }
 
 // The cut of a w x h template around part of a button's label, relative to the button.
-QRect LabelCut(const Box& box, const QString& text, int skip, const QString& part, const QFont& font, int w, int h) {
-  return AroundInk(PartInk(QRectF(1, 1, box.w - 2, box.h - 2), text, skip, part, font), w, h);
+QRect LabelCut(const tw::Rect& box, const QString& text, int skip, const QString& part, const QFont& font, int w, int h) {
+  return AroundInk(PartInk(QRectF(1, 1, box.Width() - 2, box.Height() - 2), text, skip, part, font), w, h);
 }
 
 bool Run(const QString& root) {
@@ -988,7 +991,7 @@ bool Run(const QString& root) {
   for (int i = 0; i < 4; ++i) {
     QImage with = screens[5].copy();
     QPainter p(&with);
-    const Box box{gp::kGemX, gp::kGemY, gemSize[i], gemSize[i]};
+    const tw::Rect box = tw::RectFromExtent(gp::kGemX, gp::kGemY, gemSize[i], gemSize[i]);
     GemIcon(p, F(box), gems[i]);
     p.end();
     out.Template(gems[i], with.copy(R(box)));
@@ -1001,14 +1004,14 @@ bool Run(const QString& root) {
     out.Template(988, house);
   }
   s << "  screenTemplates: {\n"
-    << "    1: [{id: 227, at: [" << gp::kT227.x << ", " << gp::kT227.y << "]}],\n"
-    << "    2: [{id: 223, at: [" << gp::kT223.x << ", " << gp::kT223.y << "], hover: 224}],\n"
-    << "    3: [{id: 220, at: [" << gp::kT220.x << ", " << gp::kT220.y << "]}],\n"
-    << "    4: [{id: 985, at: [" << gp::kT985.x << ", " << gp::kT985.y << "]}],\n"
-    << "    5: [{id: 215, at: [" << gp::kT215.x << ", " << gp::kT215.y << "]}],\n"
+    << "    1: [{id: 227, at: [" << gp::kT227.left << ", " << gp::kT227.top << "]}],\n"
+    << "    2: [{id: 223, at: [" << gp::kT223.left << ", " << gp::kT223.top << "], hover: 224}],\n"
+    << "    3: [{id: 220, at: [" << gp::kT220.left << ", " << gp::kT220.top << "]}],\n"
+    << "    4: [{id: 985, at: [" << gp::kT985.left << ", " << gp::kT985.top << "]}],\n"
+    << "    5: [{id: 215, at: [" << gp::kT215.left << ", " << gp::kT215.top << "]}],\n"
     << "    6: [],\n"
-    << "    7: [{id: 228, at: [" << gp::kT228.x << ", " << gp::kT228.y << "]}, {id: 157, at: [" << gp::kT157.x << ", "
-    << gp::kT157.y << "]}]\n  },\n";
+    << "    7: [{id: 228, at: [" << gp::kT228.left << ", " << gp::kT228.top << "]}, {id: 157, at: [" << gp::kT157.left << ", "
+    << gp::kT157.top << "]}]\n  },\n";
 
   // Buttons.
   s << "  buttons: {\n";
@@ -1019,11 +1022,11 @@ bool Run(const QString& root) {
     s << MakeButton(out, board, play);
 
     ButtonSpec recall{"recall", 7, gp::kRecallButton, kTeal, kTealHover, 7, RecallIcon, 173, 174, {}, {}, true};
-    recall.normalCut = recall.hoverCut = QRect((recall.box.w - 25) / 2, (recall.box.h - 25) / 2, 25, 25);
+    recall.normalCut = recall.hoverCut = QRect((recall.box.Width() - 25) / 2, (recall.box.Height() - 25) / 2, 25, 25);
     s << MakeButton(out, board, recall);
 
     ButtonSpec list{"list", 7, gp::kListButton, kTeal, kTealHover, 6, ListIcon, 225, 226, {}, {}, true};
-    list.normalCut = list.hoverCut = QRect((list.box.w - 25) / 2, (list.box.h - 20) / 2, 25, 20);
+    list.normalCut = list.hoverCut = QRect((list.box.Width() - 25) / 2, (list.box.Height() - 20) / 2, 25, 20);
     s << MakeButton(out, board, list);
 
     // The notice's Close button lies over the notice box, so its face is drawn over the box.
@@ -1046,7 +1049,7 @@ bool Run(const QString& root) {
     s << MakeButton(out, screens[0], classic);
 
     ButtonSpec resume{"continue", 2, gp::kButton2, kBlue, kBlueHover, 15, TriangleIcon, 167, 168, {}, {}, false};
-    resume.normalCut = resume.hoverCut = QRect((resume.box.w - 21) / 2, (resume.box.h - 22) / 2, 21, 22);
+    resume.normalCut = resume.hoverCut = QRect((resume.box.Width() - 21) / 2, (resume.box.Height() - 22) / 2, 21, 22);
     s << MakeButton(out, screens[1], resume);
 
     const QFont nextFont = Font(17, true);
@@ -1116,7 +1119,7 @@ bool Run(const QString& root) {
     << "  plus: " << JsBox(gp::kPlusButton) << ",\n"
     << "  frame: " << JsBox(gp::kFrame) << ",\n"
     << "  rack: " << JsBox(gp::kRack) << ",\n"
-    << "  stats5: " << JsBox(Box{gp::kT215.x - 16, gp::kT215.y - 12, 96, 44}) << ",\n"
+    << "  stats5: " << JsBox(tw::RectFromExtent(gp::kT215.left - 16, gp::kT215.top - 12, 96, 44)) << ",\n"
     << "  cards: {1: " << JsBox(gp::kPanel1) << ", 3: " << JsBox(gp::kPanel3) << ", 4: " << JsBox(gp::kCard4) << ", 5: "
     << JsBox(gp::kCard5) << ", 6: " << JsBox(gp::kCard6) << "},\n";
 
@@ -1143,7 +1146,7 @@ bool Run(const QString& root) {
   }
   s << "  boardTiles: {file: \"board-tiles.png\", size: 29, letterRow: 0, blankRow: 1, faceColumn: 26},\n"
     << "  rackTiles: {file: \"rack-tiles.png\", size: " << gp::kRackTile << ", faceColumn: 26, first: ["
-    << gp::RackTile(0).x << ", " << gp::RackTile(0).y << "], pitch: 59},\n";
+    << gp::RackTile(0).left << ", " << gp::RackTile(0).top << "], pitch: 59},\n";
 
   // Fonts.
   s << "  fontChars: \"";
