@@ -1,11 +1,14 @@
 // tw_check_practice: looks at a screenshot of the practice page the way the assistant will,
 // and says whether it would find what it must, where it must.
 //
-//   tw_check_practice --templates DIR [--jobs N] [--verbose] {--kind K [options] SHOT.png}...
+//   tw_check_practice --templates DIR [--jobs N] [--verbose] [--pictures-on-stdin]
+//                     {--kind K [options] SHOT.png}...
 //
 // Each group of options applies to the picture named after it, so one run checks many
 // pictures, on N threads (default 1); the report comes out in the order of the pictures, and
-// --verbose puts the checks that hold in it too. The options of a picture:
+// --verbose puts the checks that hold in it too. With --pictures-on-stdin a picture is read
+// only when a line of the standard input names it (as take_shots.mjs prints each picture it has
+// written), so the checks run while the screenshots are being taken. The options of a picture:
 //     --gem ID          (kind 6) the gem the shot shows
 //     --wide            (kind 6) the shot shows the wide "Collect all" bar
 //     --board ROWS      (kind 7) the position: 15 rows joined by "/", "." empty, "a".."z" a
@@ -29,6 +32,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -520,54 +524,122 @@ struct Shot {
   Options options;
   std::string path;
   Picture picture;
+  size_t firstUnit = 0;  // its framings are the units firstUnit, firstUnit + 1, ...
+  bool loaded = false;   // set under the runner's lock once the picture is read
 };
 
 // One piece of work: one framing of one picture (the margins ride with the first).
 struct Unit {
-  const Shot* shot;
+  Shot* shot;
   size_t frame;
 };
 
-// Runs the units on `jobs` threads and hands each unit's log to `print` in the units' order,
-// as soon as it and every unit before it are done.
-template <typename Print>
-void RunUnits(const std::vector<Unit>& units, int jobs, Print print) {
-  std::vector<std::optional<Log>> logs(units.size());
-  std::mutex mutex;
-  std::condition_variable done;
-  size_t next = 0;
-  auto work = [&] {
+// The units run on worker threads as soon as their picture is loaded; the report is printed in
+// the units' order, each unit's as soon as it and every unit before it are done.
+class Runner {
+ public:
+  explicit Runner(std::vector<Shot>& shots) : shots_(shots) {
+    for (Shot& shot : shots) {
+      shot.firstUnit = units_.size();
+      for (size_t f = 0; f < shot.options.frames.size(); ++f) units_.push_back({&shot, f});
+    }
+    logs_.resize(units_.size());
+  }
+
+  // Loads the picture at `path` and lets its units run; false (and the reason in `error`) when
+  // the path names no picture of the run or the picture cannot be read.
+  bool Load(const std::string& path, std::string& error) {
+    const auto it = std::find_if(shots_.begin(), shots_.end(), [&](const Shot& s) { return s.path == path; });
+    if (it == shots_.end()) {
+      error = path + " is not one of the pictures to check";
+      return false;
+    }
+    // Only the feeder loads pictures, so it may read `picture` without the lock.
+    Picture& pic = it->picture;
+    if (!pic.image.Empty()) return true;
+    if (!tw::ReadPng(path, pic.image, &error)) return false;
+    if (pic.W() < gp::kCanvasW || pic.H() < gp::kCanvasH) {
+      error = Str("%s is %d x %d, smaller than the game", path.c_str(), pic.W(), pic.H());
+      return false;
+    }
+    const std::lock_guard lock(mutex_);
+    it->loaded = true;
+    for (size_t f = 0; f < it->options.frames.size(); ++f) ready_.push_back(it->firstUnit + f);
+    changed_.notify_all();
+    return true;
+  }
+
+  // No more pictures will come: a unit still waiting for its picture can never run.
+  void EndOfPictures() {
+    const std::lock_guard lock(mutex_);
+    endOfPictures_ = true;
+    changed_.notify_all();
+  }
+
+  // Runs the units on `jobs` threads while `feed` loads the pictures, and prints the report.
+  // Returns the number of failed checks, or -1 when a picture never came.
+  template <typename Feed>
+  int Run(int jobs, Feed feed) {
+    std::vector<std::jthread> workers;
+    for (int j = 0; j < jobs; ++j) workers.emplace_back([this] { Work(); });
+    std::jthread feeder(feed);
+    int failures = 0, shotFailures = 0;
+    for (size_t k = 0; k < units_.size(); ++k) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return logs_[k].has_value() || (endOfPictures_ && !units_[k].shot->loaded); });
+      if (!logs_[k]) {
+        std::fprintf(stderr, "tw_check_practice: %s never came\n", units_[k].shot->path.c_str());
+        return -1;
+      }
+      const Log log = std::move(*logs_[k]);
+      lock.unlock();
+      std::fputs(log.text.c_str(), stdout);
+      shotFailures += log.failures;
+      const Shot& shot = *units_[k].shot;
+      if (units_[k].frame + 1 < shot.options.frames.size()) continue;
+      std::printf("%s: %s\n", shot.path.c_str(), shotFailures ? Str("%d checks failed", shotFailures).c_str() : "all checks hold");
+      std::fflush(stdout);
+      failures += shotFailures;
+      shotFailures = 0;
+    }
+    return failures;
+  }
+
+ private:
+  void Work() {
     for (;;) {
       size_t k;
       {
-        const std::lock_guard lock(mutex);
-        if (next == units.size()) return;
-        k = next++;
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !ready_.empty() || endOfPictures_; });
+        if (ready_.empty()) return;
+        k = ready_.front();
+        ready_.pop_front();
       }
       Log log;
-      const Shot& shot = *units[k].shot;
-      CheckFraming(log, shot.picture, shot.options, shot.options.frames[units[k].frame]);
-      if (units[k].frame == 0 && shot.options.margins) PrintMargins(log, shot.picture, shot.options);
-      {
-        const std::lock_guard lock(mutex);
-        logs[k] = std::move(log);
-      }
-      done.notify_all();
+      const Shot& shot = *units_[k].shot;
+      CheckFraming(log, shot.picture, shot.options, shot.options.frames[units_[k].frame]);
+      if (units_[k].frame == 0 && shot.options.margins) PrintMargins(log, shot.picture, shot.options);
+      const std::lock_guard lock(mutex_);
+      logs_[k] = std::move(log);
+      changed_.notify_all();
     }
-  };
-  std::vector<std::jthread> workers;
-  for (int j = 0; j < jobs; ++j) workers.emplace_back(work);
-  for (size_t k = 0; k < units.size(); ++k) {
-    std::unique_lock lock(mutex);
-    done.wait(lock, [&] { return logs[k].has_value(); });
-    const Log log = std::move(*logs[k]);
-    lock.unlock();
-    print(k, log);
   }
-}
+
+  std::vector<Shot>& shots_;
+  std::vector<Unit> units_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<size_t> ready_;
+  bool endOfPictures_ = false;
+  std::vector<std::optional<Log>> logs_;
+};
 
 [[noreturn]] void Usage() {
-  std::fprintf(stderr, "usage: tw_check_practice --templates DIR [--jobs N] [--verbose] {--kind K [options] SHOT.png}...\n");
+  std::fprintf(stderr,
+               "usage: tw_check_practice --templates DIR [--jobs N] [--verbose] [--pictures-on-stdin]\n"
+               "                         "
+               "{--kind K [options] SHOT.png}...\n");
   std::exit(2);
 }
 
@@ -578,6 +650,7 @@ int main(int argc, char* argv[]) {
   Options o;
   std::string templateDir;
   int jobs = 1;
+  bool picturesOnStdin = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -590,6 +663,7 @@ int main(int argc, char* argv[]) {
     if (a == "--templates") templateDir = next();
     else if (a == "--jobs") jobs = std::atoi(next().c_str());
     else if (a == "--verbose") verbose = true;
+    else if (a == "--pictures-on-stdin") picturesOnStdin = true;
     else if (a == "--kind") o.kind = std::atoi(next().c_str());
     else if (a == "--gem") o.gem = std::atoi(next().c_str());
     else if (a == "--wide") o.wide = true;
@@ -622,31 +696,34 @@ int main(int argc, char* argv[]) {
       return 2;
     }
   }
-  std::vector<Unit> units;
-  for (Shot& shot : shots) {
-    std::string error;
-    if (!tw::ReadPng(shot.path, shot.picture.image, &error)) {
-      std::fprintf(stderr, "tw_check_practice: %s\n", error.c_str());
-      return 2;
-    }
-    if (shot.picture.W() < gp::kCanvasW || shot.picture.H() < gp::kCanvasH) {
-      std::fprintf(stderr, "tw_check_practice: %s is %d x %d, smaller than the game\n", shot.path.c_str(), shot.picture.W(),
-                   shot.picture.H());
-      return 2;
-    }
-    for (size_t f = 0; f < shot.options.frames.size(); ++f) units.push_back({&shot, f});
-  }
 
-  int failures = 0, shotFailures = 0;
-  RunUnits(units, std::min<int>(jobs, static_cast<int>(units.size())), [&](size_t k, const Log& log) {
-    std::fputs(log.text.c_str(), stdout);
-    shotFailures += log.failures;
-    const Shot& shot = *units[k].shot;
-    if (units[k].frame + 1 < shot.options.frames.size()) return;
-    std::printf("%s: %s\n", shot.path.c_str(), shotFailures ? Str("%d checks failed", shotFailures).c_str() : "all checks hold");
+  Runner runner(shots);
+  // A picture that cannot be loaded ends the run: exit status 2, as for a bad command line.
+  auto fail = [](const std::string& error) {
+    std::fprintf(stderr, "tw_check_practice: %s\n", error.c_str());
     std::fflush(stdout);
-    failures += shotFailures;
-    shotFailures = 0;
+    std::_Exit(2);
+  };
+  const int failures = runner.Run(jobs, [&] {
+    std::string error;
+    if (picturesOnStdin) {
+      // Each line names a picture that has just been written (take_shots.mjs prints them so),
+      // so the checks run while the browser takes the next ones.
+      std::string line;
+      for (int c; (c = std::getchar()) != EOF;) {
+        if (c != '\n') {
+          line += static_cast<char>(c);
+          continue;
+        }
+        if (!line.empty() && !runner.Load(line, error)) fail(error);
+        line.clear();
+      }
+    } else {
+      for (const Shot& shot : shots)
+        if (!runner.Load(shot.path, error)) fail(error);
+    }
+    runner.EndOfPictures();
   });
+  if (failures < 0) return 2;
   return failures ? 1 : 0;
 }

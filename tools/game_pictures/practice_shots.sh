@@ -8,7 +8,8 @@
 # the other looks go into VARIANTS (default OUT). Fails when any check fails.
 #
 # One browser takes every screenshot (take_shots.mjs, with node; NODE names another node) and
-# one run of the checker checks them all, on as many threads as there are processors.
+# one run of the checker checks them all, on as many threads as there are processors, each
+# picture as soon as it is written.
 set -euo pipefail
 
 chromium=$1 checker=$2 root=$3 out=$4 variants=${5:-$4}
@@ -77,5 +78,5 @@ done
 shot "$variants/practice-6-hover.png" "screen=6&hover=collect" --kind 6 --gem 989
 shot "$variants/practice-6-wide.png" "screen=6&wide=1&gem=982" --kind 6 --gem 982 --wide
 
-"$node" "$here/take_shots.mjs" "$chromium" "$page" "${shots[@]}"
-"$checker" --templates "$root/resources/templates" --jobs "$(nproc)" "${checks[@]}"
+"$node" "$here/take_shots.mjs" "$chromium" "$page" "${shots[@]}" |
+  "$checker" --templates "$root/resources/templates" --jobs "$(nproc)" --pictures-on-stdin "${checks[@]}"

@@ -1,7 +1,8 @@
 // node take_shots.mjs CHROMIUM PAGE FILE FRAGMENT [FILE FRAGMENT]...
 //
 // Takes a screenshot of PAGE#FRAGMENT into each FILE (PNG, 848 x 600), all with one headless
-// Chromium: starting the browser costs seconds, a page a fraction of one. The browser is driven
+// Chromium: starting the browser costs seconds, a page a fraction of one. Each FILE is printed
+// on a line of its own once it is written, so that a checker can start on it. The browser is driven
 // over its DevTools pipe (file descriptors 3 and 4, messages ended by a NUL byte), which needs
 // no WebSocket client and no port. A page is taken once its title shows that it has started
 // ("Practice - ..."); its screens are frozen from then on, so nothing moves after that.
@@ -46,6 +47,7 @@ function finish(code, message) {
 }
 browser.on("error", (e) => finish(1, `cannot start ${chromium}: ${e.message}`));
 browser.on("exit", (code, signal) => finish(1, `${chromium} ended early (${signal || code})`));
+process.stdout.on("error", (e) => finish(1, `cannot name the pictures taken: ${e.message}`));
 
 // ---- The DevTools protocol -----------------------------------------------------------------
 
@@ -96,6 +98,7 @@ async function takeShot({ file, fragment }) {
   });
   const { data } = await call("Page.captureScreenshot", { format: "png" });
   writeFileSync(file, Buffer.from(data, "base64"));
+  process.stdout.write(file + "\n");
   await send("Target.closeTarget", { targetId });
 }
 
