@@ -7,7 +7,7 @@ set(TW_TEST_DATA ${PROJECT_SOURCE_DIR}/tests/data)
 
 # tw_add_test(<name> LABELS <label>...
 #             {GTEST <file or folder>... | QTEST <file> | COMMAND <command>...}
-#             [LINK <target>...] [ENVIRONMENT <var=value>...] [LOCK <resource>] [TIMEOUT <seconds>])
+#             [LINK <target>...] [ENVIRONMENT <var=value>...] [LOCK <resource>...] [TIMEOUT <seconds>])
 #
 # GTEST builds a GoogleTest program <name> from the files, a folder standing for its *_test.cpp;
 # QTEST builds a Qt Test program <name>, run offscreen; COMMAND runs a command instead. LINK adds
@@ -18,7 +18,7 @@ set(TW_TEST_DATA ${PROJECT_SOURCE_DIR}/tests/data)
 # one per case. --output-on-failure shows its own report, whose last lines name the failed cases;
 # a crash or a timeout ends it after the [ RUN ] line of the case that was running.
 function(tw_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "QTEST;TIMEOUT;LOCK" "LABELS;GTEST;COMMAND;LINK;ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "QTEST;TIMEOUT" "LABELS;GTEST;COMMAND;LINK;ENVIRONMENT;LOCK")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "tw_add_test(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -65,7 +65,7 @@ function(tw_add_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
   endif()
   if(arg_LOCK)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${arg_LOCK})
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${arg_LOCK}")
   endif()
   if(arg_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
