@@ -7,18 +7,19 @@ set(TW_TEST_DATA ${PROJECT_SOURCE_DIR}/tests/data)
 
 # tw_add_test(<name> LABELS <label>...
 #             {GTEST <file or folder>... | QTEST <file> | COMMAND <command>...}
-#             [LINK <target>...] [ENVIRONMENT <var=value>...] [LOCK <resource>...] [TIMEOUT <seconds>])
+#             [LINK <target>...] [ENVIRONMENT <var=value>...] [LOCK <resource>...] [SERIAL]
+#             [TIMEOUT <seconds>])
 #
 # GTEST builds a GoogleTest program <name> from the files, a folder standing for its *_test.cpp;
 # QTEST builds a Qt Test program <name>, run offscreen; COMMAND runs a command instead. LINK adds
 # libraries to the program built. Tests that LOCK the same resource never run at the same time,
-# but each may run beside any other test.
+# but each may run beside any other test; a SERIAL test runs beside none.
 #
 # A GoogleTest program runs whole, as one test: one start-up of the sanitized program instead of
 # one per case. --output-on-failure shows its own report, whose last lines name the failed cases;
 # a crash or a timeout ends it after the [ RUN ] line of the case that was running.
 function(tw_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "QTEST;TIMEOUT" "LABELS;GTEST;COMMAND;LINK;ENVIRONMENT;LOCK")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL" "QTEST;TIMEOUT" "LABELS;GTEST;COMMAND;LINK;ENVIRONMENT;LOCK")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "tw_add_test(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -63,6 +64,9 @@ function(tw_add_test name)
   set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}")
   if(environment)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+  endif()
+  if(arg_SERIAL)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
   if(arg_LOCK)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${arg_LOCK}")
