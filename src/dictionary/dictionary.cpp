@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <numeric>
 
+#include "base/ascii.h"
 #include "base/paths.h"
 #include "model/text_file.h"
 
 namespace tw {
 namespace {
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The rule of stricmp: letters compared as if lowercase, then by byte value; a prefix comes first.
 int CompareNoCase(std::string_view a, std::string_view b) {
@@ -47,8 +46,7 @@ std::string CDictionary::DefaultPath() { return PathToUtf8(ProgramDirectory() / 
 
 bool CDictionary::IsValidWord(std::string_view text) {
   if (text.size() < kShortest || text.size() > kLongest) return false;
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+  return std::all_of(text.begin(), text.end(), IsAsciiLetter);
 }
 
 void CDictionary::Free() {

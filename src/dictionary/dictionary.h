@@ -89,8 +89,6 @@ class CDictionary {
   // entry: a word listed twice needs two removals to disappear.
   void ApplyPendingEdits();
   void DiscardPendingEdits();
-  // Stages the word without the editor's rules.
-  void AddPendingAddition(std::string word) { additions_.push_back(std::move(word)); }
 
   // Told true when a long operation (load, save, applying edits) starts and false when it ends,
   // so a user interface can show its wait cursor.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "autoplay/mouse_input.h"
@@ -58,6 +59,19 @@ class PracticeGameTest : public ::testing::Test {
     matcher_->SetAreaCapture(desktop_->Capture(r));
     width_ = r.Width();
     height_ = r.Height();
+  }
+
+  // Captures until `find` sees what the page's title has already announced, and returns what it
+  // found: on a busy machine the window's pixels can lag its title by a few frames.
+  template <typename Search>
+  auto CaptureUntilFound(Search find, std::chrono::milliseconds timeout = 5s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      Capture();
+      auto found = find();
+      if (found || HasFatalFailure() || std::chrono::steady_clock::now() >= deadline) return found;
+      std::this_thread::sleep_for(50ms);
+    }
   }
 
   // The centre of `id` found in the given quarter of the window (1 top-left, 2 top-right,
@@ -120,8 +134,7 @@ TEST_F(PracticeGameTest, EveryOtherScreenShowsItsTemplateAndButtonWhereTheSearch
     browser_.reset();
     ASSERT_NO_FATAL_FAILURE(Open(c.fragment));
     EXPECT_NE(desktop_->Title(window_).find("screen " + std::to_string(c.kind) + " shown"), std::string::npos);
-    ASSERT_NO_FATAL_FAILURE(Capture());
-    const auto anchor = FindInQuarter(c.id, c.quarter, c.tolerance, c.percent);
+    const auto anchor = CaptureUntilFound([&] { return FindInQuarter(c.id, c.quarter, c.tolerance, c.percent); });
     ASSERT_TRUE(anchor.has_value()) << "template " << c.id << " not found";
     EXPECT_EQ(*anchor, c.anchor) << "template " << c.id;
     // The board's corner must not be taken for this screen.
@@ -145,11 +158,10 @@ TEST_F(PracticeGameTest, EveryOtherScreenShowsItsTemplateAndButtonWhereTheSearch
 TEST_F(PracticeGameTest, AWholeScriptedGameIsPlayedThroughTheMouseAndKeys) {
   ASSERT_NO_FATAL_FAILURE(Open("script=short"));
   EXPECT_NE(desktop_->Title(window_).find("game 1 started, your turn - you 0 : 0 opp"), std::string::npos);
-  ASSERT_NO_FATAL_FAILURE(Capture());
 
   // The board screen: the frame's corner in the top-left quarter, the plus button in the
   // top-right one, both giving the same anchor.
-  const auto corner = FindInQuarter(228, 1, 25, 5);
+  const auto corner = CaptureUntilFound([&] { return FindInQuarter(228, 1, 25, 5); });
   ASSERT_TRUE(corner.has_value());
   const Point anchor = {corner->x + 670, corner->y + 582};
   EXPECT_EQ(anchor, kBoardAnchor);
@@ -181,8 +193,7 @@ TEST_F(PracticeGameTest, AWholeScriptedGameIsPlayedThroughTheMouseAndKeys) {
   // whose button takes the game back.
   title = browser_->WaitForTitle("Practice - Marigold played TOE for 4; screen 2 shown", "", 15s);
   ASSERT_NE(title, "") << desktop_->Title(window_);
-  ASSERT_NO_FATAL_FAILURE(Capture());
-  const auto cross = FindInQuarter(223, 3, 35, 10);
+  const auto cross = CaptureUntilFound([&] { return FindInQuarter(223, 3, 35, 10); });
   ASSERT_TRUE(cross.has_value());
   std::optional<Point> back = Find(167, {cross->x, cross->y - 116, cross->x + 40, cross->y - 75}, 45, 10);
   ASSERT_TRUE(back.has_value());
@@ -214,8 +225,7 @@ TEST_F(PracticeGameTest, AWholeScriptedGameIsPlayedThroughTheMouseAndKeys) {
   // Rematch leads to the lobby, whose Next starts the next game.
   title = browser_->WaitForTitle("Practice - Marigold passed; game over: you won", "", 15s);
   ASSERT_NE(title, "") << desktop_->Title(window_);
-  ASSERT_NO_FATAL_FAILURE(Capture());
-  const auto clock = FindInQuarter(215, 4, 55, 10);
+  const auto clock = CaptureUntilFound([&] { return FindInQuarter(215, 4, 55, 10); });
   ASSERT_TRUE(clock.has_value());
   const auto rematch = Find(216, {clock->x - 301, clock->y + 41, clock->x - 190, clock->y + 80}, 55, 10);
   ASSERT_TRUE(rematch.has_value());
@@ -223,8 +233,7 @@ TEST_F(PracticeGameTest, AWholeScriptedGameIsPlayedThroughTheMouseAndKeys) {
   title = NextTitle(title);
   ASSERT_NE(title.find("screen 3 shown"), std::string::npos) << title;
 
-  ASSERT_NO_FATAL_FAILURE(Capture());
-  const auto lobby = FindInQuarter(220, 1, 35, 10);
+  const auto lobby = CaptureUntilFound([&] { return FindInQuarter(220, 1, 35, 10); });
   ASSERT_TRUE(lobby.has_value());
   const auto next = Find(221, {lobby->x + 287, lobby->y + 436, lobby->x + 421, lobby->y + 483}, 55, 20);
   ASSERT_TRUE(next.has_value());

@@ -42,6 +42,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/ascii.h"
 #include "layout.h"
 #include "platform/image.h"
 #include "platform/recorded/recorded_desktop.h"
@@ -351,7 +352,7 @@ void CheckBoard(Log& log, const Picture& pic, const Reader& reader, Point A, con
       const int brown = CountColour(pic, {155, 52, 0}, cell, 15);
       const int dark = CountColour(pic, {36, 34, 32}, cell, 35);
       const char got = brown >= 10 ? 'B' : dark >= 5 ? 'L' : '.';
-      const char expected = want >= 'A' && want <= 'Z' ? 'B' : want >= 'a' && want <= 'z' ? 'L' : '.';
+      const char expected = tw::IsAsciiUpper(want) ? 'B' : tw::IsAsciiLower(want) ? 'L' : '.';
       if (expected == '.') {
         ++empty;
         worstDark = std::max(worstDark, dark);
@@ -383,7 +384,7 @@ void CheckRack(Log& log, const Picture& pic, const Reader& reader, Point A, cons
     const int dark = CountColour(pic, {36, 33, 32}, slot, 30);
     const bool blank = face > 49 && dark == 0;
     const char want = k < static_cast<int>(slotText.size()) ? slotText[k] : '.';
-    letters += want >= 'a' && want <= 'z';
+    letters += tw::IsAsciiLower(want);
     log.Check(blank == (want == '?'), Str("%s: rack slot %d %s the blank test (face %d, dark %d), holds '%c'", where.c_str(), k,
                                        blank ? "passes" : "fails", face, dark, want));
   }
@@ -393,7 +394,7 @@ void CheckRack(Log& log, const Picture& pic, const Reader& reader, Point A, cons
   int minW = 99, maxW = 0, minH = 99, maxH = 0;
   size_t g = 0;
   for (int k = 0; k < 7 && g < glyphs.size(); ++k) {
-    if (!(k < static_cast<int>(slotText.size()) && slotText[k] >= 'a' && slotText[k] <= 'z')) continue;
+    if (!(k < static_cast<int>(slotText.size()) && tw::IsAsciiLower(slotText[k]))) continue;
     const tw::TextRecog::Glyph& glyph = glyphs[g++];
     const Rect tile = gp::RackTile(k).Translated(A.x - gp::kAX, A.y - gp::kAY);
     // The box has an empty column on each side of the ink.

@@ -45,7 +45,7 @@ class CheckWordDialogTest : public QObject {
   void initTestCase() {
     dictionary_.LoadText("cat\ndog\n");
     // Staged in the dictionary editor and never saved.
-    dictionary_.AddPendingAddition("emu");
+    QVERIFY(dictionary_.StageAddition("emu") == CDictionary::EditOutcome::Staged);
   }
   void cleanup() { dialog_.reset(); }
 
