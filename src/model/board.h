@@ -38,6 +38,7 @@ struct BoardCell {
   int column = 0;
   friend bool operator==(const BoardCell&, const BoardCell&) = default;
 };
+
 constexpr bool OnBoard(int row, int column) {
   return row >= 0 && row < kBoardSize && column >= 0 && column < kBoardSize;
 }

@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "base/progress.h"
-
 #include "solver/board_combination.h"
 #include "solver/line_pattern.h"
 
