@@ -57,9 +57,6 @@ class ImageMatcher {
  public:
   ImageMatcher(Desktop& desktop, const TemplateLibrary& templates);
 
-  Desktop& desktop() const { return desktop_; }
-  const TemplateLibrary& templates() const { return templates_; }
-
   // The channel tolerance of FindTemplate, FindTemplateLoose and FindColourRow; 0 unless a
   // caller sets it around one search and puts it back to 0 after.
   int MatchingTolerance() const { return matchingTolerance_; }
