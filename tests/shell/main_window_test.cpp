@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <functional>
+
 #include "base/paths.h"
 #include "fake_services.h"
 #include "model/position_file.h"
@@ -76,6 +78,22 @@ class MainWindowTest : public QObject {
     BoardGrid board;
     if (!ReadPositionFile(PathFromUtf8((kData + "/midgame.tsb").toStdString()), board)) qFatal("midgame.tsb unreadable");
     return board;
+  }
+
+  // Opens the mid-game position with the default list and searches it for ??abcde, running `act`
+  // once in the middle of the search, as soon as it has stored plays (it pumps events meanwhile).
+  CTessarixScannerDlg& SolveMidgameAndMeanwhile(const std::function<void(CTessarixScannerDlg&)>& act) {
+    auto& window = Open(QString::fromStdString(CDictionary::DefaultPath()));
+    window.Board().Model().SetGrid(Midgame());
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+      if (!window.Searching() || window.Results().StoredCount() == 0) return;
+      poll.stop();
+      act(window);
+    });
+    poll.start(0);
+    SolveFor("??abcde");
+    return window;
   }
 
   CTessarixScannerDlg& OpenWithStoredSettings() {
@@ -552,48 +570,34 @@ class MainWindowTest : public QObject {
   }
 
   void aFilterChosenDuringASearchAppliesWhenItEnds() {
-    auto& window = Open(QString::fromStdString(CDictionary::DefaultPath()));
     const BoardGrid midgame = Midgame();
-    window.Board().Model().SetGrid(midgame);
     bool listedInside = true;
-    // Once the search has stored plays, go through the word lengths while it pumps, as a user
-    // could with the mouse, ending on two-letter words.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-      if (!window.Searching() || window.Results().StoredCount() == 0) return;
-      poll.stop();
+    // Go through the word lengths while the search pumps, as a user could with the mouse, ending
+    // on two-letter words.
+    auto& window = SolveMidgameAndMeanwhile([&](CTessarixScannerDlg& w) {
       listedInside = false;
       for (int length = 7; length >= 0; --length) {
-        window.WordFilterBox().setCurrentIndex(length);
-        listedInside = listedInside || window.ResultList().ItemCount() > 0 || window.SelectedPlay() != -1 ||
-                       !(window.Board().Model().Grid() == midgame);
+        w.WordFilterBox().setCurrentIndex(length);
+        listedInside = listedInside || w.ResultList().ItemCount() > 0 || w.SelectedPlay() != -1 ||
+                       !(w.Board().Model().Grid() == midgame);
       }
     });
-    poll.start(0);
-    SolveFor("??abcde");
     QVERIFY(!listedInside);
     QVERIFY(window.ResultList().ItemCount() > 0);
     for (const QString& word : Column(1)) QCOMPARE(word.left(word.indexOf(' ')).size(), 2);
   }
 
   void solveClearAndScanWaitWhileASearchRuns() {
-    auto& window = Open(QString::fromStdString(CDictionary::DefaultPath()));
     const BoardGrid midgame = Midgame();
-    window.Board().Model().SetGrid(midgame);
     bool ignored = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-      if (!window.Searching() || window.Results().StoredCount() == 0) return;
-      poll.stop();
-      const int stored = window.Results().StoredCount();
-      window.Solve();
-      window.ClearBoard();
-      window.Scan();
-      ignored = window.Searching() && window.Results().StoredCount() >= stored &&
-                window.Board().Model().Grid() == midgame && services_->messages.isEmpty();
+    auto& window = SolveMidgameAndMeanwhile([&](CTessarixScannerDlg& w) {
+      const int stored = w.Results().StoredCount();
+      w.Solve();
+      w.ClearBoard();
+      w.Scan();
+      ignored = w.Searching() && w.Results().StoredCount() >= stored && w.Board().Model().Grid() == midgame &&
+                services_->messages.isEmpty();
     });
-    poll.start(0);
-    SolveFor("??abcde");
     QVERIFY(ignored);
     QCOMPARE(window.Results().FoundCount(), 6672);
     QVERIFY(window.ResultList().ItemCount() > 0);
