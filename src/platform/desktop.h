@@ -55,6 +55,11 @@ class Desktop {
   virtual WindowId WindowFromPoint(Point screen) = 0;
   // The desktop itself: never a game window, and the source of screen captures.
   virtual WindowId DesktopWindow() = 0;
+  // Whether the window is part of the desktop environment rather than a program's window: a
+  // desktop background, a dock or a panel. Such a window is never a game window.
+  virtual bool IsDesktopPart(WindowId) { return false; }
+  // Whether the window belongs to this process (the assistant's own windows and dialogs).
+  virtual bool IsOwnWindow(WindowId) { return false; }
 
   virtual WindowId Foreground() = 0;
   virtual bool SetForeground(WindowId window) = 0;

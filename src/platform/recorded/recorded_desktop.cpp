@@ -284,6 +284,16 @@ std::string RecordedDesktop::Title(WindowId window) {
   return w ? w->title : std::string();
 }
 
+bool RecordedDesktop::IsDesktopPart(WindowId window) {
+  const RecordedWindow* w = Find(window);
+  return w && w->desktopPart;
+}
+
+bool RecordedDesktop::IsOwnWindow(WindowId window) {
+  const RecordedWindow* w = Find(window);
+  return w && w->own;
+}
+
 Rect RecordedDesktop::WindowRect(WindowId window) {
   if (window != 0 && window == desktopId_) return RectFromExtent(0, 0, screen_.Width(), screen_.Height());
   const RecordedWindow* w = Find(window);

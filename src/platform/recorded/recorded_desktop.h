@@ -49,6 +49,9 @@ struct RecordedWindow {
   WindowId parent = 0;
   // Topmost first.
   std::vector<WindowId> children;
+  // Set by tests only; a recording's file never holds them.
+  bool desktopPart = false;  // a desktop background, dock or panel
+  bool own = false;          // one of the running program's own windows
 };
 
 // One thing the code under test did to the desktop, stamped with the fake clock.
@@ -110,6 +113,8 @@ class RecordedDesktop : public Desktop {
   std::vector<WindowId> Children(WindowId window) override;
   WindowId WindowFromPoint(Point screen) override;
   WindowId DesktopWindow() override { return desktopId_; }
+  bool IsDesktopPart(WindowId window) override;
+  bool IsOwnWindow(WindowId window) override;
 
   WindowId Foreground() override { return foreground_; }
   // Logs the request; only an existing window becomes the foreground.

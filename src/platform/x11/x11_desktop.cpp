@@ -2,6 +2,7 @@
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -250,6 +251,8 @@ class X11Desktop final : public Desktop {
   std::vector<WindowId> Children(WindowId window) override;
   WindowId WindowFromPoint(Point screen) override;
   WindowId DesktopWindow() override { return root_; }
+  bool IsDesktopPart(WindowId window) override;
+  bool IsOwnWindow(WindowId window) override;
 
   WindowId Foreground() override;
   bool SetForeground(WindowId window) override;
@@ -304,6 +307,10 @@ class X11Desktop final : public Desktop {
   Atom netWmState_;
   Atom netWmStateHidden_;
   Atom netSupported_;
+  Atom netWmWindowType_;
+  Atom netWmWindowTypeDesktop_;
+  Atom netWmWindowTypeDock_;
+  Atom netWmPid_;
 
   Channel red_, green_, blue_;
   bool trueColour_;
@@ -322,7 +329,8 @@ X11Desktop::X11Desktop(Display* display)
   InstallErrorHandler();
 
   char names[][32] = {"WM_STATE",       "_NET_WM_NAME",         "UTF8_STRING",   "_NET_ACTIVE_WINDOW",
-                      "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_SUPPORTED"};
+                      "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_SUPPORTED", "_NET_WM_WINDOW_TYPE",
+                      "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_PID"};
   char* pointers[std::size(names)];
   for (std::size_t i = 0; i < std::size(names); ++i) pointers[i] = names[i];
   Atom atoms[std::size(names)] = {};
@@ -334,6 +342,10 @@ X11Desktop::X11Desktop(Display* display)
   netWmState_ = atoms[4];
   netWmStateHidden_ = atoms[5];
   netSupported_ = atoms[6];
+  netWmWindowType_ = atoms[7];
+  netWmWindowTypeDesktop_ = atoms[8];
+  netWmWindowTypeDock_ = atoms[9];
+  netWmPid_ = atoms[10];
 
   // Captures read the root, which has the default visual.
   Visual* visual = DefaultVisual(display_, screen_);
@@ -468,6 +480,26 @@ bool X11Desktop::IsMinimised(WindowId window) {
   if (net.format != 32) return false;
   const long* atoms = net.Longs();
   return std::find(atoms, atoms + net.items, static_cast<long>(netWmStateHidden_)) != atoms + net.items;
+}
+
+bool X11Desktop::IsDesktopPart(WindowId window) {
+  ::Window w;
+  if (!ToXid(window, &w)) return false;
+  // Desktop environments mark their background and their panels and docks by window type.
+  const Property type = ReadProperty(w, netWmWindowType_, XA_ATOM, 32);
+  if (type.format != 32) return false;
+  const long* atoms = type.Longs();
+  return std::any_of(atoms, atoms + type.items, [&](long atom) {
+    return atom == static_cast<long>(netWmWindowTypeDesktop_) || atom == static_cast<long>(netWmWindowTypeDock_);
+  });
+}
+
+bool X11Desktop::IsOwnWindow(WindowId window) {
+  ::Window w;
+  if (!ToXid(window, &w)) return false;
+  // Toolkits (Qt among them) put their process id on every top-level window.
+  const Property pid = ReadProperty(w, netWmPid_, XA_CARDINAL, 1);
+  return pid.format == 32 && pid.items == 1 && pid.Longs()[0] == static_cast<long>(getpid());
 }
 
 std::string X11Desktop::ClassName(WindowId window) {
