@@ -448,6 +448,21 @@ std::string GameScreen::ReadRackLetters() {
   return text;
 }
 
+std::string GameScreen::ReadRackSlots() {
+  std::string slots(7, '.');
+  recog_.SetSource(gameWindow_, kRackGlyphSection);
+  for (const TextRecog::Glyph& glyph : recog_.CutGlyphs({RackRegion(anchor_), kRackInk, kWhite, 30, 1, true})) {
+    const int centre = glyph.box.Centre().x;
+    for (int slot = 0; slot < 7; ++slot) {
+      const Rect area = RackSlotRegion(anchor_, slot);
+      if (centre >= area.left && centre <= area.right) slots[slot] = recog_.ClassifyGlyph(glyph.picture, kWhite);
+    }
+  }
+  for (int slot = 0; slot < 7; ++slot)
+    if (RackSlotHoldsBlank(matcher_, gameWindow_, RackSlotRegion(anchor_, slot))) slots[slot] = '?';
+  return slots;
+}
+
 std::optional<Point> GameScreen::FindRackLetter(char letter) {
   recog_.SetSource(gameWindow_, kRackGlyphSection);
   return recog_.FindLetter({RackRegion(anchor_), kRackInk, kWhite, 30, 1, true}, letter);

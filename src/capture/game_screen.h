@@ -211,6 +211,10 @@ class GameScreen {
   char ReadBoardCell(const Rect& cell);
   // The rack: the letters left to right, then one "?" per blank tile.
   std::string ReadRackLetters();
+  // The rack slot by slot, seven characters: the letter of a tile (a glyph whose centre lies in
+  // the slot), "?" for a blank tile, "." for an empty slot or one whose letter was not read. For
+  // reports and tests; the program's commands use ReadRackLetters.
+  std::string ReadRackSlots();
   // The centre of the first rack tile showing `letter` (lower case), or none.
   std::optional<Point> FindRackLetter(char letter);
   // The centre of the first rack slot holding a blank tile, or none.
