@@ -290,18 +290,12 @@ void GameScreen::ResizeWindow() {
   if (!page) return;
   const int frameWidth = frame.Width(), frameHeight = frame.Height();
   const int pageWidth = page->Width(), pageHeight = page->Height();
-  const int width = frameWidth - pageWidth + kGamePageSize.width;
-  int newWidth = frameWidth, newHeight = frameHeight;
-  if (pageHeight != kGamePageSize.height) {
-    newWidth = width - 5;
-    newHeight = frameHeight - pageHeight + kGamePageSize.height;
-  } else if (pageWidth > kGamePageSize.width) {
-    newWidth = width - 5;
-  } else if (pageWidth < kGamePageSize.width) {
-    newWidth = width;
-  } else {
-    return;
-  }
+  // The frame keeps its borders and toolbars and gets a page of exactly 848 x 600. (Taking five
+  // more pixels off the width, as a frame with invisible borders once needed, leaves the page
+  // too narrow for the game's right edge.)
+  if (pageWidth == kGamePageSize.width && pageHeight == kGamePageSize.height) return;
+  const int newWidth = frameWidth - pageWidth + kGamePageSize.width;
+  const int newHeight = frameHeight - pageHeight + kGamePageSize.height;
   desktop_.SetWindowRect(gameWindow_, RectFromExtent(frame.left, frame.top, newWidth, newHeight));
 }
 

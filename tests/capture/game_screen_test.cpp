@@ -1,0 +1,519 @@
+// GameScreen's rules on recorded desktops: which windows may show the game and which one is
+// kept, the cold search's cycle and what ends a found area, the extra checks of two screens, the
+// browser upkeep, the button detectors and their clicks (read back from the input log), the turn
+// test on the fake clock, and the rack and cell readers' edge cases.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "capture/game_screen.h"
+#include "platform/recorded/recorded_desktop.h"
+#include "recognition/game_layout.h"
+
+namespace tw {
+namespace {
+
+const TemplateLibrary& Templates() {
+  static const TemplateLibrary templates(TW_SOURCE_DIR "/resources/templates");
+  return templates;
+}
+
+// The practice page's window in every recording.
+constexpr WindowId kPage = 2097154;
+
+std::unique_ptr<RecordedDesktop> LoadScreen(const std::string& name) {
+  std::string error;
+  auto desktop = RecordedDesktop::Load(std::filesystem::path(TW_TEST_DATA) / "screens" / (name + ".json"), &error);
+  EXPECT_NE(desktop, nullptr) << error;
+  return desktop;
+}
+
+// Screen pixels of an absolute mouse position (the recorded desktop's own rounding).
+Point ScreenPixel(const RecordedDesktop& desktop, const MouseInput& m) {
+  const auto pixel = [](int32_t absolute, int32_t size) {
+    return static_cast<int32_t>(std::lround(static_cast<double>(absolute) * (size - 1) / 65535.0));
+  };
+  return {pixel(m.dx, desktop.Screen().Width()), pixel(m.dy, desktop.Screen().Height())};
+}
+
+// Paints `picture` onto the recorded screen with its top-left corner at `at`.
+void Paint(RecordedDesktop& desktop, const Image& picture, Point at) {
+  Image screen = desktop.Screen();
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) screen.SetPixel(at.x + x, at.y + y, picture.Pixel(x, y));
+  desktop.SetScreen(std::move(screen));
+}
+
+void Fill(RecordedDesktop& desktop, const Rect& area, Colour colour) {
+  Paint(desktop, Image(area.Width(), area.Height(), colour), {area.left, area.top});
+}
+
+RecordedWindow Window(WindowId id, std::string className, std::string title, Rect rect) {
+  RecordedWindow window;
+  window.id = id;
+  window.className = std::move(className);
+  window.title = std::move(title);
+  window.rect = rect;
+  return window;
+}
+
+bool SearchUntilFound(GameScreen& screen) {
+  for (int tick = 0; tick < 6; ++tick)
+    if (screen.FindGameArea()) return true;
+  return false;
+}
+
+// ---- Windows ----------------------------------------------------------------------------------
+
+TEST(GameWindow, OnlyLargeVisibleTitledProgramWindowsAreCandidates) {
+  struct Case {
+    const char* what;
+    std::function<void(RecordedWindow&)> change;
+    bool candidate;
+  };
+  const Case cases[] = {
+      {"451 x 401", [](RecordedWindow& w) { w.rect = RectFromExtent(5, 5, 451, 401); }, true},
+      {"450 wide", [](RecordedWindow& w) { w.rect = RectFromExtent(5, 5, 450, 500); }, false},
+      {"400 high", [](RecordedWindow& w) { w.rect = RectFromExtent(5, 5, 500, 400); }, false},
+      {"no title", [](RecordedWindow& w) { w.title.clear(); }, false},
+      {"hidden", [](RecordedWindow& w) { w.visible = false; }, false},
+      {"minimised", [](RecordedWindow& w) { w.minimised = true; }, false},
+      {"Button inside the class", [](RecordedWindow& w) { w.className = "MyButtonHost"; }, false},
+      {"button in lower case", [](RecordedWindow& w) { w.className = "mybuttonhost"; }, true},
+      {"a WindowsForms10 class", [](RecordedWindow& w) { w.className = "WindowsForms10.Window.8"; }, false},
+      {"a panel", [](RecordedWindow& w) { w.desktopPart = true; }, false},
+      {"one of our own", [](RecordedWindow& w) { w.own = true; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordedDesktop desktop;
+    RecordedWindow window = Window(10, "x.Chromium", "t", RectFromExtent(5, 5, 900, 700));
+    c.change(window);
+    desktop.AddWindow(window);
+    GameScreen screen(desktop, Templates());
+    std::vector<WindowId> found{99};  // appended to, never cleared
+    EXPECT_EQ(screen.EnumerateCandidateWindows(found), c.candidate ? 2u : 1u);
+    EXPECT_EQ(screen.FindGameWindow(), c.candidate);
+    EXPECT_EQ(screen.GameWindow(), c.candidate ? 10u : 0u);
+  }
+}
+
+TEST(GameWindow, TheOwnMainWindowIsPassedOverForTheNextCandidate) {
+  RecordedDesktop desktop;
+  desktop.AddWindow(Window(10, "main.Dialog", "assistant", RectFromExtent(0, 0, 600, 500)));
+  desktop.AddWindow(Window(11, "x.Chromium", "game", RectFromExtent(0, 0, 900, 700)));
+  GameScreen screen(desktop, Templates());
+  screen.SetOwnMainWindow(10);
+  ASSERT_TRUE(screen.FindGameWindow());
+  EXPECT_EQ(screen.GameWindow(), 11u);
+}
+
+TEST(GameWindow, ConfirmedOnceTheAnchorIsKnownAndKeptWhileItLasts) {
+  auto desktop = LoadScreen("board-player");
+  GameScreen screen(*desktop, Templates());
+  ASSERT_TRUE(SearchUntilFound(screen));
+  EXPECT_EQ(screen.ConfirmedGameWindow(), 0u);  // taken on trust before the anchor was known
+  ASSERT_TRUE(screen.FindGameArea());
+  EXPECT_EQ(screen.ConfirmedGameWindow(), kPage);
+
+  // A larger window on top does not take the game's place while the confirmed one lasts.
+  // (Windows are added below the others: the page goes back in under the new one.)
+  const RecordedWindow page = *desktop->FindWindow(kPage);
+  desktop->RemoveWindow(kPage);
+  desktop->AddWindow(Window(50, "y.Editor", "notes", RectFromExtent(0, 0, 1000, 800)));
+  desktop->AddWindow(page);
+  ASSERT_EQ(desktop->Windows().front(), 50u);
+  ASSERT_TRUE(screen.FindGameWindow());
+  EXPECT_EQ(screen.GameWindow(), kPage);
+}
+
+TEST(GameWindow, AWindowOverTheAnchorPointDropsTheGameUntilItMoves) {
+  auto desktop = LoadScreen("board-covered");
+  GameScreen screen(*desktop, Templates());
+  ASSERT_TRUE(SearchUntilFound(screen));
+  const Point anchor = screen.Anchor();
+  // The recording's other program sits over the Play button; move it over the anchor point.
+  WindowId cover = 0;
+  for (WindowId id : desktop->Windows())
+    if (id != kPage) cover = id;
+  ASSERT_NE(cover, 0u);
+  RecordedWindow* other = desktop->FindWindow(cover);
+  const Rect before = other->rect;
+  other->rect = RectFromExtent(anchor.x - 100, anchor.y - 100, 300, 160);
+
+  EXPECT_FALSE(screen.FindGameArea());
+  EXPECT_EQ(screen.GameWindow(), 0u);
+  EXPECT_EQ(screen.ConfirmedGameWindow(), 0u);
+  EXPECT_EQ(screen.Anchor(), (Point{0, 0}));
+  EXPECT_FALSE(screen.HasGameArea());
+
+  other->rect = before;
+  ASSERT_TRUE(SearchUntilFound(screen));
+  ASSERT_TRUE(screen.FindGameArea());
+  EXPECT_EQ(screen.ConfirmedGameWindow(), kPage);
+}
+
+TEST(GameWindow, BrowserKindsFromWindowsAndX11ClassNames) {
+  const std::pair<const char*, BrowserKind> cases[] = {
+      {"IEFrame", BrowserKind::InternetExplorer},
+      {"Chrome_WidgetWin_1", BrowserKind::Chrome},
+      {"MozillaWindowClass", BrowserKind::Firefox},
+      {"work_main_practice_index.html.Chromium", BrowserKind::Chrome},
+      {"chromium (/tmp/profile).Chromium", BrowserKind::Chrome},
+      {"google-chrome.Google-chrome", BrowserKind::Chrome},
+      {"Navigator.firefox-esr", BrowserKind::Firefox},
+      {"Navigator.Firefox", BrowserKind::Firefox},
+      {"xterm.XTerm", BrowserKind::None},
+      {"chrome_widgetwin_1", BrowserKind::None},
+  };
+  for (const auto& [name, kind] : cases) EXPECT_EQ(BrowserKindOf(name), kind) << name;
+}
+
+TEST(GameWindow, ChildWindowByClassSearchesEveryLevel) {
+  RecordedDesktop desktop;
+  RecordedWindow frame = Window(10, "Chrome_WidgetWin_1", "t", RectFromExtent(0, 0, 900, 700));
+  frame.children = {11};
+  RecordedWindow middle = Window(11, "Intermediate", "", RectFromExtent(0, 0, 900, 700));
+  middle.parent = 10;
+  middle.children = {12};
+  RecordedWindow page = Window(12, "Chrome_RenderWidgetHostHWND", "", RectFromExtent(0, 80, 900, 620));
+  page.parent = 11;
+  for (const RecordedWindow& w : {frame, middle, page}) desktop.AddWindow(w);
+  EXPECT_EQ(FindChildWindowByClass(desktop, 10, {"chrome_renderwidgethosthwnd"}, {}, false), 12u);
+  EXPECT_EQ(FindChildWindowByClass(desktop, 10, {"chrome_renderwidgethosthwnd"}, {}, true), 0u);
+  EXPECT_EQ(FindChildWindowByClass(desktop, 10, {"Chrome"}, {"Host"}, true), 0u);
+}
+
+// ---- The area search ----------------------------------------------------------------------------
+
+TEST(AreaSearch, StepRectanglesCoverTheWindow) {
+  const Size window{848, 600};
+  const Point last{100, 200};
+  const std::pair<int, Rect> cases[] = {
+      {1, {0, 0, 424, 300}},   {2, {424, 0, 848, 300}},   {3, {0, 300, 424, 600}},
+      {4, {424, 300, 848, 600}}, {5, {394, 0, 454, 600}}, {6, {0, 270, 848, 330}},
+      {7, {75, 175, 125, 225}},
+  };
+  for (const auto& [step, rect] : cases) EXPECT_EQ(SearchStepRect(step, window, last), rect) << step;
+  EXPECT_EQ(SearchStepRect(1, {849, 601}, last), (Rect{0, 0, 424, 300}));  // halves truncate
+}
+
+TEST(AreaSearch, AColdSearchCyclesSixStepsAndStepsFiveAndSixAlwaysMiss) {
+  // Screen 4's template lies in the top-right quadrant: only step 2 finds it.
+  auto desktop = LoadScreen("screen-4");
+  GameScreen screen(*desktop, Templates());
+  EXPECT_FALSE(screen.FindGameArea());
+  EXPECT_EQ(screen.SearchStep(), 1);
+  EXPECT_TRUE(screen.FindGameArea());
+  EXPECT_EQ(screen.SearchStep(), 2);
+  EXPECT_EQ(screen.ScreenKind(), kStillThereScreen);
+
+  // Once found, the area is checked around its last hit; a window one pixel wider loses it at
+  // once: the same search looks in the step-1 quadrant instead, and misses.
+  EXPECT_TRUE(screen.FindGameArea());
+  EXPECT_EQ(screen.SearchStep(), 7);
+  desktop->FindWindow(kPage)->rect.right += 1;
+  EXPECT_FALSE(screen.FindGameArea());
+  EXPECT_EQ(screen.SearchStep(), 1);
+  EXPECT_EQ(screen.Anchor(), (Point{0, 0}));
+  EXPECT_TRUE(screen.FindGameArea());
+  EXPECT_EQ(screen.SearchStep(), 2);
+  EXPECT_TRUE(screen.FindGameArea());
+
+  // The game closes and another browser window shows no game. The first search drops it (the
+  // known anchor is not its own) and clears the anchor; from then on it is taken on trust and
+  // searched from step 1, through 6, and again.
+  desktop->RemoveWindow(kPage);
+  desktop->AddWindow(Window(20, "x.Chromium", "blank", RectFromExtent(0, 0, 848, 600)));
+  desktop->SetScreen(Image(1280, 1024, RGB(255, 255, 255)));
+  std::vector<int> steps;
+  for (int tick = 0; tick < 8; ++tick) {
+    EXPECT_FALSE(screen.FindGameArea());
+    steps.push_back(screen.SearchStep());
+  }
+  EXPECT_EQ(steps, (std::vector<int>{7, 1, 2, 3, 4, 5, 6, 1}));
+}
+
+TEST(AreaSearch, TheUserHoldingThePrimaryButtonStopsTheSearch) {
+  auto desktop = LoadScreen("board-player");
+  GameScreen screen(*desktop, Templates());
+  desktop->SetButtonDown(MouseButton::Left, true);
+  EXPECT_FALSE(screen.FindGameArea());
+  EXPECT_EQ(screen.SearchStep(), 0);
+  // With the buttons swapped the primary one is the right.
+  desktop->SetButtonsSwapped(true);
+  EXPECT_TRUE(screen.FindGameArea());
+  desktop->SetButtonDown(MouseButton::Right, true);
+  desktop->RemoveWindow(kPage);
+  EXPECT_TRUE(screen.FindGameArea());  // the found area stays, nothing is looked at
+  EXPECT_EQ(screen.SearchStep(), 1);
+}
+
+TEST(AreaSearch, ExtraChecksRejectLookAlikes) {
+  {
+    // A blue pixel near the exclamation mark: not the "still there" screen.
+    auto desktop = LoadScreen("screen-4");
+    const Point hit{569, 39};
+    Fill(*desktop, {hit.x + 29, hit.y + 19, hit.x + 29, hit.y + 19}, RGB(91, 160, 253));
+    GameScreen screen(*desktop, Templates());
+    EXPECT_FALSE(SearchUntilFound(screen));
+  }
+  {
+    // No dark grey in the table-choice panel: not that screen.
+    auto desktop = LoadScreen("screen-1");
+    const Point hit{205, 145};
+    Fill(*desktop, {hit.x + 64, hit.y + 39, hit.x + 147, hit.y + 100}, RGB(255, 255, 255));
+    GameScreen screen(*desktop, Templates());
+    EXPECT_FALSE(SearchUntilFound(screen));
+  }
+}
+
+TEST(AreaSearch, RegionsFollowTheAnchorAndTheHomeIconMovesTheRewardButton) {
+  const Point a{845, 595};
+  const RegionTable regions = ComputeRegions(a, false, {848, 600});
+  EXPECT_EQ(regions[kPlayButtonRegion - 1], (Rect{650, 529, 708, 566}));
+  EXPECT_EQ(regions[kKind6ButtonRegion - 1], (Rect{344, 671, 739, 781}));
+  EXPECT_EQ(regions[kTurnRegion - 1], (Rect{0, 10, 0, 10}));  // written by the turn test only
+  EXPECT_EQ(ComputeRegions(a, true, {848, 600})[kKind6ButtonRegion - 1], (Rect{274, 485, 524, 600}));
+  EXPECT_EQ(ComputeRegions(a, true, {849, 600})[kKind6ButtonRegion - 1], (Rect{275, 485, 525, 600}));
+
+  // The home icon at the window's right edge is seen on the reward screen, and its button is
+  // then looked for at the bottom middle.
+  auto desktop = LoadScreen("screen-6");
+  Paint(*desktop, *Templates().Find(988), {848 - 40, 150});
+  GameScreen screen(*desktop, Templates());
+  ASSERT_TRUE(SearchUntilFound(screen));
+  EXPECT_TRUE(screen.ResizePending());
+  EXPECT_EQ(screen.Region(kKind6ButtonRegion), (Rect{274, 485, 524, 600}));
+}
+
+TEST(AreaSearch, CellGeometryLosesOnePixelAfterEveryFourthCell) {
+  const Point a{845, 595};
+  EXPECT_EQ(BoardCellRegion(a, 0, 3).left, 845 - 651 + 90);
+  EXPECT_EQ(BoardCellRegion(a, 0, 4).left, 845 - 651 + 120 - 1);
+  EXPECT_EQ(BoardCellRegion(a, 14, 14), (Rect{845 - 651 + 420 - 3, 595 - 564 + 420 - 3, 845 - 651 + 445, 595 - 564 + 445}));
+}
+
+// ---- Browser upkeep -------------------------------------------------------------------------------
+
+TEST(Upkeep, ZoomIsResetOnceAfterThreeSecondsInFront) {
+  auto desktop = LoadScreen("board-player");
+  desktop->SetTickCount(10000);
+  GameScreen screen(*desktop, Templates());
+  ASSERT_TRUE(screen.FindGameArea());
+  EXPECT_TRUE(screen.ZoomResetPending());
+  const auto keys = [&] {
+    std::vector<KeyInput> sent;
+    for (const RecordedEvent& e : desktop->Events())
+      if (e.kind == RecordedEvent::Key) sent.push_back(e.key);
+    return sent;
+  };
+  desktop->SetTickCount(12999);
+  screen.FindGameArea();
+  EXPECT_TRUE(keys().empty());
+  // Not in front, or in auto play: it waits.
+  desktop->SetTickCount(13000);
+  desktop->SetForegroundWindow(0);
+  screen.FindGameArea();
+  desktop->SetForegroundWindow(kPage);
+  screen.SetAutoPlay(true);
+  screen.FindGameArea();
+  EXPECT_TRUE(keys().empty());
+  screen.SetAutoPlay(false);
+  screen.FindGameArea();
+  EXPECT_EQ(keys(), (std::vector<KeyInput>{{0x11, false}, {0x30, false}, {0x30, true}, {0x11, true}}));
+  EXPECT_FALSE(screen.ZoomResetPending());
+  screen.FindGameArea();
+  EXPECT_EQ(keys().size(), 4u);
+}
+
+TEST(Upkeep, AChromiumPageWiderThanTheGameIsMadeExactlyItsSize) {
+  auto desktop = LoadScreen("board-player");
+  desktop->SetForegroundWindow(0);  // no zoom reset in this test
+  // The window shows the page 100 pixels wider than the game, with the home icon at its edge.
+  desktop->FindWindow(kPage)->rect = RectFromExtent(0, 0, 948, 600);
+  Paint(*desktop, *Templates().Find(988), {948 - 40, 150});
+  GameScreen screen(*desktop, Templates());
+  ASSERT_TRUE(screen.FindGameArea());
+  ASSERT_TRUE(screen.ResizePending());
+  EXPECT_TRUE(desktop->Events().empty());
+  screen.FindGameArea();
+  ASSERT_EQ(desktop->Events().size(), 1u);
+  EXPECT_EQ(desktop->Events()[0].kind, RecordedEvent::WindowRect);
+  EXPECT_EQ(desktop->Events()[0].rect, RectFromExtent(0, 0, 848, 600));
+
+  // In auto play, or for a window that is not a Chromium one, nothing is resized.
+  desktop->ClearEvents();
+  screen.SetAutoPlay(true);
+  screen.FindGameArea();
+  screen.SetAutoPlay(false);
+  desktop->FindWindow(kPage)->className = "xterm.XTerm";
+  screen.FindGameArea();
+  EXPECT_TRUE(desktop->Events().empty());
+}
+
+// ---- Buttons and turn -----------------------------------------------------------------------------
+
+// Where each screen's detector must click (page pixels: the practice page's button faces).
+TEST(Buttons, EachScreensButtonIsFoundAndPressedOnItsFace) {
+  struct Case {
+    const char* recording;
+    GameButton button;
+    Rect face;
+    ClickStyle click;
+  };
+  const Case cases[] = {
+      {"screen-1", GameButton::Kind1, {478, 300, 551, 333}, ClickStyle::PressAndSlide},
+      {"screen-2", GameButton::Kind2, {274, 339, 303, 368}, ClickStyle::PressAndSlide},
+      {"screen-3", GameButton::Kind3, {500, 490, 599, 527}, ClickStyle::Tap},
+      {"screen-4", GameButton::Kind4, {260, 516, 587, 559}, ClickStyle::Tap},
+      {"screen-5", GameButton::Kind5, {322, 433, 425, 466}, ClickStyle::PressAndSlide},
+      {"screen-6", GameButton::Kind6, {360, 240, 489, 279}, ClickStyle::Tap},
+      {"board-player", GameButton::Close, {46, 306, 115, 331}, ClickStyle::Tap},
+      {"board-move", GameButton::Play, {652, 531, 706, 564}, ClickStyle::PressAndSlide},
+      {"board-player", GameButton::Recall, {138, 529, 175, 566}, ClickStyle::PressAndSlide},
+      {"board-player", GameButton::List, {18, 532, 50, 563}, ClickStyle::Tap},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.recording);
+    auto desktop = LoadScreen(c.recording);
+    GameScreen screen(*desktop, Templates());
+    ASSERT_TRUE(SearchUntilFound(screen));
+    desktop->ClearEvents();
+
+    // Without the press flag nothing is sent, whatever is found.
+    const std::optional<Point> seen = screen.DetectButton(c.button, false);
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(desktop->Events().empty());
+    EXPECT_EQ(screen.Matcher().MatchingTolerance(), 0);
+
+    // (A detector that narrows its region may find its flat face a few pixels further left now.)
+    desktop->SetForegroundWindow(kPage);
+    const std::optional<Point> pressed = screen.DetectButton(c.button, true);
+    ASSERT_TRUE(pressed.has_value());
+    std::vector<MouseInput::Kind> kinds;
+    Point down{-1, -1};
+    Point last;
+    for (const RecordedEvent& e : desktop->Events()) {
+      ASSERT_EQ(e.kind, RecordedEvent::Mouse);
+      kinds.push_back(e.mouse.kind);
+      if (e.mouse.kind == MouseInput::Move) last = ScreenPixel(*desktop, e.mouse);
+      if (e.mouse.kind == MouseInput::LeftDown) down = last;
+    }
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), MouseInput::LeftDown), 1);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), MouseInput::LeftUp), 1);
+    // A tap goes straight down and up; a press and slide moves between.
+    EXPECT_EQ(kinds.size(), c.click == ClickStyle::Tap ? 4u : 7u);
+    EXPECT_TRUE(c.face.Contains(down)) << down.x << "," << down.y;
+    EXPECT_LE(std::abs(down.x - pressed->x), 3);
+    EXPECT_LE(std::abs(down.y - pressed->y), 3);
+  }
+}
+
+TEST(Buttons, NoClickOutsideTheForegroundOrTooNearTheEdge) {
+  auto desktop = LoadScreen("board-player");
+  GameScreen screen(*desktop, Templates());
+  ASSERT_TRUE(SearchUntilFound(screen));
+  desktop->SetForegroundWindow(0);
+  EXPECT_TRUE(screen.DetectButton(GameButton::List, true).has_value());
+  EXPECT_TRUE(desktop->Events().empty());
+
+  // The window cut just right of the Recall button's hit: it lies within 3 pixels of the edge.
+  desktop->SetForegroundWindow(kPage);
+  const std::optional<Point> recall = screen.DetectButton(GameButton::Recall, false);
+  ASSERT_TRUE(recall.has_value());
+  desktop->FindWindow(kPage)->rect.right = recall->x + 1;
+  EXPECT_TRUE(screen.DetectButton(GameButton::Recall, true).has_value());
+  EXPECT_TRUE(desktop->Events().empty());
+}
+
+TEST(Buttons, TheStillThereButtonNarrowsItsRegionAroundTheHit) {
+  auto desktop = LoadScreen("screen-4");
+  GameScreen screen(*desktop, Templates());
+  ASSERT_TRUE(SearchUntilFound(screen));
+  const std::optional<Point> hit = screen.DetectButton(GameButton::Kind4, false);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(screen.Region(kKind4ButtonRegion), (Rect{hit->x - 25, hit->y - 5, hit->x + 110, hit->y + 21}));
+  EXPECT_TRUE(screen.DetectButton(GameButton::Kind4, false).has_value());
+  // Another screen's buttons are not there.
+  EXPECT_FALSE(screen.DetectButton(GameButton::Kind1, false).has_value());
+  EXPECT_FALSE(screen.DetectButton(GameButton::Play, false).has_value());
+}
+
+TEST(Turn, TheTurnColoursMustHoldFourSeconds) {
+  auto desktop = LoadScreen("board-player");
+  desktop->SetTickCount(50000);
+  GameScreen screen(*desktop, Templates());
+  ASSERT_TRUE(SearchUntilFound(screen));
+  // Before SaveAnchor: never the turn, and every test is a miss.
+  EXPECT_FALSE(screen.TurnTest());
+  screen.SaveAnchor();
+  const uint32_t miss = 50000;
+  const std::pair<uint32_t, bool> ticks[] = {{1000, false}, {2000, false}, {3999, false}, {4000, true}, {9000, true}};
+  for (const auto& [after, turn] : ticks) {
+    desktop->SetTickCount(miss + after);
+    EXPECT_EQ(screen.TurnTest(), turn) << after;
+  }
+
+  // The opponent's turn shows neither colour.
+  auto opponent = LoadScreen("board-opponent");
+  GameScreen other(*opponent, Templates());
+  ASSERT_TRUE(SearchUntilFound(other));
+  other.SaveAnchor();
+  opponent->SetTickCount(100000);
+  EXPECT_FALSE(other.TurnTest());
+}
+
+TEST(Turn, TheVeryFirstTestReportsAtOnce) {
+  auto desktop = LoadScreen("board-player");
+  GameScreen screen(*desktop, Templates());
+  ASSERT_TRUE(SearchUntilFound(screen));
+  screen.SaveAnchor();
+  EXPECT_TRUE(screen.TurnTest());
+  EXPECT_EQ(screen.Region(kTurnRegion), (Rect{845 - 843, 595 - 518, 845 - 682, 595 - 456}));
+}
+
+// ---- Readers --------------------------------------------------------------------------------------
+
+TEST(Readers, RackLettersAndBlanksAreFoundBySlot) {
+  auto desktop = LoadScreen("letters-4");  // rack v w x y z ? ?
+  GameScreen screen(*desktop, Templates());
+  ASSERT_TRUE(SearchUntilFound(screen));
+  const Point a = screen.Anchor();
+  EXPECT_EQ(screen.FindRackBlank(), (Point{a.x - 631 + 59 * 5 + 22, a.y - 59}));
+  const std::optional<Point> x = screen.FindRackLetter('x');
+  ASSERT_TRUE(x.has_value());
+  EXPECT_TRUE(RackSlotRegion(a, 2).Contains(*x));
+  EXPECT_FALSE(screen.FindRackLetter('X').has_value());
+  EXPECT_FALSE(screen.FindRackLetter('a').has_value());
+
+  auto noBlank = LoadScreen("letters-1");
+  GameScreen other(*noBlank, Templates());
+  ASSERT_TRUE(SearchUntilFound(other));
+  EXPECT_FALSE(other.FindRackBlank().has_value());
+}
+
+TEST(Readers, ACellWithInkButNoLetterReadsAsADash) {
+  auto desktop = LoadScreen("letters-1");
+  GameScreen screen(*desktop, Templates());
+  ASSERT_TRUE(SearchUntilFound(screen));
+  const Rect cell = BoardCellRegion(screen.Anchor(), 0, 0);
+  EXPECT_EQ(screen.ReadBoardCell(cell), '.');
+  // A dark blot on the cell: a tile, but no letter the table knows.
+  Fill(*desktop, {cell.left + 6, cell.top + 6, cell.left + 20, cell.top + 20}, RGB(36, 34, 32));
+  ASSERT_TRUE(screen.FindGameArea());
+  EXPECT_EQ(screen.ReadBoardCell(cell), '-');
+  BoardGrid board = EmptyBoard();
+  screen.ReadBoard(board);
+  EXPECT_EQ(board[CellIndex(0, 0)], '-');
+}
+
+}  // namespace
+}  // namespace tw
