@@ -3,6 +3,7 @@
 // and checks what the backend reports, captures and sends.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <bit>
 #include <chrono>
@@ -263,6 +264,37 @@ TEST_F(X11DesktopTest, ListsAndDescribesProgramWindows) {
   XUnmapWindow(display_, plain);
   XSync(display_, False);
   EXPECT_FALSE(desktop_->IsVisible(plain));
+}
+
+TEST_F(X11DesktopTest, TellsPanelsAndTheProgramsOwnWindows) {
+  const auto setAtoms = [&](::Window w, const char* property, const char* value) {
+    const Atom atom = XInternAtom(display_, value, False);
+    XChangeProperty(display_, w, XInternAtom(display_, property, False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&atom), 1);
+  };
+  const auto setPid = [&](::Window w, long pid) {
+    XChangeProperty(display_, w, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+  };
+  const ::Window dock = MakeWindow(root_, 0, 0, 300, 30);
+  setAtoms(dock, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK");
+  const ::Window background = MakeWindow(root_, 0, 0, 300, 300);
+  setAtoms(background, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DESKTOP");
+  const ::Window ordinary = MakeWindow(root_, 10, 40, 300, 200);
+  setAtoms(ordinary, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL");
+  setPid(ordinary, static_cast<long>(getpid()) + 1);
+  const ::Window mine = MakeWindow(root_, 20, 50, 300, 200);
+  setPid(mine, static_cast<long>(getpid()));
+  XSync(display_, False);
+
+  EXPECT_TRUE(desktop_->IsDesktopPart(dock));
+  EXPECT_TRUE(desktop_->IsDesktopPart(background));
+  EXPECT_FALSE(desktop_->IsDesktopPart(ordinary));
+  EXPECT_FALSE(desktop_->IsDesktopPart(mine));  // no type at all: an ordinary window
+  EXPECT_TRUE(desktop_->IsOwnWindow(mine));
+  EXPECT_FALSE(desktop_->IsOwnWindow(ordinary));
+  EXPECT_FALSE(desktop_->IsOwnWindow(dock));  // no process id
+  EXPECT_FALSE(desktop_->IsOwnWindow(0));
 }
 
 TEST_F(X11DesktopTest, CapturesExactPixelsAndBlackOffScreen) {
