@@ -82,7 +82,11 @@ TEST(RecordedScreens, EveryRecordingShowsTheGameAtItsAnchor) {
     SCOPED_TRACE(r.name);
     if (!r.desktop || !r.game) continue;
     kinds.push_back(r.sample.kind);
-    EXPECT_EQ(r.desktop->WindowRect(r.game), RectFromExtent(r.sample.origin.x, r.sample.origin.y, 848, 600));
+    // The page fills an app window; an ordinary browser window adds its tabs and toolbar above.
+    const Rect window = r.desktop->WindowRect(r.game);
+    EXPECT_EQ((Point{window.left, window.top}), r.sample.origin);
+    EXPECT_EQ(window.Width(), 848);
+    EXPECT_GE(window.Height(), 600);
     if (r.sample.kind != 7) continue;
     TemplateLibrary templates(TW_SOURCE_DIR "/resources/templates");
     ImageMatcher matcher(*r.desktop, templates);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # record_practice_screens.sh CHROMIUM RECORDER SOURCE_ROOT OUT
 #
-# Records the practice page as the assistant sees it: Chromium's app window on a private Xvfb
-# with no window manager, recorded with tilewright-record (RECORDER) into OUT/NAME.png and
+# Records the practice page as the assistant sees it: Chromium's app window (or, for one
+# recording, an ordinary browser window with its tabs and toolbar) on a private Xvfb with no
+# window manager, recorded with tilewright-record (RECORDER) into OUT/NAME.png and
 # OUT/NAME.json. What each recording shows is written by hand in OUT/NAME.txt (a screen sample);
 # this script only makes the pictures and window lists, so run it after changing the page and
 # check the samples still hold (the recognition tests and tilewright-glyphs read them).
@@ -38,12 +39,19 @@ page_window() {
   return 1
 }
 
-record() {  # record NAME FRAGMENT [covered]
-  local name=$1 fragment=$2
+record() {  # record NAME FRAGMENT [covered|browser]
+  local name=$1 url="file://$root/practice/index.html#$2"
   # A fresh profile each time: nothing of one recording's page may show in the next.
-  args=(--app="file://$root/practice/index.html#$fragment" --test-type --force-device-scale-factor=1
-        --user-data-dir="$profile/$name" --no-first-run --no-default-browser-check --disable-gpu
-        --hide-scrollbars --window-position=0,0 --window-size=848,600)
+  args=(--test-type --force-device-scale-factor=1 --user-data-dir="$profile/$name" --no-first-run
+        --no-default-browser-check --disable-gpu --hide-scrollbars)
+  if [ "${3:-}" = browser ]; then
+    # Tabs and toolbar take the top 87 pixels of Chromium's own frame (no window manager draws
+    # one), so this size leaves the page 848 x 600 below them; away from the screen's corner,
+    # window and screen coordinates differ as well.
+    args+=("$url" --window-position=37,52 --window-size=848,687)
+  else
+    args+=(--app="$url" --window-position=0,0 --window-size=848,600)
+  fi
   [ "$(id -u)" -ne 0 ] || args+=(--no-sandbox)
   "$chromium" "${args[@]}" >/dev/null 2>&1 &
   browser=$!
@@ -70,3 +78,5 @@ record letters-2 "script=letters&screen=7&rack=hijklmn"
 record letters-3 "script=letters&screen=7&rack=opqrstu"
 record letters-4 "script=letters&screen=7&rack=vwxyz??"
 record board-covered "script=demo&screen=7&notice=0" covered
+record board-browser "script=demo&screen=7" browser
+record board-late "script=lategame&screen=7"
