@@ -1,26 +1,24 @@
-// The practice page in a real Chromium app window, seen and played through the X11 backend the
-// way the assistant sees and plays the game: the window is found by its title, captured, searched
-// for each screen's template and button, tiles are dragged from the rack onto cells and Play is
-// pressed with a press-and-slide; the page's verdict is read back from the window's title.
+// The practice page in a real Chromium app window, seen and played through the X11 backend and
+// the assistant's own GameScreen: the watch's search finds each screen, the screen's detector
+// presses its button, tiles are picked from the rack where the reader finds their letters and
+// dragged onto cells, and Play and Recall are pressed by their detectors; the page's verdict is
+// read back from the window's title.
 //
 // Needs an X server with no window manager (scripts/test starts an Xvfb) and Chromium.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "autoplay/mouse_input.h"
 #include "browser.h"
+#include "capture/game_screen.h"
 #include "platform/x11/x11_desktop.h"
 #include "recognition/game_layout.h"
-#include "recognition/matching.h"
-#include "recognition/template_library.h"
 
 namespace tw {
 namespace {
@@ -37,11 +35,12 @@ class PracticeGameTest : public ::testing::Test {
     std::string error;
     desktop_ = OpenX11Desktop(nullptr, &error);
     ASSERT_NE(desktop_, nullptr) << error;
-    matcher_ = std::make_unique<ImageMatcher>(*desktop_, templates_);
   }
 
-  // Opens the page on `fragment` and waits until it has drawn its first screen.
+  // Opens the page on `fragment`, waits until it has drawn its first screen and puts it in front
+  // (the detectors press only a game in front).
   void Open(const std::string& fragment) {
+    screen_ = std::make_unique<GameScreen>(*desktop_, templates_);
     std::string error;
     browser_ = test::Browser::Start(*desktop_, PageUrl(fragment), "Practice", &error);
     ASSERT_NE(browser_, nullptr) << error;
@@ -49,42 +48,27 @@ class PracticeGameTest : public ::testing::Test {
     ASSERT_NE(title, "") << "the page never started: " << desktop_->Title(browser_->window());
     ASSERT_EQ(title.find("error"), std::string::npos) << title;
     window_ = browser_->window();
+    ASSERT_TRUE(desktop_->SetForeground(window_));
   }
 
-  // Captures the game window into the matcher, as the assistant does before each search; the
-  // result is in window pixels.
-  void Capture() {
-    const Rect r = desktop_->WindowRect(window_);
-    ASSERT_GT(r.Width(), 0);
-    matcher_->SetAreaCapture(desktop_->Capture(r));
-    width_ = r.Width();
-    height_ = r.Height();
-  }
-
-  // Captures until `find` sees what the page's title has already announced, and returns what it
-  // found: on a busy machine the window's pixels can lag its title by a few frames.
-  template <typename Search>
-  auto CaptureUntilFound(Search find, std::chrono::milliseconds timeout = 5s) {
+  // Runs the game watch's search until it sees the screen the page's title has announced: on a
+  // busy machine the window's pixels can lag its title by a few frames.
+  bool WatchUntil(int kind, std::chrono::milliseconds timeout = 5s) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-      Capture();
-      auto found = find();
-      if (found || HasFatalFailure() || std::chrono::steady_clock::now() >= deadline) return found;
+      if (screen_->FindGameArea() && screen_->ScreenKind() == kind) return true;
+      if (std::chrono::steady_clock::now() >= deadline) return false;
       std::this_thread::sleep_for(50ms);
     }
   }
 
-  // The centre of `id` found in the given quarter of the window (1 top-left, 2 top-right,
-  // 3 bottom-left, 4 bottom-right), as the game-area search looks for it.
-  std::optional<Point> FindInQuarter(int id, int quarter, int tolerance, int percent) {
-    const int x0 = quarter % 2 == 1 ? 0 : width_ / 2;
-    const int y0 = quarter <= 2 ? 0 : height_ / 2;
-    return Find(id, {x0, y0, x0 + width_ / 2, y0 + height_ / 2}, tolerance, percent);
-  }
-
-  std::optional<Point> Find(int id, const Rect& r, int tolerance, int percent) {
-    matcher_->SetMatchingTolerance(tolerance);
-    return percent < 0 ? matcher_->FindTemplate(window_, id, r) : matcher_->FindTemplateLoose(window_, id, r, percent);
+  // Presses `button` once the watch sees it on a screen of `kind`.
+  bool Press(GameButton button, int kind) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    for (;;) {
+      if (WatchUntil(kind, 1s) && screen_->DetectButton(button, false)) return screen_->DetectButton(button, true).has_value();
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+    }
   }
 
   // Waits for the title to change from `before` and returns it.
@@ -94,62 +78,33 @@ class PracticeGameTest : public ::testing::Test {
 
   TemplateLibrary templates_{TW_SOURCE_DIR "/resources/templates"};
   std::unique_ptr<Desktop> desktop_;
-  std::unique_ptr<ImageMatcher> matcher_;
+  std::unique_ptr<GameScreen> screen_;
   std::unique_ptr<test::Browser> browser_;
   WindowId window_ = 0;
-  int width_ = 0;
-  int height_ = 0;
 };
 
-constexpr Point kBoardAnchor = {845, 595};
-
-// Each of the other screens: the template that tells it, where the search looks and how loosely,
-// where its centre must be, and the button the assistant presses there (templates tried in
-// turn, searched in a region given as offsets from the anchor).
-struct ScreenCase {
-  int kind;
-  const char* fragment;
-  int id;
-  int quarter;
-  int tolerance;
-  int percent;
-  Point anchor;
-  std::vector<int> buttons;
-  Rect buttonRegion;  // offsets from the anchor
-  int buttonTolerance;
-  int buttonPercent;  // -1: exact
-};
-
-TEST_F(PracticeGameTest, EveryOtherScreenShowsItsTemplateAndButtonWhereTheSearchLooks) {
-  const ScreenCase cases[] = {
-      {1, "screen=1", 227, 1, 35, 10, {205, 145}, {169, 170}, {270, 152, 349, 191}, 45, -1},
-      {2, "screen=2", 223, 3, 35, 10, {269, 449}, {167, 168}, {0, -116, 40, -75}, 45, 10},
-      {3, "screen=3", 220, 1, 35, 10, {195, 49}, {221, 222}, {287, 436, 421, 483}, 55, 20},
-      {4, "screen=4", 985, 2, 35, 15, {569, 39}, {987, 986}, {-339, 464, 26, 540}, 55, 20},
-      {5, "script=demo&screen=5", 215, 4, 55, 10, {619, 389}, {216, 217}, {-301, 41, -190, 80}, 55, 10},
-      {6, "screen=6", 989, 2, 70, 10, {707, 127}, {991, 992}, {-501, 76, -106, 186}, 55, 15},
+TEST_F(PracticeGameTest, EveryOtherScreenIsFoundAndItsButtonPressed) {
+  const struct {
+    int kind;
+    const char* fragment;
+    GameButton button;
+  } cases[] = {
+      {1, "screen=1", GameButton::Kind1}, {2, "screen=2", GameButton::Kind2},
+      {3, "screen=3", GameButton::Kind3}, {4, "screen=4", GameButton::Kind4},
+      {5, "script=demo&screen=5", GameButton::Kind5}, {6, "screen=6", GameButton::Kind6},
   };
-  for (const ScreenCase& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE("screen kind " + std::to_string(c.kind));
     browser_.reset();
     ASSERT_NO_FATAL_FAILURE(Open(c.fragment));
     EXPECT_NE(desktop_->Title(window_).find("screen " + std::to_string(c.kind) + " shown"), std::string::npos);
-    const auto anchor = CaptureUntilFound([&] { return FindInQuarter(c.id, c.quarter, c.tolerance, c.percent); });
-    ASSERT_TRUE(anchor.has_value()) << "template " << c.id << " not found";
-    EXPECT_EQ(*anchor, c.anchor) << "template " << c.id;
-    // The board's corner must not be taken for this screen.
-    EXPECT_FALSE(FindInQuarter(228, 1, 25, 5).has_value());
-
-    std::optional<Point> button;
-    for (int id : c.buttons) {
-      const Rect r = c.buttonRegion.Translated(anchor->x, anchor->y);
-      if ((button = Find(id, r, c.buttonTolerance, c.buttonPercent))) break;
-    }
-    ASSERT_TRUE(button.has_value()) << "no button found";
-    // Pressing where the detector found the button leaves the screen.
-    SimulatedMouse mouse(*desktop_, DefaultRandomSource());
+    ASSERT_TRUE(WatchUntil(c.kind)) << "seen: kind " << screen_->ScreenKind();
+    EXPECT_EQ(screen_->GameWindow(), window_);
+    // The reward screen's anchor is its gem's centre.
+    EXPECT_EQ(screen_->Anchor(), PageAnchor(c.kind).value_or(Point{707, 127}));
+    // Pressing the button the detector finds leaves the screen.
     const std::string before = desktop_->Title(window_);
-    ASSERT_TRUE(mouse.SlideOnButton(window_, *button));
+    ASSERT_TRUE(Press(c.button, c.kind));
     const std::string after = NextTitle(before);
     EXPECT_NE(after.find("screen " + std::to_string(c.kind) + ": "), std::string::npos) << after;
   }
@@ -158,34 +113,26 @@ TEST_F(PracticeGameTest, EveryOtherScreenShowsItsTemplateAndButtonWhereTheSearch
 TEST_F(PracticeGameTest, AWholeScriptedGameIsPlayedThroughTheMouseAndKeys) {
   ASSERT_NO_FATAL_FAILURE(Open("script=short"));
   EXPECT_NE(desktop_->Title(window_).find("game 1 started, your turn - you 0 : 0 opp"), std::string::npos);
-
-  // The board screen: the frame's corner in the top-left quarter, the plus button in the
-  // top-right one, both giving the same anchor.
-  const auto corner = CaptureUntilFound([&] { return FindInQuarter(228, 1, 25, 5); });
-  ASSERT_TRUE(corner.has_value());
-  const Point anchor = {corner->x + 670, corner->y + 582};
-  EXPECT_EQ(anchor, kBoardAnchor);
-  const auto plus = FindInQuarter(157, 2, 60, 15);
-  ASSERT_TRUE(plus.has_value());
-  EXPECT_EQ((Point{plus->x + 146, plus->y + 397}), kBoardAnchor);
+  ASSERT_TRUE(WatchUntil(kBoardScreen));
+  const Point anchor = screen_->Anchor();
+  EXPECT_EQ(anchor, PageAnchor(kBoardScreen));
+  EXPECT_EQ(screen_->ReadRackLetters(), "catser?");
 
   SimulatedMouse mouse(*desktop_, DefaultRandomSource());
-  auto slotArea = [&](int k) {
-    const Rect s = RackSlotRegion(anchor, k);
-    const int cx = (s.left + s.right) / 2, cy = (s.top + s.bottom) / 2;
-    return Rect{cx - 4, cy - 4, cx + 4, cy + 4};
+  const auto around = [](Point p, int r) { return Rect{p.x - r, p.y - r, p.x + r, p.y + r}; };
+  const auto cellArea = [&](int row, int column) { return around(BoardCellRegion(anchor, row, column).Centre(), 3); };
+  // Picks the tile showing `letter` where the rack reader finds it in a fresh capture.
+  const auto place = [&](char letter, int row, int column) {
+    ASSERT_TRUE(WatchUntil(kBoardScreen));
+    const std::optional<Point> tile = letter == '?' ? screen_->FindRackBlank() : screen_->FindRackLetter(letter);
+    ASSERT_TRUE(tile.has_value()) << "no " << letter << " on the rack: " << screen_->ReadRackLetters();
+    ASSERT_TRUE(mouse.PlaceTile(window_, around(*tile, 4), cellArea(row, column)));
   };
-  auto cellArea = [&](int row, int column) {
-    const Rect c = BoardCellRegion(anchor, row, column);
-    const int cx = (c.left + c.right) / 2, cy = (c.top + c.bottom) / 2;
-    return Rect{cx - 3, cy - 3, cx + 3, cy + 3};
-  };
-  const Point play = {anchor.x - 166, anchor.y - 47};  // the middle of the Play button's region
 
-  // Rack: c a t s e r ?. CAT across the centre, on a double word square.
-  for (int k = 0; k < 3; ++k) ASSERT_TRUE(mouse.PlaceTile(window_, slotArea(k), cellArea(7, 6 + k)));
+  // CAT across the centre, on a double word square.
+  for (const auto& [letter, column] : {std::pair{'c', 6}, {'a', 7}, {'t', 8}}) ASSERT_NO_FATAL_FAILURE(place(letter, 7, column));
   std::string before = desktop_->Title(window_);
-  ASSERT_TRUE(mouse.SlideOnButton(window_, play));
+  ASSERT_TRUE(Press(GameButton::Play, kBoardScreen));
   std::string title = NextTitle(before);
   EXPECT_NE(title.find("played CAT for 10 - you 10 : 0 opp"), std::string::npos) << title;
 
@@ -193,31 +140,39 @@ TEST_F(PracticeGameTest, AWholeScriptedGameIsPlayedThroughTheMouseAndKeys) {
   // whose button takes the game back.
   title = browser_->WaitForTitle("Practice - Marigold played TOE for 4; screen 2 shown", "", 15s);
   ASSERT_NE(title, "") << desktop_->Title(window_);
-  const auto cross = CaptureUntilFound([&] { return FindInQuarter(223, 3, 35, 10); });
-  ASSERT_TRUE(cross.has_value());
-  std::optional<Point> back = Find(167, {cross->x, cross->y - 116, cross->x + 40, cross->y - 75}, 45, 10);
-  ASSERT_TRUE(back.has_value());
-  ASSERT_TRUE(mouse.SlideOnButton(window_, *back));
+  ASSERT_TRUE(Press(GameButton::Kind2, kAdvertScreen));
   title = NextTitle(title);
   EXPECT_NE(title.find("screen 2: continue"), std::string::npos) << title;
 
-  // Rack: a e i s e r ?. A word the page does not know is refused and stays until recalled.
-  ASSERT_TRUE(mouse.PlaceTile(window_, slotArea(4), cellArea(7, 9)));
-  ASSERT_TRUE(mouse.SlideOnButton(window_, play));
+  // The board reads back as played: CAT, and TOE down from the T.
+  ASSERT_TRUE(WatchUntil(kBoardScreen));
+  BoardGrid board = EmptyBoard();
+  screen_->ReadBoard(board);
+  const auto cells = [&](int row, int column, int dRow, int dColumn, int count) {
+    std::string text;
+    for (int k = 0; k < count; ++k) text += static_cast<char>(board[CellIndex(row + k * dRow, column + k * dColumn)]);
+    return text;
+  };
+  EXPECT_EQ(cells(7, 6, 0, 1, 3), "cat");
+  EXPECT_EQ(cells(7, 8, 1, 0, 3), "toe");
+
+  // A word the page does not know leaves its Play button grey, which the detector does not take
+  // for the lit one; the tile stays until recalled.
+  ASSERT_NO_FATAL_FAILURE(place('e', 7, 9));
+  ASSERT_TRUE(WatchUntil(kBoardScreen));
+  EXPECT_FALSE(screen_->DetectButton(GameButton::Play, false).has_value());
+  ASSERT_TRUE(Press(GameButton::Recall, kBoardScreen));
   title = NextTitle(title);
-  EXPECT_NE(title.find("refused: not a word: CATE"), std::string::npos) << title;
-  ASSERT_TRUE(mouse.SlideOnButton(window_, {anchor.x - 688, anchor.y - 47}));  // Recall
-  title = NextTitle(title);
-  EXPECT_NE(title.find("recalled 1 tile (not a word: CATE)"), std::string::npos) << title;
+  EXPECT_NE(title.find("recalled 1 tile"), std::string::npos) << title;
 
   // The blank asks for its letter; the next key press names it, and it scores nothing.
-  ASSERT_TRUE(mouse.PlaceTile(window_, slotArea(6), cellArea(7, 9)));
+  ASSERT_NO_FATAL_FAILURE(place('?', 7, 9));
   ASSERT_TRUE(desktop_->SetForeground(window_));
   desktop_->SendKey({'S', false});
   desktop_->SendKey({'S', true});
   title = NextTitle(title);
   EXPECT_NE(title.find("blank is S"), std::string::npos) << title;
-  ASSERT_TRUE(mouse.SlideOnButton(window_, play));
+  ASSERT_TRUE(Press(GameButton::Play, kBoardScreen));
   title = NextTitle(title);
   EXPECT_NE(title.find("played CATs for 5 - you 15 : 4 opp"), std::string::npos) << title;
 
@@ -225,19 +180,10 @@ TEST_F(PracticeGameTest, AWholeScriptedGameIsPlayedThroughTheMouseAndKeys) {
   // Rematch leads to the lobby, whose Next starts the next game.
   title = browser_->WaitForTitle("Practice - Marigold passed; game over: you won", "", 15s);
   ASSERT_NE(title, "") << desktop_->Title(window_);
-  const auto clock = CaptureUntilFound([&] { return FindInQuarter(215, 4, 55, 10); });
-  ASSERT_TRUE(clock.has_value());
-  const auto rematch = Find(216, {clock->x - 301, clock->y + 41, clock->x - 190, clock->y + 80}, 55, 10);
-  ASSERT_TRUE(rematch.has_value());
-  ASSERT_TRUE(mouse.SlideOnButton(window_, *rematch));
+  ASSERT_TRUE(Press(GameButton::Kind5, kGameOverScreen));
   title = NextTitle(title);
   ASSERT_NE(title.find("screen 3 shown"), std::string::npos) << title;
-
-  const auto lobby = CaptureUntilFound([&] { return FindInQuarter(220, 1, 35, 10); });
-  ASSERT_TRUE(lobby.has_value());
-  const auto next = Find(221, {lobby->x + 287, lobby->y + 436, lobby->x + 421, lobby->y + 483}, 55, 20);
-  ASSERT_TRUE(next.has_value());
-  ASSERT_TRUE(mouse.Tap(window_, *next));
+  ASSERT_TRUE(Press(GameButton::Kind3, kLobbyScreen));
   title = NextTitle(title);
   EXPECT_NE(title.find("game 2 started, your turn - you 0 : 0 opp"), std::string::npos) << title;
 }
