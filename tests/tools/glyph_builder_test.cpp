@@ -153,10 +153,11 @@ TEST(ScreenSample, ReadsTheDescriptionAndRejectsMistakes) {
     return dir / "board.txt";
   };
   std::string rows;
-  for (int r = 0; r < 15; ++r) rows += (r == 7 ? ".......cAt....." : "...............") + std::string("\n");
+  for (int r = 0; r < 15; ++r) rows += (r == 7 ? ".......cA-....." : "...............") + std::string("\n");
   ScreenSample sample;
   std::string error;
-  ASSERT_TRUE(ReadScreenSample(write("# the practice board\nkind: 7\norigin: 3 4\nanchor: 845 595\nrack: ab?.\nboard:\n" + rows),
+  ASSERT_TRUE(ReadScreenSample(write("# the practice board\nkind: 7\norigin: 3 4\nanchor: 845 595\ntitle: Game: yours\n"
+                                     "turn: opponent\nrack: ab?.\nboard:\n" + rows),
                                sample, &error))
       << error;
   EXPECT_EQ(sample.kind, 7);
@@ -165,7 +166,9 @@ TEST(ScreenSample, ReadsTheDescriptionAndRejectsMistakes) {
   EXPECT_EQ(sample.anchor, (Point{845, 595}));
   EXPECT_EQ(sample.rack, "ab?.");
   ASSERT_TRUE(sample.board);
-  EXPECT_EQ((*sample.board)[7], ".......cAt.....");
+  EXPECT_EQ(sample.title, "Game: yours");
+  EXPECT_EQ(sample.playersTurn, false);
+  EXPECT_EQ((*sample.board)[7], ".......cA-.....");
 
   for (const auto& [text, why] : std::vector<std::pair<std::string, std::string>>{
            {"rack: ab\n", "no kind given"},
@@ -174,6 +177,7 @@ TEST(ScreenSample, ReadsTheDescriptionAndRejectsMistakes) {
            {"kind: 7\nrack: abcdefgh\n", "rack: up to 7"},
            {"kind: 7\nboard:\n...\n", "a board row is 15"},
            {"kind: 7\nboard:\n" + rows.substr(0, 16 * 14), "the board needs 15 rows"},
+           {"kind: 7\nturn: mine\n", "turn is player or opponent"},
            {"kind: 7\ncolour: red\n", "unknown name \"colour\""},
        }) {
     EXPECT_FALSE(ReadScreenSample(write(text), sample, &error)) << text;

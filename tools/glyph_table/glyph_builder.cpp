@@ -59,7 +59,8 @@ void GlyphTableBuilder::AddSample(const Image& window, Point anchor, const Scree
     for (int row = 0; row < 15; ++row) {
       for (int column = 0; column < 15; ++column) {
         const char letter = (*sample.board)[row][column];
-        if (letter == '.') continue;
+        // An empty cell, or a tile whose letter the sample does not know.
+        if (letter == '.' || letter == '-') continue;
         const std::string where = name + " " + CellName(row, column);
         const Rect cell = BoardCellRegion(anchor, row, column);
         const std::optional<CellInk> ink = BoardCellInk(in.matcher, WindowReader::kGame, cell);

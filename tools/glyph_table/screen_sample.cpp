@@ -28,7 +28,7 @@ bool ReadPoint(const std::string& value, Point& point) {
 bool ValidRow(const std::string& row, std::size_t length, bool rack) {
   if (row.size() != length) return false;
   for (char c : row) {
-    const bool ok = c == '.' || IsAsciiLower(c) || (rack ? c == '?' : IsAsciiUpper(c));
+    const bool ok = c == '.' || IsAsciiLower(c) || (rack ? c == '?' : IsAsciiUpper(c) || c == '-');
     if (!ok) return false;
   }
   return true;
@@ -68,6 +68,11 @@ bool ReadScreenSample(const std::filesystem::path& path, ScreenSample& sample, s
     } else if (name == "kind") {
       if (value.size() != 1 || value[0] < '1' || value[0] > '7') return fail("kind is 1 to 7");
       read.kind = value[0] - '0';
+    } else if (name == "title") {
+      read.title = value;
+    } else if (name == "turn") {
+      if (value != "player" && value != "opponent") return fail("turn is player or opponent");
+      read.playersTurn = value == "player";
     } else if (name == "rack") {
       if (value.size() > 7 || !ValidRow(value, value.size(), true)) return fail("rack: up to 7 of a-z, ? and .");
       read.rack = value;
@@ -77,7 +82,7 @@ bool ReadScreenSample(const std::filesystem::path& path, ScreenSample& sample, s
         ++number;
         if (!std::getline(lines, row)) return fail("the board needs 15 rows");
         row = Trim(row);
-        if (!ValidRow(row, 15, false)) return fail("a board row is 15 of ., a-z and A-Z");
+        if (!ValidRow(row, 15, false)) return fail("a board row is 15 of ., -, a-z and A-Z");
       }
       read.board = board;
     } else {

@@ -7,11 +7,14 @@
 //   origin: 0 0            where the game window's top-left corner lies in the picture (default 0 0)
 //   kind: 7                the screen kind, 1 to 7
 //   anchor: 845 595        the anchor, in window coordinates (optional)
+//   title: Practice        the game window's title (optional)
+//   turn: player           whose turn the turn test tells: player or opponent (optional)
 //   rack: ae?t             the rack slots left to right: a-z a letter tile, ? a blank, . empty
-//   board:                 then 15 rows of 15: . empty, a-z a letter tile, A-Z a blank tile
-//   ...............
+//   board:                 then 15 rows of 15: . empty, a-z a letter tile, A-Z a blank tile,
+//   ...............        - a tile whose letter was not read
 //
-// rack and board are only given for the board screen (kind 7).
+// turn, rack and board are only given for the board screen (kind 7). tilewright-scan prints what
+// it sees in this format, so its output reads back as a sample.
 
 #include <array>
 #include <filesystem>
@@ -27,6 +30,8 @@ struct ScreenSample {
   Point origin;
   int kind = 0;
   std::optional<Point> anchor;
+  std::string title;
+  std::optional<bool> playersTurn;
   std::string rack;
   std::optional<std::array<std::string, 15>> board;
 };

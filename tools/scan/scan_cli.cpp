@@ -1,0 +1,188 @@
+#include "scan_cli.h"
+
+#include <cxxopts.hpp>
+#include <memory>
+#include <optional>
+
+#include "base/paths.h"
+#include "capture/game_screen.h"
+#include "platform/recorded/recorded_desktop.h"
+#ifdef TW_HAVE_X11
+#include "platform/x11/x11_desktop.h"
+#endif
+
+namespace tw {
+namespace {
+
+constexpr const char* kProgram = "tilewright-scan";
+// The game watch's pause between two searches, and how long the turn test must see the turn
+// colours without a break.
+constexpr uint32_t kTickMs = 500;
+constexpr uint32_t kTurnHoldMs = 4000;
+// A template every screen's search needs: its absence means the folder holds no templates.
+constexpr int kProbeTemplate = 228;
+
+struct UsageError {
+  std::string message;
+};
+
+struct Options {
+  std::optional<std::string> display;
+  std::optional<std::string> recording;
+  int ticks = 12;
+  std::filesystem::path templates;
+};
+
+// None when the help was asked for (and printed).
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, const std::filesystem::path& defaultTemplates,
+                                    std::ostream& out) {
+  cxxopts::Options spec(kProgram,
+                        "Looks for the game as the game watch does, every 500 ms, and prints what it sees as a screen "
+                        "sample. The game's browser window must be the topmost window that can show it.");
+  spec.add_options()
+      ("display", "X display to look at (default: $DISPLAY)", cxxopts::value<std::string>(), "NAME")
+      ("recording", "a recording made by tilewright-record instead of a display", cxxopts::value<std::string>(),
+       "FILE.json")
+      ("ticks", "give up after this many searches (default 12)", cxxopts::value<std::string>(), "N")
+      ("templates", "template folder (default: templates beside the program)", cxxopts::value<std::string>(), "DIR")
+      ("h,help", "show this help");
+
+  std::vector<const char*> argv{kProgram};
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  cxxopts::ParseResult parsed;
+  try {
+    parsed = spec.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const cxxopts::exceptions::exception& e) {
+    throw UsageError{e.what()};
+  }
+  if (parsed.count("help")) {
+    out << spec.help();
+    return std::nullopt;
+  }
+  if (!parsed.unmatched().empty()) throw UsageError{"unexpected argument \"" + parsed.unmatched().front() + "\""};
+  if (parsed.count("display") && parsed.count("recording"))
+    throw UsageError{"--display and --recording cannot be used together"};
+
+  Options options;
+  if (parsed.count("display")) options.display = parsed["display"].as<std::string>();
+  if (parsed.count("recording")) options.recording = parsed["recording"].as<std::string>();
+  if (parsed.count("ticks")) {
+    const std::string text = parsed["ticks"].as<std::string>();
+    std::size_t used = 0;
+    try {
+      options.ticks = std::stoi(text, &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (used != text.size() || options.ticks < 1)
+      throw UsageError{"--ticks needs a whole number of 1 or more, not \"" + text + "\""};
+  }
+  options.templates = parsed.count("templates") ? PathFromUtf8(parsed["templates"].as<std::string>()) : defaultTemplates;
+  return options;
+}
+
+std::unique_ptr<Desktop> OpenChosenDesktop(const Options& options, std::string* error) {
+  if (options.recording) return RecordedDesktop::Load(PathFromUtf8(*options.recording), error);
+#ifdef TW_HAVE_X11
+  return OpenX11Desktop(options.display ? options.display->c_str() : nullptr, error);
+#else
+  *error = "no live display on this system: use --recording";
+  return nullptr;
+#endif
+}
+
+// One line of the sample: a title's control characters would break it.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return text;
+}
+
+// Whose turn it is, as the watch would tell after watching for the turn test's whole hold: the
+// answer of the last test, each tick searching afresh. A lost area ends the watch: no turn then.
+bool WatchTurn(GameScreen& screen) {
+  screen.SaveAnchor();
+  bool players = screen.TurnTest();
+  for (uint32_t waited = 0; waited < kTurnHoldMs; waited += kTickMs) {
+    screen.GameDesktop().Sleep(kTickMs);
+    if (!screen.FindGameArea()) return false;
+    players = screen.TurnTest();
+  }
+  return players;
+}
+
+void PrintScreen(GameScreen& screen, std::ostream& out) {
+  // Where the window lies on the screen: a recording's screen picture then serves as the
+  // sample's picture. Samples leave out the default.
+  const Rect window = screen.GameDesktop().WindowRect(screen.GameWindow());
+  if (window.left != 0 || window.top != 0) out << "origin: " << window.left << ' ' << window.top << '\n';
+  out << "kind: " << screen.ScreenKind() << '\n';
+  out << "anchor: " << screen.Anchor().x << ' ' << screen.Anchor().y << '\n';
+  out << "title: " << OneLine(screen.GameDesktop().Title(screen.GameWindow())) << '\n';
+  if (screen.ScreenKind() != kBoardScreen) return;
+
+  // Board and rack come from the capture that found the area; the turn watch captures again.
+  BoardGrid board = EmptyBoard();
+  screen.ReadBoard(board);
+  std::string rack = screen.ReadRackSlots();
+  rack.erase(rack.find_last_not_of('.') + 1);
+  const bool players = WatchTurn(screen);
+
+  out << "turn: " << (players ? "player" : "opponent") << '\n';
+  out << "rack: " << rack << '\n';
+  out << "board:\n";
+  for (int row = 0; row < kBoardSize; ++row) {
+    std::string line;
+    for (int column = 0; column < kBoardSize; ++column) {
+      const int32_t cell = board[CellIndex(row, column)];
+      line += IsEmptyCell(cell) ? '.' : static_cast<char>(cell);
+    }
+    out << line << '\n';
+  }
+}
+
+}  // namespace
+
+int RunScanCommand(const std::vector<std::string>& args, const std::filesystem::path& defaultTemplates,
+                   std::ostream& out, std::ostream& err) {
+  std::optional<Options> options;
+  try {
+    options = ParseOptions(args, defaultTemplates, out);
+  } catch (const UsageError& e) {
+    err << kProgram << ": " << e.message << "\n(" << kProgram << " --help lists the options)\n";
+    return 2;
+  }
+  if (!options) return 0;
+
+  std::string error;
+  const std::unique_ptr<Desktop> desktop = OpenChosenDesktop(*options, &error);
+  if (!desktop) {
+    err << kProgram << ": " << error << '\n';
+    return 1;
+  }
+  const TemplateLibrary templates(options->templates);
+  if (templates.Find(kProbeTemplate) == nullptr) {
+    err << kProgram << ": no template pictures in " << PathToUtf8(options->templates) << " (" << kProbeTemplate
+        << ".png cannot be read)\n";
+    return 1;
+  }
+
+  GameScreen screen(*desktop, templates);
+  // Only looking: the browser's zoom and size are left as they are, as under auto play.
+  screen.SetAutoPlay(true);
+  for (int tick = 0; tick < options->ticks; ++tick) {
+    if (tick > 0) desktop->Sleep(kTickMs);
+    if (screen.FindGameArea()) {
+      PrintScreen(screen, out);
+      return 0;
+    }
+  }
+  if (screen.GameWindow() == 0)
+    err << kProgram << ": no game window: no visible window larger than 450 x 400 with a title\n";
+  else
+    err << kProgram << ": no game area in \"" << OneLine(desktop->Title(screen.GameWindow())) << "\" after "
+        << options->ticks << (options->ticks == 1 ? " search\n" : " searches\n");
+  return 1;
+}
+
+}  // namespace tw
