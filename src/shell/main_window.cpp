@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QTimerEvent>
-#include <QRegularExpression>
 
 #include "model/position_file.h"
 #include "base/paths.h"
@@ -64,7 +63,9 @@ void CTessarixScannerDlg::Connect() {
   connect(checkButton_, &QAbstractButton::clicked, this, [this] { CheckWord(); });
   connect(cellFilter_, &QComboBox::currentIndexChanged, this, [this] { FillResultList(); });
   connect(wordFilter_, &QComboBox::currentIndexChanged, this, [this] { FillResultList(); });
-  connect(gameList_, &QComboBox::currentIndexChanged, this, [this] { GameListSelectionChanged(); });
+  // Only a choice the user makes: the watch's own refills name the game window already.
+  connect(gameList_, &QComboBox::activated, this,
+          [this](int index) { currentGame_ = GameListSelection(gameList_->itemText(index).toStdString()); });
   connect(results_, &CSortListCtrl::itemChanged, this, [this] { PreviewSelectedRow(); });
   connect(results_, &CSortListCtrl::contextMenuRequested, this,
           [this](const QPoint& where) { contextMenu_->popup(where); });
@@ -73,6 +74,7 @@ void CTessarixScannerDlg::Connect() {
 }
 
 void CTessarixScannerDlg::Initialise() {
+  gameScreen_.SetOwnMainWindow(static_cast<WindowId>(winId()));
   settings_ = settingsStore_.Read();
   QCoreApplication::postEvent(this, new QEvent(EventType(WM_STARTUP_ACTIONS)));
 
@@ -121,9 +123,10 @@ bool CTessarixScannerDlg::TimerRunning(int id) const {
 void CTessarixScannerDlg::timerEvent(QTimerEvent* event) {
   for (auto& [id, timer] : timers_) {
     if (timer.timerId() != event->timerId()) continue;
-    // The game watch and the auto-play step need the game's screen, which this build does not
-    // read yet; their timers run so that the window keeps its rhythm.
+    // The auto-play step needs move entry, which this build does not have yet; its timer runs
+    // so that the switch keeps its rhythm.
     if (id == TIMER_BLINK) BlinkStep();
+    else if (id == TIMER_WATCH) WatchGame();
     return;
   }
   QDialog::timerEvent(event);
@@ -217,16 +220,46 @@ void CTessarixScannerDlg::SavePositionAs() {
     services_.ShowMessage(this, "File could not be opened");
 }
 
+void CTessarixScannerDlg::WatchGame() {
+  StopTimer(TIMER_WATCH);
+  watch_.Tick(autoPlayOn_);
+  StartTimer(TIMER_WATCH, 500);
+}
+
+void CTessarixScannerDlg::RefreshGameList() {
+  gameList_->clear();
+  currentGame_ = gameScreen_.GameWindow();
+  gameList_->addItem(QString::fromStdString(GameListEntry(desktop_, currentGame_)));
+  gameList_->setCurrentIndex(0);
+}
+
+// Scan reads the picture the watch's last search took; it does not search for the game itself.
 void CTessarixScannerDlg::Scan() {
   if (searching_) return;
   WithdrawPreview();
   ClearResults();
-  // Reading the game's screen comes with the capture layer; until a game window is chosen there
-  // is nothing to read.
-  if (currentGame_ == 0) {
+  if (currentGame_ == 0 || !desktop_.IsWindow(currentGame_)) {
     services_.ShowMessage(this, kGameMissing);
     return;
   }
+  SetStatus(" Scanning...");
+  const uint32_t start = desktop_.TickCount();
+  services_.SetBusy(true);
+  const bool hasArea = gameScreen_.HasGameArea();
+  scanAnchor_ = gameScreen_.Anchor();
+  if (hasArea) {
+    BoardGrid grid = EmptyBoard();
+    gameScreen_.ReadBoard(grid);
+    board_->Model().SetGrid(grid);
+    rack_->setText(QString::fromStdString(gameScreen_.ReadRackLetters()).remove('.'));
+    board_->update();
+  }
+  services_.SetBusy(false);
+  // Three digits for the milliseconds: two would show 1.050 seconds as "1.50".
+  const uint32_t ms = desktop_.TickCount() - start;
+  SetStatus(QString::asprintf(" Scanning completion time: %d.%03d seconds", static_cast<int>(ms / 1000),
+                              static_cast<int>(ms % 1000)));
+  if (!hasArea) SetStatus("The selected game has no scrabble board");
 }
 
 void CTessarixScannerDlg::Play() {
@@ -286,20 +319,15 @@ void CTessarixScannerDlg::ProgramOptions() {
   if (!dictionary_.Load()) services_.ShowMessage(this, "Can't read dictionary");
 }
 
-void CTessarixScannerDlg::GameListSelectionChanged() {
-  // An item reads "title [window]": the number between the brackets is the window.
-  const QStringList pieces = gameList_->currentText().split(QRegularExpression("[\\[\\]]"), Qt::SkipEmptyParts);
-  currentGame_ = pieces.size() >= 2 ? static_cast<quintptr>(LeadingDecimal(pieces[1])) : 0;
-}
-
 void CTessarixScannerDlg::AutoPlayToggled() {
   autoPlayOn_ = !autoPlayOn_;
+  gameScreen_.SetAutoPlay(autoPlayOn_);
   if (autoPlayOn_) {
     StartTimer(TIMER_AUTOPLAY, 1000);
     SetStatus(QString());
   } else {
     StopTimer(TIMER_AUTOPLAY);
-    SetStatus("Monitoring game...");
+    SetStatus(kMonitoringGame);
     autoPlayBusy_ = false;
   }
   if (currentGame_ == 0 && autoPlayOn_) {

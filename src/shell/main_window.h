@@ -1,7 +1,8 @@
 #pragma once
 // The main window: the game list, the board view, the rack field, the two filters, the command
 // buttons, the AUTO PLAY switch, the result list, the progress bar and the status line, with the
-// menus and their shortcuts. It owns the word list, the live board and the result store.
+// menus and their shortcuts. It owns the word list, the live board, the result store and the
+// game screen, which the game watch keeps on the game every half second.
 
 #include <QBasicTimer>
 #include <QDialog>
@@ -9,8 +10,11 @@
 #include <map>
 #include <memory>
 
+#include "autoplay/game_watch.h"
+#include "capture/game_screen.h"
 #include "dictionary/dictionary.h"
 #include "platform/desktop.h"
+#include "recognition/template_library.h"
 #include "shell/settings.h"
 #include "solver/board_combination.h"
 
@@ -33,7 +37,7 @@ class ShellServices;
 inline constexpr char kWindowCaption[] = "Tilewright 2.4 - Pogo Version";
 inline constexpr char kGameMissing[] = "Either the selected game is closed or no longer valid";
 
-class CTessarixScannerDlg : public QDialog {
+class CTessarixScannerDlg : public QDialog, private WatchWindow {
   Q_OBJECT
  public:
   // Builds the window and runs its start-up: reads the settings, loads the word list, prepares
@@ -61,6 +65,11 @@ class CTessarixScannerDlg : public QDialog {
   void PreviewSelectedRow();
   void BlinkStep();
 
+  // One tick of the game watch (timer 101): the next tick counts its 500 ms from this one's end.
+  void WatchGame();
+  // The game list's only entry names the game screen's window, which becomes the current game.
+  void RefreshGameList() override;
+
   // The parts of the window, for the program's own tools and for tests.
   CTessarixBoard& Board() const { return *board_; }
   CSortListCtrl& ResultList() const { return *results_; }
@@ -77,11 +86,14 @@ class CTessarixScannerDlg : public QDialog {
   QMenu& ContextMenu() const { return *contextMenu_; }
 
   Desktop& GameDesktop() const { return desktop_; }
+  GameScreen& Screen() { return gameScreen_; }
   const ProgramSettings& Settings() const { return settings_; }
   CDictionary& Dictionary() { return dictionary_; }
   const CBoardCombinationBag& Results() const { return store_; }
   int SelectedPlay() const { return selectedPlay_; }
-  quintptr CurrentGameWindow() const { return currentGame_; }
+  WindowId CurrentGameWindow() const { return currentGame_; }
+  // The anchor the last Scan read the board at: moves are placed from it.
+  Point ScanAnchor() const { return scanAnchor_; }
   bool AutoPlayOn() const { return autoPlayOn_; }
   bool Searching() const { return searching_; }
   bool TimerRunning(int id) const;
@@ -103,11 +115,11 @@ class CTessarixScannerDlg : public QDialog {
   void Initialise();
   void StartupActions();
   void SetStatus(const QString& text);
+  void ShowStatus(const std::string& text) override { SetStatus(QString::fromStdString(text)); }
   void StartTimer(int id, int milliseconds);
   void StopTimer(int id);
   void WithdrawPreview();
   void ClearResults();
-  void GameListSelectionChanged();
   void AutoPlayToggled();
   void ApplyTopmost();
 
@@ -119,7 +131,11 @@ class CTessarixScannerDlg : public QDialog {
   ProgramSettings settings_;
   CDictionary dictionary_;
   CBoardCombinationBag store_{dictionary_};
-  quintptr currentGame_ = 0;
+  TemplateLibrary templates_;
+  GameScreen gameScreen_{desktop_, templates_};
+  GameWatch watch_{gameScreen_, *this};
+  WindowId currentGame_ = 0;
+  Point scanAnchor_;
   int selectedPlay_ = -1;
   bool autoPlayOn_ = false;
   bool autoPlayBusy_ = false;

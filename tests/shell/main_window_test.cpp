@@ -448,14 +448,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.AutoPlayButton().Image(), 0);
   }
 
-  void gameListItemsNameTheirWindowInBrackets() {
+  void gameListItemsTheUserChoosesNameTheirWindowInBrackets() {
     auto& window = Open();
-    window.GameList().addItem("Scrabble - Pogo [4711]");
-    window.GameList().setCurrentIndex(0);
-    QCOMPARE(window.CurrentGameWindow(), quintptr(4711));
-    window.GameList().addItem("A window without a number");
-    window.GameList().setCurrentIndex(1);
-    QCOMPARE(window.CurrentGameWindow(), quintptr(0));
+    QComboBox& list = window.GameList();
+    list.addItem("A window without a number");
+    list.addItem("Scrabble - Pogo [4711]");
+    // The program's own changes of the selection do not choose a window.
+    list.setCurrentIndex(1);
+    QCOMPARE(window.CurrentGameWindow(), WindowId(0));
+    list.setCurrentIndex(0);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(window.CurrentGameWindow(), WindowId(4711));
+    QTest::keyClick(&list, Qt::Key_Up);
+    QCOMPARE(window.CurrentGameWindow(), WindowId(0));
   }
 
   void helpCommandsOpenTheProgramsOwnPages() {
