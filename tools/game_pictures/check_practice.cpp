@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "capture/game_screen.h"
 #include "layout.h"
 #include "platform/image.h"
 #include "platform/recorded/recorded_desktop.h"
@@ -55,10 +56,6 @@ namespace {
 using tw::Point;
 using tw::Rect;
 
-struct Rgb {
-  int r, g, b;
-};
-
 // A picture of the page; every search and count below runs the assistant's own matching code
 // over it.
 struct Picture {
@@ -66,10 +63,6 @@ struct Picture {
   int W() const { return image.Width(); }
   int H() const { return image.Height(); }
 };
-
-tw::Colour ToColour(Rgb c) {
-  return tw::RGB(static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b));
-}
 
 // Set before any check runs, read only after.
 bool verbose = false;
@@ -103,8 +96,8 @@ const Picture& Template(int id) {
   return it->second;
 }
 
-int CountColour(const Picture& pic, Rgb colour, const Rect& r, int t) {
-  return tw::CountColour(pic.image.Copy(r), ToColour(colour), t);
+int CountColour(const Picture& pic, tw::Colour colour, const Rect& r, int t) {
+  return tw::CountColour(pic.image.Copy(r), colour, t);
 }
 
 // Bad pixels of the template at (x, y) of the picture (for the margins report only).
@@ -169,10 +162,10 @@ class SearchMemo {
 
 SearchMemo g_searches;
 
-// The template search: the hit is the template's centre. pct < 0 is the strict search.
-std::optional<Point> Find(const Picture& pic, int id, const Rect& r, int tolerance, double pct) {
+// The template search: the hit is the template's centre. percent < 0 is the strict search.
+std::optional<Point> Find(const Picture& pic, int id, const Rect& r, int tolerance, int percent) {
   const Picture& tpl = Template(id);
-  const int allowance = pct < 0 ? 0 : tw::TemplateAllowance(tpl.W(), tpl.H(), static_cast<int>(pct));
+  const int allowance = percent < 0 ? 0 : tw::TemplateAllowance(tpl.W(), tpl.H(), percent);
   const auto hit = g_searches.Search(pic.image.Copy(r), id, tolerance, allowance);
   if (!hit) return std::nullopt;
   return tw::RectFromExtent(r.left + hit->x, r.top + hit->y, tpl.W(), tpl.H()).Centre();
@@ -180,55 +173,34 @@ std::optional<Point> Find(const Picture& pic, int id, const Rect& r, int toleran
 
 // ---- The game-area search ------------------------------------------------------------------
 
-struct Row {
-  int id;
-  int step;
-  int tolerance;  // set before this row, -1 for unchanged
-  double pct;
-  int kind;
-  int ax, ay;  // anchor offset
-};
-constexpr Row kRows[] = {
-    {227, 1, 35, 10, 1, 0, 0},  {223, 3, -1, 10, 2, 0, 0},  {224, 3, -1, 10, 2, 0, 0},
-    {220, 1, -1, 10, 3, 0, 0},  {985, 2, -1, 15, 4, 0, 0},  {215, 4, 55, 10, 5, 0, 0},
-    {228, 1, 25, 5, 7, 670, 582}, {157, 2, 60, 15, 7, 146, 397}, {989, 2, 70, 10, 6, 0, 0},
-    {990, 2, -1, 15, 6, 0, 0},  {982, 2, -1, 10, 6, 0, 0},  {983, 2, -1, 10, 6, 0, 0},
-};
-
 struct Hit {
   int kind = 0, id = 0;
   Point at, anchor;
 };
 
-Rect StepRect(int step, int w, int h, Point last) {
-  switch (step) {
-    case 1: return {0, 0, w / 2, h / 2};
-    case 2: return {w / 2, 0, w, h / 2};
-    case 3: return {0, h / 2, w / 2, h};
-    case 4: return {w / 2, h / 2, w, h};
-    case 5: return {w / 2 - 30, 0, w / 2 + 30, h};
-    case 6: return {0, h / 2 - 30, w, h / 2 + 30};
-    default: return {last.x - 25, last.y - 25, last.x + 25, last.y + 25};
-  }
-}
+tw::Size SizeOf(const Picture& pic) { return {pic.W(), pic.H()}; }
 
 std::optional<Hit> AreaSearch(const Picture& pic, int step, Point last) {
-  const Rect r = StepRect(step, pic.W(), pic.H(), last);
+  const Rect r = tw::SearchStepRect(step, SizeOf(pic), last);
   int tolerance = 35;
-  for (const Row& row : kRows) {
+  for (const tw::AreaSearchRow& row : tw::kAreaSearchRows) {
     if (row.tolerance >= 0) tolerance = row.tolerance;
     if (row.step != step && step != 7) continue;
-    const auto p = Find(pic, row.id, r, tolerance, row.pct);
+    const auto p = Find(pic, row.templateId, r, tolerance, row.allowancePercent);
     if (!p) continue;
-    if (row.id == 227 && CountColour(pic, {54, 54, 54}, {p->x + 64, p->y + 39, p->x + 147, p->y + 100}, 50) < 1) continue;
-    if (row.id == 985 && CountColour(pic, {91, 160, 253}, {p->x - 29, p->y - 42, p->x + 29, p->y + 19}, 35) != 0) continue;
-    return Hit{row.kind, row.id, *p, {p->x + row.ax, p->y + row.ay}};
+    if (row.templateId == 227 && CountColour(pic, tw::RGB(54, 54, 54), {p->x + 64, p->y + 39, p->x + 147, p->y + 100}, 50) < 1)
+      continue;
+    if (row.templateId == 985 && CountColour(pic, tw::RGB(91, 160, 253), {p->x - 29, p->y - 42, p->x + 29, p->y + 19}, 35) != 0)
+      continue;
+    return Hit{row.kind, row.templateId, *p, {p->x + row.anchorOffset.x, p->y + row.anchorOffset.y}};
   }
   return std::nullopt;
 }
 
+constexpr int kHomeIconTemplate = 988;
+
 bool HomeIcon(const Picture& pic) {
-  return Find(pic, 988, {pic.W() - 60, 70, pic.W(), 375}, 45, 15).has_value();
+  return Find(pic, kHomeIconTemplate, tw::HomeIconRect(SizeOf(pic)), 45, 15).has_value();
 }
 
 // ---- What each screen must give ------------------------------------------------------------
@@ -268,72 +240,72 @@ std::vector<Point> AllLastHits() {
   return hits;
 }
 
-// A detector: its region, tolerance, templates and allowance, and the button it must hit.
+// A button detector of the assistant's, and the button the page draws that it must hit.
 struct Detector {
   const char* name;
-  Rect region;
-  int tolerance;
-  std::vector<int> ids;
-  double pct;  // < 0: strict
-  Rect button;
-  bool slide;  // press and slide (else tap)
-  std::optional<Rect> extra = {};  // kind 6: 981's own rectangle
+  tw::GameButton button;
+  Rect target;
 };
 
-Rect Off(Point a, int l, int t, int r, int b) { return {a.x + l, a.y + t, a.x + r, a.y + b}; }
-
-std::vector<Detector> DetectorsFor(int kind, Point A, bool wide) {
+std::optional<Detector> ScreenButton(int kind, bool wide) {
   switch (kind) {
-    case 1: return {{"kind-1 button (Classic)", Off(A, 270, 152, 349, 191), 45, {169, 170}, -1, gp::kButton1, true}};
-    case 2: return {{"kind-2 button (continue)", Off(A, 0, -116, 40, -75), 45, {167, 168}, 10, gp::kButton2, true}};
-    case 3: return {{"kind-3 button (Next)", Off(A, 287, 436, 421, 483), 55, {221, 222}, 20, gp::kButton3, false}};
-    case 4: return {{"kind-4 button (I'm still here)", Off(A, -339, 464, 26, 540), 55, {987, 986}, 20, gp::kButton4, false}};
-    case 5: return {{"kind-5 button (Rematch)", Off(A, -301, 41, -190, 80), 55, {216, 217}, 10, gp::kButton5, true}};
-    case 6: {
-      Detector d{"kind-6 button (Collect)", Off(A, -501, 76, -106, 186), 55, {991, 992}, 15,
-                 wide ? gp::kButton6Wide : gp::kButton6, false};
-      d.extra = Off(A, -560, 74, -68, 181);
-      return {d};
-    }
-    default: return {};
+    case 1: return Detector{"kind-1 button (Classic)", tw::GameButton::Kind1, gp::kButton1};
+    case 2: return Detector{"kind-2 button (continue)", tw::GameButton::Kind2, gp::kButton2};
+    case 3: return Detector{"kind-3 button (Next)", tw::GameButton::Kind3, gp::kButton3};
+    case 4: return Detector{"kind-4 button (I'm still here)", tw::GameButton::Kind4, gp::kButton4};
+    case 5: return Detector{"kind-5 button (Rematch)", tw::GameButton::Kind5, gp::kButton5};
+    case 6: return Detector{"kind-6 button (Collect)", tw::GameButton::Kind6, wide ? gp::kButton6Wide : gp::kButton6};
+    default: return std::nullopt;
   }
 }
 
-
-// Runs a detector; checks that the click it would make lands on the button.
-std::optional<Point> RunDetector(Log& log, const Picture& pic, const Detector& d, Point offset, bool mustFind,
-                                 const std::string& where) {
+// Runs a detector as the assistant does, in its region for the anchor; checks that the click it
+// would make lands on the button.
+std::optional<Point> RunDetector(Log& log, const Picture& pic, Point anchor, const Detector& button, Point offset,
+                                 bool mustFind, const std::string& where) {
+  const tw::ButtonDetector& d = tw::DetectorFor(button.button);
+  // No home icon (checked apart), so no resize pending.
+  const Rect region = tw::ComputeRegions(anchor, false, SizeOf(pic))[d.region - 1];
   std::optional<Point> hit;
-  for (int id : d.ids)
-    if ((hit = Find(pic, id, d.region, d.tolerance, d.pct))) break;
-  if (!hit && d.extra) hit = Find(pic, 981, *d.extra, d.tolerance, d.pct);
+  for (int id : d.templates)
+    if (id == 0 || (hit = Find(pic, id, region, d.tolerance, d.allowancePercent))) break;
+  if (!hit && button.button == tw::GameButton::Kind6)
+    hit = Find(pic, tw::kWideBarTemplate, tw::kWideBarOffsets.Translated(anchor.x, anchor.y), d.tolerance,
+               d.allowancePercent);
   if (!mustFind) {
-    log.Check(!hit, Str("%s: %s is not found", where.c_str(), d.name));
+    log.Check(!hit, Str("%s: %s is not found", where.c_str(), button.name));
     return hit;
   }
-  log.Check(hit.has_value(), Str("%s: %s found", where.c_str(), d.name));
+  log.Check(hit.has_value(), Str("%s: %s found", where.c_str(), button.name));
   if (!hit) return hit;
-  const Rect b = d.button.Translated(offset.x, offset.y);
+  const Rect b = button.target.Translated(offset.x, offset.y);
   // A tap lands within 3 pixels of the hit; a press and slide starts on the hit and ends 15
   // pixels right of it, which the page takes as a click while it ends near the button.
+  const bool slide = d.click == tw::ClickStyle::PressAndSlide;
   const bool onButton = b.Contains({hit->x - 3, hit->y - 3}) && b.Contains({hit->x + 3, hit->y + 3}) &&
-                        (!d.slide || hit->x + 15 <= b.right + 24);
-  log.Check(onButton, Str("%s: %s clicks at (%d, %d), on the button (%d..%d, %d..%d)", where.c_str(), d.name, hit->x, hit->y,
-                       b.left, b.right, b.top, b.bottom));
+                        (!slide || hit->x + 15 <= b.right + 24);
+  log.Check(onButton, Str("%s: %s clicks at (%d, %d), on the button (%d..%d, %d..%d)", where.c_str(), button.name, hit->x,
+                          hit->y, b.left, b.right, b.top, b.bottom));
   return hit;
 }
 
 // ---- Reading the board and the rack ---------------------------------------------------------
 
-// The assistant's glyph reader over the picture, as it reads the game window.
+// The assistant's ink tests and glyph reader over the picture, as they read the game window.
 struct Reader {
-  explicit Reader(const Picture& pic) { matcher.SetAreaCapture(pic.image); }
+  // Any window but the desktop's reads the area capture: the picture.
+  static constexpr tw::WindowId kGame = 2;
+
+  explicit Reader(const Picture& pic) {
+    matcher.SetAreaCapture(pic.image);
+    text.SetSource(kGame, 0);
+  }
 
   // The glyphs the reader cuts in the rectangle: boxes in picture pixels, the empty column on
   // each side included.
-  std::vector<tw::TextRecog::Glyph> Glyphs(const Rect& r, Rgb ink, int t) const {
+  std::vector<tw::TextRecog::Glyph> Glyphs(const Rect& r, tw::Colour ink, int t) const {
     return text.CutGlyphs(
-        {.area = r, .ink = ToColour(ink), .background = tw::RGB(255, 255, 255), .tolerance = t, .step = 1, .trim = true});
+        {.area = r, .ink = ink, .background = tw::kWhite, .tolerance = t, .step = 1, .trim = true});
   }
 
   tw::RecordedDesktop desktop;
@@ -349,9 +321,11 @@ void CheckBoard(Log& log, const Picture& pic, const Reader& reader, Point A, con
     for (int c = 0; c < 15; ++c) {
       const char want = rows.size() == 15 * 16 - 1 ? rows[r * 16 + c] : '.';
       const Rect cell = tw::BoardCellRegion(A, r, c);
-      const int brown = CountColour(pic, {155, 52, 0}, cell, 15);
-      const int dark = CountColour(pic, {36, 34, 32}, cell, 35);
-      const char got = brown >= 10 ? 'B' : dark >= 5 ? 'L' : '.';
+      // The counts the ink test makes, for the report.
+      const int brown = CountColour(pic, tw::kBlankLetterInk, cell, 15);
+      const int dark = CountColour(pic, tw::kBoardLetterInk, cell, 35);
+      const std::optional<tw::CellInk> ink = tw::BoardCellInk(reader.matcher, Reader::kGame, cell);
+      const char got = !ink ? '.' : ink->ink == tw::kBlankLetterInk ? 'B' : 'L';
       const char expected = tw::IsAsciiUpper(want) ? 'B' : tw::IsAsciiLower(want) ? 'L' : '.';
       if (expected == '.') {
         ++empty;
@@ -364,7 +338,8 @@ void CheckBoard(Log& log, const Picture& pic, const Reader& reader, Point A, con
       log.Check(got == expected, Str("%s: cell (%d, %d) reads as %s (dark %d, blank ink %d), must be %s", where.c_str(), r, c,
                                   got == 'B' ? "a blank" : got == 'L' ? "a tile" : "empty", dark, brown,
                                   expected == 'B' ? "a blank" : "a tile"));
-      const auto glyphs = got == 'B' ? reader.Glyphs(cell, {155, 52, 0}, 15) : reader.Glyphs(cell, {36, 34, 32}, 55);
+      const tw::CellInk read = ink.value_or(tw::CellInk{tw::kBoardLetterInk, 55});
+      const auto glyphs = reader.Glyphs(cell, read.ink, read.tolerance);
       log.Check(glyphs.size() == 1, Str("%s: cell (%d, %d) cuts into %zu glyphs, must be 1", where.c_str(), r, c, glyphs.size()));
       if (!glyphs.empty()) {
         const int w = glyphs[0].box.Width(), h = glyphs[0].box.Height();
@@ -380,15 +355,16 @@ void CheckRack(Log& log, const Picture& pic, const Reader& reader, Point A, cons
   int letters = 0;
   for (int k = 0; k < 7; ++k) {
     const Rect slot = tw::RackSlotRegion(A, k);
-    const int face = CountColour(pic, {251, 207, 152}, slot, 30);
-    const int dark = CountColour(pic, {36, 33, 32}, slot, 30);
-    const bool blank = face > 49 && dark == 0;
+    // The counts the blank test makes, for the report.
+    const int face = CountColour(pic, tw::kTileFace, slot, 30);
+    const int dark = CountColour(pic, tw::kRackInk, slot, 30);
+    const bool blank = tw::RackSlotHoldsBlank(reader.matcher, Reader::kGame, slot);
     const char want = k < static_cast<int>(slotText.size()) ? slotText[k] : '.';
     letters += tw::IsAsciiLower(want);
     log.Check(blank == (want == '?'), Str("%s: rack slot %d %s the blank test (face %d, dark %d), holds '%c'", where.c_str(), k,
                                        blank ? "passes" : "fails", face, dark, want));
   }
-  const auto glyphs = reader.Glyphs(tw::RackRegion(A), {36, 33, 32}, 30);
+  const auto glyphs = reader.Glyphs(tw::RackRegion(A), tw::kRackInk, 30);
   log.Check(static_cast<int>(glyphs.size()) == letters,
          Str("%s: the rack cuts into %zu glyphs for %d letter tiles", where.c_str(), glyphs.size(), letters));
   int minW = 99, maxW = 0, minH = 99, maxH = 0;
@@ -461,28 +437,25 @@ void CheckFraming(Log& log, const Picture& shot, const Options& o, Point frame) 
   }
   log.Check(!HomeIcon(pic), Str("%s: no home icon at the window's right edge", where.c_str()));
 
-  for (const Detector& d : DetectorsFor(o.kind, anchor, o.wide)) RunDetector(log, pic, d, frame, true, where);
+  if (const std::optional<Detector> button = ScreenButton(o.kind, o.wide))
+    RunDetector(log, pic, anchor, *button, frame, true, where);
 
   if (o.kind == 7) {
     const Point A = anchor;
     const Point off{frame.x, frame.y};
     const bool mine = o.turn == "player";
-    const int green = CountColour(pic, {52, 172, 25}, {A.x - 843, A.y - 518, A.x - 682, A.y - 456}, 50);
-    const int cyan = CountColour(pic, {0, 174, 201}, {A.x - 774, A.y - 78, A.x - 662, A.y - 16}, 75);
+    const int green = CountColour(pic, tw::RGB(52, 172, 25), {A.x - 843, A.y - 518, A.x - 682, A.y - 456}, 50);
+    const int cyan = CountColour(pic, tw::RGB(0, 174, 201), {A.x - 774, A.y - 78, A.x - 662, A.y - 16}, 75);
     log.Check(mine ? green >= 300 && cyan >= 20 : green < 300 || cyan < 20,
               Str("%s: turn test counts green %d (300 needed), cyan %d (20 needed): %s's turn", where.c_str(), green, cyan,
                   o.turn.c_str()));
     if (!mine) log.Check(green < 300 && cyan < 20, Str("%s: neither turn colour is there on the opponent's turn", where.c_str()));
     const bool play = o.play >= 0 ? o.play == 1 : false;
-    RunDetector(log, pic, {"play button", Off(A, -195, -66, -137, -29), 45, {171, 172}, 10, gp::kPlayButton, true}, off,
-                mine && play, where);
-    RunDetector(log, pic, {"recall button", Off(A, -709, -67, -667, -26), 45, {173, 174}, 10, gp::kRecallButton, true}, off,
-                mine, where);
-    RunDetector(log, pic, {"list button", Off(A, -829, -64, -793, -31), 55, {225, 226}, 20, gp::kListButton, false}, off, mine,
-                where);
+    RunDetector(log, pic, A, {"play button", tw::GameButton::Play, gp::kPlayButton}, off, mine && play, where);
+    RunDetector(log, pic, A, {"recall button", tw::GameButton::Recall, gp::kRecallButton}, off, mine, where);
+    RunDetector(log, pic, A, {"list button", tw::GameButton::List, gp::kListButton}, off, mine, where);
     if (o.notice >= 0)
-      RunDetector(log, pic, {"close button", Off(A, -807, -292, -722, -260), 55, {218, 219}, 20, gp::kCloseButton, false}, off,
-                  o.notice == 1, where);
+      RunDetector(log, pic, A, {"close button", tw::GameButton::Close, gp::kCloseButton}, off, o.notice == 1, where);
     const Reader reader(pic);
     CheckBoard(log, pic, reader, A, o.board, where);
     if (!o.rack.empty()) CheckRack(log, pic, reader, A, o.rack, where);
@@ -493,16 +466,13 @@ void CheckFraming(Log& log, const Picture& shot, const Options& o, Point frame) 
 // own search region: the fewest bad pixels at another place against what the search allows.
 void PrintMargins(Log& log, const Picture& pic, const Options& o) {
   const Expect e = ExpectFor(o.kind, o.gem);
-  for (const Row& row : kRows) {
-    if (row.kind != o.kind || (o.kind == 6 && row.id != o.gem) || (o.kind == 2 && row.id != 223)) continue;
-    int tolerance = 35;
-    for (const Row& r : kRows) {
-      if (r.tolerance >= 0) tolerance = r.tolerance;
-      if (r.id == row.id) break;
-    }
-    const Picture& tpl = Template(row.id);
-    const Rect region = StepRect(row.step, pic.W(), pic.H(), {});
-    const Point own{e.anchor.x - row.ax - tpl.W() / 2, e.anchor.y - row.ay - tpl.H() / 2};
+  int tolerance = 35;
+  for (const tw::AreaSearchRow& row : tw::kAreaSearchRows) {
+    if (row.tolerance >= 0) tolerance = row.tolerance;
+    if (row.kind != o.kind || (o.kind == 6 && row.templateId != o.gem) || (o.kind == 2 && row.templateId != 223)) continue;
+    const Picture& tpl = Template(row.templateId);
+    const Rect region = tw::SearchStepRect(row.step, SizeOf(pic), {});
+    const Point own{e.anchor.x - row.anchorOffset.x - tpl.W() / 2, e.anchor.y - row.anchorOffset.y - tpl.H() / 2};
     int best = 1 << 30;
     Point where{-1, -1};
     for (int y = region.top; y + tpl.H() - 1 <= region.bottom; ++y)
@@ -511,10 +481,10 @@ void PrintMargins(Log& log, const Picture& pic, const Options& o) {
         const int bad = BadPixels(pic, tpl, x, y, tolerance, best);
         if (bad < best) best = bad, where = {x, y};
       }
-    const int allowance = static_cast<int>(static_cast<float>(row.pct) / 100.0f * static_cast<float>(tpl.W() * tpl.H()));
+    const int allowance = tw::TemplateAllowance(tpl.W(), tpl.H(), row.allowancePercent);
     log.Line(Str("margin template %d: own place (%d, %d) has %d bad pixels; the best other place (%d, %d) has %d, the search "
                  "allows %d",
-                 row.id, own.x, own.y, BadPixels(pic, tpl, own.x, own.y, tolerance, 1 << 30), where.x, where.y, best,
+                 row.templateId, own.x, own.y, BadPixels(pic, tpl, own.x, own.y, tolerance, 1 << 30), where.x, where.y, best,
                  allowance));
   }
 }
@@ -636,6 +606,21 @@ class Runner {
   std::vector<std::optional<Log>> logs_;
 };
 
+constexpr tw::GameButton kButtons[] = {tw::GameButton::Kind1, tw::GameButton::Kind2, tw::GameButton::Kind3,
+                                       tw::GameButton::Kind4, tw::GameButton::Kind5, tw::GameButton::Kind6,
+                                       tw::GameButton::Close, tw::GameButton::Play,  tw::GameButton::Recall,
+                                       tw::GameButton::List};
+
+// Every template the searches and detectors above can ask for.
+std::vector<int> TemplatesUsed() {
+  std::vector<int> ids{kHomeIconTemplate, tw::kWideBarTemplate};
+  for (const tw::AreaSearchRow& row : tw::kAreaSearchRows) ids.push_back(row.templateId);
+  for (const tw::GameButton button : kButtons)
+    for (const int id : tw::DetectorFor(button).templates)
+      if (id != 0) ids.push_back(id);
+  return ids;
+}
+
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
                "usage: tw_check_practice --templates DIR [--jobs N] [--verbose] [--pictures-on-stdin]\n"
@@ -689,8 +674,7 @@ int main(int argc, char* argv[]) {
     }
   }
   if (shots.empty() || templateDir.empty() || o.kind != 0 || jobs < 1) Usage();
-  for (int id : {157, 167, 168, 169, 170, 171, 172, 173, 174, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225, 226,
-                 227, 228, 981, 982, 983, 985, 986, 987, 988, 989, 990, 991, 992}) {
+  for (int id : TemplatesUsed()) {
     std::string error;
     if (!tw::ReadPng(templateDir + "/" + std::to_string(id) + ".png", g_templates[id].image, &error)) {
       std::fprintf(stderr, "tw_check_practice: %s\n", error.c_str());
