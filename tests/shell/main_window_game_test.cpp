@@ -4,6 +4,7 @@
 // desktop's clock stands still unless a test moves it.
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -17,9 +18,9 @@
 #include "platform/recorded/recorded_desktop.h"
 #include "screen_sample.h"
 #include "shell/board_view.h"
+#include "shell/buttons.h"
 #include "shell/events.h"
 #include "shell/main_window.h"
-#include "shell/sort_list.h"
 #include "shell/support_library.h"
 
 namespace tw {
@@ -180,6 +181,34 @@ class MainWindowGameTest : public QObject {
     QCOMPARE(services_->messages, QStringList{kGameMissing});
     QCOMPARE(Status(), QString("Game not found."));
     QVERIFY(window.TimerRunning(TIMER_WATCH));
+  }
+
+  void autoPlayKeepsTheBrowsersZoomAndTheStatusLineToItself() {
+    auto& window = Open("board-player");
+    const Image board = desktop_->Screen();
+    const auto toggleAutoPlay = [&] {
+      window.AutoPlayButton().Press();
+      QCoreApplication::sendPostedEvents(&window, EventType(WM_AUTOPLAY_TOGGLED));
+    };
+    window.WatchGame();
+    toggleAutoPlay();
+    QVERIFY(window.AutoPlayOn());
+    // The game has been in front for three seconds, long enough for its zoom to be reset.
+    desktop_->SetTickCount(3000);
+    window.WatchGame();
+    QVERIFY(window.Screen().ZoomResetPending());
+    // Lost and found again: the watch says it lost the game but leaves "Monitoring game..." out.
+    desktop_->SetScreen(Image(1280, 1024));
+    window.WatchGame();
+    QCOMPARE(Status(), QString("searching for game area"));
+    desktop_->SetScreen(board);
+    QVERIFY(WatchUntilFound());
+    QCOMPARE(Status(), QString("searching for game area"));
+
+    toggleAutoPlay();
+    QVERIFY(!window.AutoPlayOn());
+    window.WatchGame();
+    QVERIFY(!window.Screen().ZoomResetPending());
   }
 
   void theWatchNeverTakesTheProgramsOwnWindow() {
