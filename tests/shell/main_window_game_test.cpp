@@ -27,7 +27,7 @@ namespace tw {
 namespace {
 
 const std::filesystem::path kScreens = std::filesystem::path(TW_TEST_DATA) / "screens";
-// The practice page's browser window in every recording.
+// The practice page's browser window in the recordings used here.
 constexpr WindowId kGame = 2097154;
 // Its title in the board-player recording.
 const QString kPracticeTitle = "Practice - game 1 started, your turn - you 96 : 88 opp";
