@@ -1,6 +1,13 @@
 #include "recognition/matching.h"
 
 #include <algorithm>
+#include <bit>
+#include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TW_SEARCH_SSE2 1
+#endif
 
 namespace tw {
 
@@ -27,10 +34,12 @@ int TemplateAllowance(int width, int height, int percent) {
   return static_cast<int>(static_cast<float>(percent) / 100.0f * static_cast<float>(width * height));
 }
 
-std::optional<Point> SearchTemplate(const Image& picture, const Image& pattern, int tolerance, int allowance) {
+namespace {
+
+// Each candidate in reading order, its pixels row by row until too many are bad.
+std::optional<Point> SearchOneByOne(const Image& picture, const Image& pattern, int tolerance, int allowance) {
   const int w = pattern.Width();
   const int h = pattern.Height();
-  if (pattern.Empty() || picture.Empty() || w > picture.Width() || h > picture.Height()) return std::nullopt;
   for (int y = 0; y <= picture.Height() - h; ++y) {
     for (int x = 0; x <= picture.Width() - w; ++x) {
       int bad = 0;
@@ -45,6 +54,84 @@ std::optional<Point> SearchTemplate(const Image& picture, const Image& pattern, 
     }
   }
   return std::nullopt;
+}
+
+#ifdef TW_SEARCH_SSE2
+// The same search, sixteen neighbouring candidates of a row at once: each template pixel is
+// compared with the sixteen picture pixels under it, read from planes of red, green and blue, and
+// each candidate counts its bad pixels in a byte that saturates at 255. A block ends after the
+// template row in which its last candidate passed the allowance; its first candidate still
+// within the allowance is the hit, so the reading order holds. In the wrong places nearly every
+// pixel is bad, so most blocks end within a few rows. Needs 0 <= allowance <= 254.
+std::optional<Point> SearchSixteenAtOnce(const Image& picture, const Image& pattern, int tolerance, int allowance) {
+  const int w = pattern.Width();
+  const int h = pattern.Height();
+  const int width = picture.Width();
+  const int height = picture.Height();
+  // Each plane row is padded so that the block at the right edge can read 16 bytes.
+  const int stride = width + 16;
+  std::vector<uint8_t> planes(static_cast<size_t>(3) * stride * height, 0);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* pixel = picture.Row(y);
+    uint8_t* red = planes.data() + static_cast<size_t>(3) * y * stride;
+    for (int x = 0; x < width; ++x, pixel += 3) {
+      red[x] = pixel[0];
+      red[stride + x] = pixel[1];
+      red[2 * stride + x] = pixel[2];
+    }
+  }
+  // Each channel of each template pixel sixteen times over.
+  struct alignas(16) Broadcast {
+    uint8_t bytes[16];
+  };
+  std::vector<Broadcast> channels(static_cast<size_t>(3) * w * h);
+  for (int j = 0; j < h; ++j)
+    for (int k = 0; k < 3 * w; ++k) std::fill_n(channels[3 * j * w + k].bytes, 16, pattern.Row(j)[k]);
+
+  const __m128i tolerances = _mm_set1_epi8(static_cast<char>(std::min(tolerance, 255)));
+  const __m128i allowances = _mm_set1_epi8(static_cast<char>(allowance));
+  const __m128i one = _mm_set1_epi8(1);
+  const __m128i zero = _mm_setzero_si128();
+  // Bytes of `a` farther from `b` than the tolerance are not zero.
+  auto over = [&](const uint8_t* a, const Broadcast& channel) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(channel.bytes));
+    return _mm_subs_epu8(_mm_or_si128(_mm_subs_epu8(v, b), _mm_subs_epu8(b, v)), tolerances);
+  };
+  const int across = width - w + 1;
+  for (int y = 0; y <= height - h; ++y) {
+    for (int left = 0; left < across; left += 16) {
+      const int lanes = std::min(16, across - left);
+      const unsigned candidates = lanes == 16 ? 0xffffu : (1u << lanes) - 1;
+      unsigned within = candidates;
+      __m128i bad = zero;
+      for (int j = 0; j < h && within != 0; ++j) {
+        const uint8_t* red = planes.data() + static_cast<size_t>(3) * (y + j) * stride + left;
+        const Broadcast* c = channels.data() + 3 * j * w;
+        for (int i = 0; i < w; ++i, c += 3) {
+          const __m128i off = _mm_or_si128(_mm_or_si128(over(red + i, c[0]), over(red + stride + i, c[1])),
+                                           over(red + 2 * stride + i, c[2]));
+          bad = _mm_adds_epu8(bad, _mm_andnot_si128(_mm_cmpeq_epi8(off, zero), one));
+        }
+        within = candidates & static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(bad, allowances), zero)));
+      }
+      if (within != 0) return Point{left + std::countr_zero(within), y};
+    }
+  }
+  return std::nullopt;
+}
+#endif
+
+}  // namespace
+
+std::optional<Point> SearchTemplate(const Image& picture, const Image& pattern, int tolerance, int allowance) {
+  const int w = pattern.Width();
+  const int h = pattern.Height();
+  if (pattern.Empty() || picture.Empty() || w > picture.Width() || h > picture.Height()) return std::nullopt;
+#ifdef TW_SEARCH_SSE2
+  if (tolerance >= 0 && allowance >= 0 && allowance <= 254) return SearchSixteenAtOnce(picture, pattern, tolerance, allowance);
+#endif
+  return SearchOneByOne(picture, pattern, tolerance, allowance);
 }
 
 bool ReduceToTwoColours(const Image& picture, Colour foreground, Colour background, int tolerance, Image& out) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <random>
 
 #include "pictures.h"
 #include "platform/recorded/recorded_desktop.h"
@@ -102,6 +103,45 @@ TEST(SearchTemplate, LooseAllowanceCountsBadPixels) {
     Paste(picture, pattern, 3, 3);
     for (int k = 0; k < bad; ++k) picture.SetPixel(3 + k % 19, 3 + k / 19, RGB(0, 255, 0));
     EXPECT_EQ(SearchTemplate(picture, pattern, 0, TemplateAllowance(19, 19, 10)).has_value(), found) << bad;
+  }
+}
+
+// The search's answer by its definition: the first place in reading order whose bad pixels, all
+// of them counted, are within the allowance.
+std::optional<Point> FirstPlaceWithinAllowance(const Image& picture, const Image& pattern, int tolerance, int allowance) {
+  for (int y = 0; y + pattern.Height() <= picture.Height(); ++y)
+    for (int x = 0; x + pattern.Width() <= picture.Width(); ++x) {
+      int bad = 0;
+      for (int j = 0; j < pattern.Height(); ++j)
+        for (int i = 0; i < pattern.Width(); ++i) bad += !ColourMatches(picture.Pixel(x + i, y + j), pattern.Pixel(i, j), tolerance);
+      if (bad <= allowance) return Point{x, y};
+    }
+  return std::nullopt;
+}
+
+TEST(SearchTemplate, FindsTheFirstPlaceWithinTheAllowanceOnRandomPictures) {
+  // Pictures of a few colours, the pattern often cut out of the picture and then damaged, so
+  // that hits, near misses and ties between neighbours all occur; widths on both sides of the
+  // sixteen candidates the search may try at once, and allowances past what a byte counts.
+  std::mt19937 random(2024);
+  auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const int tolerances[] = {0, 1, 40, 90, 254, 255, 300};
+  for (int round = 0; round < 400; ++round) {
+    const int levels = 1 + below(3);
+    auto colour = [&] { return RGB(uint8_t(90 * below(levels)), uint8_t(90 * below(levels)), uint8_t(45 * below(levels))); };
+    Image picture(1 + below(60), 1 + below(30));
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) picture.SetPixel(x, y, colour());
+    const int w = 1 + below(std::min(picture.Width(), 21));
+    const int h = 1 + below(std::min(picture.Height(), 12));
+    Image pattern = picture.Copy(RectFromExtent(below(picture.Width() - w + 1), below(picture.Height() - h + 1), w, h));
+    for (int k = below(w * h / 3 + 1); k > 0; --k) pattern.SetPixel(below(w), below(h), colour());
+    const int tolerance = tolerances[below(7)];
+    const int allowance = below(4) == 0 ? below(400) : below(w * h / 4 + 1);
+    EXPECT_EQ(SearchTemplate(picture, pattern, tolerance, allowance),
+              FirstPlaceWithinAllowance(picture, pattern, tolerance, allowance))
+        << "round " << round << ": " << picture.Width() << " x " << picture.Height() << ", pattern " << w << " x " << h
+        << ", tolerance " << tolerance << ", allowance " << allowance;
   }
 }
 
