@@ -2,8 +2,9 @@
 // one tick with the area found (capture of the 848 x 600 window, home-icon test, re-check
 // around the last hit), one cold tick at each of the six search steps, a full scan (225 cells
 // and the rack from one capture), and the bare capture of the window for comparison. The
-// recorded desktop's capture is a copy out of its screen picture; a live display's capture is in
-// capture_bench.cpp.
+// recorded desktop's capture is a copy out of its screen picture. With X11, the found tick, the
+// scan and the capture also run on the live display when it shows the game (the practice page
+// on the board screen, say).
 
 #include <benchmark/benchmark.h>
 
@@ -14,14 +15,21 @@
 
 #include "capture/game_screen.h"
 #include "platform/recorded/recorded_desktop.h"
+#ifdef TW_HAVE_X11
+#include "platform/x11/x11_desktop.h"
+#endif
 
 namespace tw {
 namespace {
 
+const TemplateLibrary& Templates() {
+  static const TemplateLibrary templates(TW_SOURCE_DIR "/resources/templates");
+  return templates;
+}
+
 struct Recording {
   std::unique_ptr<RecordedDesktop> desktop;
   Image screen;
-  TemplateLibrary templates{TW_SOURCE_DIR "/resources/templates"};
 };
 
 Recording& BoardPlayer() {
@@ -39,13 +47,43 @@ Recording& BoardPlayer() {
   return recording;
 }
 
-void BM_WatchTickAreaFound(benchmark::State& state) {
-  Recording& r = BoardPlayer();
-  GameScreen screen(*r.desktop, r.templates);
-  while (!screen.FindGameArea()) {
-  }
+// Searches as the watch does until the area is found; false after a whole cold cycle without it.
+bool FindArea(GameScreen& screen) {
+  for (int tick = 0; tick < 6; ++tick)
+    if (screen.FindGameArea()) return true;
+  return false;
+}
+
+void WatchTickAreaFound(benchmark::State& state, Desktop& desktop) {
+  GameScreen screen(desktop, Templates());
+  if (!FindArea(screen)) return state.SkipWithError("no game area");
   for (auto _ : state) benchmark::DoNotOptimize(screen.FindGameArea());
   if (screen.SearchStep() != 7) state.SkipWithError("the area was not re-checked around its last hit");
+}
+
+void ScanBoardAndRack(benchmark::State& state, Desktop& desktop) {
+  GameScreen screen(desktop, Templates());
+  if (!FindArea(screen)) return state.SkipWithError("no game area");
+  BoardGrid board = EmptyBoard();
+  for (auto _ : state) {
+    screen.ReadBoard(board);
+    benchmark::DoNotOptimize(screen.ReadRackLetters());
+  }
+}
+
+void CaptureOfTheWindow(benchmark::State& state, Desktop& desktop) {
+  GameScreen screen(desktop, Templates());
+  if (!screen.FindGameWindow()) return state.SkipWithError("no game window");
+  const Rect window = desktop.WindowRect(screen.GameWindow());
+  for (auto _ : state) {
+    Image image = desktop.Capture(window);
+    benchmark::DoNotOptimize(image.Row(0));
+  }
+  state.SetItemsProcessed(state.iterations() * window.Width() * window.Height());
+}
+
+void BM_WatchTickAreaFound(benchmark::State& state) {
+  WatchTickAreaFound(state, *BoardPlayer().desktop);
 }
 BENCHMARK(BM_WatchTickAreaFound)->Unit(benchmark::kMillisecond);
 
@@ -58,7 +96,7 @@ void BM_WatchTickCold(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     r.desktop->SetScreen(black);
-    auto screen = std::make_unique<GameScreen>(*r.desktop, r.templates);
+    auto screen = std::make_unique<GameScreen>(*r.desktop, Templates());
     for (int k = 1; k < step; ++k) screen->FindGameArea();
     r.desktop->SetScreen(r.screen);
     state.ResumeTiming();
@@ -73,28 +111,37 @@ void BM_WatchTickCold(benchmark::State& state) {
 BENCHMARK(BM_WatchTickCold)->DenseRange(1, 6)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 void BM_ScanBoardAndRack(benchmark::State& state) {
-  Recording& r = BoardPlayer();
-  GameScreen screen(*r.desktop, r.templates);
-  while (!screen.FindGameArea()) {
-  }
-  BoardGrid board = EmptyBoard();
-  for (auto _ : state) {
-    screen.ReadBoard(board);
-    benchmark::DoNotOptimize(screen.ReadRackLetters());
-  }
+  ScanBoardAndRack(state, *BoardPlayer().desktop);
 }
 BENCHMARK(BM_ScanBoardAndRack)->Unit(benchmark::kMillisecond);
 
 void BM_RecordedCaptureOfTheWindow(benchmark::State& state) {
-  Recording& r = BoardPlayer();
-  const Rect window = r.desktop->WindowRect(r.desktop->Windows().front());
-  for (auto _ : state) {
-    Image image = r.desktop->Capture(window);
-    benchmark::DoNotOptimize(image.Row(0));
-  }
-  state.SetItemsProcessed(state.iterations() * window.Width() * window.Height());
+  CaptureOfTheWindow(state, *BoardPlayer().desktop);
 }
 BENCHMARK(BM_RecordedCaptureOfTheWindow)->Unit(benchmark::kMillisecond);
+
+#ifdef TW_HAVE_X11
+// The live display of $DISPLAY, opened once; a benchmark skips when there is none.
+Desktop* LiveDesktop(benchmark::State& state) {
+  static std::string error;
+  static const std::unique_ptr<Desktop> desktop = OpenX11Desktop(nullptr, &error);
+  if (!desktop) state.SkipWithError(("no X display: " + error).c_str());
+  return desktop.get();
+}
+
+void BM_X11WatchTickAreaFound(benchmark::State& state) {
+  if (Desktop* desktop = LiveDesktop(state)) WatchTickAreaFound(state, *desktop);
+}
+void BM_X11ScanBoardAndRack(benchmark::State& state) {
+  if (Desktop* desktop = LiveDesktop(state)) ScanBoardAndRack(state, *desktop);
+}
+void BM_X11CaptureOfTheWindow(benchmark::State& state) {
+  if (Desktop* desktop = LiveDesktop(state)) CaptureOfTheWindow(state, *desktop);
+}
+BENCHMARK(BM_X11WatchTickAreaFound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_X11ScanBoardAndRack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_X11CaptureOfTheWindow)->Unit(benchmark::kMillisecond);
+#endif  // TW_HAVE_X11
 
 }  // namespace
 }  // namespace tw
