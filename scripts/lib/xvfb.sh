@@ -1,8 +1,9 @@
 # Starts and stops a private Xvfb for the scripts that need a display of known size and no window
 # manager. Source it, then:
-#   xvfb_start    # picks a free display number, waits until it answers, exports DISPLAY and
-#                 # stops the server when the script exits
-# The screen is 1280 x 1024 x 24, the size the X11 tests and the capture benchmark expect.
+#   xvfb_start [WIDTHxHEIGHT]   # picks a free display number, waits until it answers, exports
+#                               # DISPLAY and stops the server when the script exits
+# The screen is 1280 x 1024 x 24 unless a size is given: the size the X11 tests and the capture
+# benchmark expect.
 
 xvfb_pid=""
 xvfb_log=""
@@ -26,7 +27,7 @@ xvfb_start() {
   for n in $(seq 90 140); do
     # Taken, or left behind by a server that died: either way not ours to use.
     if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$xvfb_log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset >"$xvfb_log" 2>&1 &
     xvfb_pid=$!
     local tries
     for tries in $(seq 100); do

@@ -1,14 +1,21 @@
 // tilewright-shot: shows the main window on the current display, opens a position, types a rack,
-// solves, and saves a picture of the window. For the README's screenshot and for checking the
-// window on a machine without a screen (under a virtual display).
+// solves, and saves a picture of the window. With --game it does the program's main job instead:
+// it waits until the game watch has found the game's board on the desktop, scans it, solves it
+// and pictures the whole screen, game and window side by side. For the README's pictures and for
+// checking the program on a machine without a screen (under a virtual display).
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 #include "shell/app.h"
 #include "shell/main_window.h"
@@ -29,16 +36,23 @@ class ScriptedServices : public tw::QtShellServices {
   QString position_;
 };
 
+// How long --game waits for the watch to find the board: the page may still be loading.
+constexpr int kGameWaitMs = 60000;
+
 }  // namespace
 
 int main(int argc, char** argv) {
   tw::CTessarixScannerApp app(argc, argv);
   QCommandLineParser parser;
-  parser.setApplicationDescription("Saves a picture of the main window after a solve.");
+  parser.setApplicationDescription(
+      "Saves a picture of the main window after a solve, or of the whole screen after a scan and solve of the game.");
   parser.addHelpOption();
   parser.addOption({"board", "board position file to open", "FILE"});
   parser.addOption({"rack", "rack letters", "LETTERS"});
   parser.addOption({"out", "PNG file to write", "FILE", "main-window.png"});
+  parser.addOption({"game", "wait until the game watch finds the game's board, scan and solve it, and picture the "
+                            "whole screen"});
+  parser.addOption({"at", "put the window's top-left corner at X,Y on the screen", "X,Y"});
   parser.addOption(tw::DesktopOption());
   parser.process(app);
 
@@ -49,18 +63,19 @@ int main(int argc, char** argv) {
   const std::unique_ptr<tw::Desktop> desktop = tw::OpenChosenDesktop(parser, services);
   if (!desktop) return 1;
   tw::CTessarixScannerDlg window(*desktop, services, settings, support);
+  if (parser.isSet("at")) {
+    const QStringList at = parser.value("at").split(',');
+    if (at.size() == 2) window.move(at[0].toInt(), at[1].toInt());
+  }
   window.show();
 
   int status = 0;
-  QTimer::singleShot(300, &window, [&] {
-    if (parser.isSet("board")) window.OpenPosition();
-    window.RackField().setText(parser.value("rack"));
-    window.Solve();
-    // Let the list and the board paint before the picture is taken.
-    QTimer::singleShot(500, &window, [&] {
+  // Lets the list and the board paint, then saves the picture and ends.
+  const auto saveSoon = [&](std::function<QPixmap()> picture) {
+    QTimer::singleShot(500, &window, [&, picture] {
       const QString out = parser.value("out");
       QDir().mkpath(QFileInfo(out).absolutePath());
-      if (!window.grab().save(out)) {
+      if (!picture().save(out)) {
         std::fprintf(stderr, "tilewright-shot: cannot write %s\n", qPrintable(out));
         status = 1;
       } else {
@@ -68,7 +83,40 @@ int main(int argc, char** argv) {
       }
       window.close();
     });
-  });
+  };
+
+  QTimer poll;
+  QElapsedTimer waited;
+  if (parser.isSet("game")) {
+    // The watch runs on its own timer; the board is scanned once it shows.
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+      tw::GameScreen& screen = window.Screen();
+      if (window.CurrentGameWindow() == 0 || !screen.HasGameArea() || screen.ScreenKind() != tw::kBoardScreen) {
+        if (waited.elapsed() < kGameWaitMs) return;
+        std::fprintf(stderr, "tilewright-shot: no game board found in %d s; the status line says \"%s\"\n",
+                     kGameWaitMs / 1000, qPrintable(window.StatusLine().text().trimmed()));
+        status = 1;
+        poll.stop();
+        window.close();
+        return;
+      }
+      poll.stop();
+      window.Scan();
+      window.Solve();
+      std::printf("scanned the rack \"%s\": %s\n", qPrintable(window.RackField().text()),
+                  qPrintable(window.StatusLine().text().trimmed()));
+      saveSoon([&] { return window.screen()->grabWindow(0); });
+    });
+    waited.start();
+    poll.start(100);
+  } else {
+    QTimer::singleShot(300, &window, [&] {
+      if (parser.isSet("board")) window.OpenPosition();
+      window.RackField().setText(parser.value("rack"));
+      window.Solve();
+      saveSoon([&] { return window.grab(); });
+    });
+  }
   window.exec();
   return status;
 }
