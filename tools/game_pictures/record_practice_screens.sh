@@ -9,9 +9,10 @@
 # check the samples still hold (the recognition tests and tilewright-glyphs read them).
 set -euo pipefail
 
-chromium=$1 recorder=$2 root=$3 out=$4
+chromium_binary=$1 recorder=$2 root=$3 out=$4
 mkdir -p "$out"
 source "$root/scripts/lib/xvfb.sh"
+source "$root/scripts/lib/chromium.sh"
 xvfb_start
 
 profile=$(mktemp -d)
@@ -41,20 +42,17 @@ page_window() {
 
 record() {  # record NAME FRAGMENT [covered|browser]
   local name=$1 url="file://$root/practice/index.html#$2"
-  # A fresh profile each time: nothing of one recording's page may show in the next.
-  args=(--test-type --force-device-scale-factor=1 --user-data-dir="$profile/$name" --no-first-run
-        --no-default-browser-check --disable-gpu --hide-scrollbars)
   if [ "${3:-}" = browser ]; then
     # Tabs and toolbar take the top 87 pixels of Chromium's own frame (no window manager draws
     # one), so this size leaves the page 848 x 600 below them; away from the screen's corner,
     # window and screen coordinates differ as well.
-    args+=("$url" --window-position=37,52 --window-size=848,687)
+    args=("$url" --window-position=37,52 --window-size=848,687)
   else
-    args+=(--app="$url" --window-position=0,0 --window-size=848,600)
+    args=(--app="$url" --window-position=0,0 --window-size=848,600)
   fi
-  [ "$(id -u)" -ne 0 ] || args+=(--no-sandbox)
-  "$chromium" "${args[@]}" >/dev/null 2>&1 &
-  browser=$!
+  # A fresh profile each time: nothing of one recording's page may show in the next.
+  chromium_start "$profile/$name" "${args[@]}"
+  browser=$chromium_pid
   page_window
   if [ "${3:-}" = covered ]; then
     # Another program's window over the right part of the board and the Play button.
