@@ -55,16 +55,6 @@ bool SearchUntilFound(GameScreen& screen) {
   return false;
 }
 
-// What the samples call the board: "." for an empty cell, the cell's letter otherwise.
-std::string Row(const BoardGrid& board, int row) {
-  std::string text;
-  for (int column = 0; column < kBoardSize; ++column) {
-    const int32_t cell = board[CellIndex(row, column)];
-    text += IsEmptyCell(cell) ? '.' : static_cast<char>(cell);
-  }
-  return text;
-}
-
 TEST(RecordedGames, EveryScreenIsFoundWithItsKindAnchorBoardAndRack) {
   const auto recordings = LoadRecordings();
   ASSERT_GE(recordings.size(), 14u);
@@ -88,7 +78,7 @@ TEST(RecordedGames, EveryScreenIsFoundWithItsKindAnchorBoardAndRack) {
     ++boards;
     BoardGrid board = EmptyBoard();
     screen.ReadBoard(board);
-    for (int row = 0; row < kBoardSize; ++row) EXPECT_EQ(Row(board, row), (*r.sample.board)[row]) << "row " << row;
+    for (int row = 0; row < kBoardSize; ++row) EXPECT_EQ(SampleRow(board, row), (*r.sample.board)[row]) << "row " << row;
     EXPECT_EQ(screen.ReadRackSlots(), r.sample.rack + std::string(7 - r.sample.rack.size(), '.'));
     std::string letters, blanks;
     for (const char c : r.sample.rack) {

@@ -43,16 +43,6 @@ class ClockedServices : public test::FakeServices {
   std::function<void()> onBusy;
 };
 
-// What the samples call the board: "." for an empty cell, the cell's letter otherwise.
-QString Row(const CBoardModel& board, int row) {
-  QString text;
-  for (int column = 0; column < kBoardSize; ++column) {
-    const int32_t cell = board.Cell(row, column);
-    text += QLatin1Char(IsEmptyCell(cell) ? '.' : static_cast<char>(cell));
-  }
-  return text;
-}
-
 }  // namespace
 
 class MainWindowGameTest : public QObject {
@@ -119,7 +109,7 @@ class MainWindowGameTest : public QObject {
     services_->busyChanges.clear();  // the word list's load
     window.Scan();
     for (int row = 0; row < kBoardSize; ++row)
-      QCOMPARE(Row(window.Board().Model(), row), QString::fromStdString((*sample.board)[row]));
+      QCOMPARE(QString::fromStdString(SampleRow(window.Board().Model().Grid(), row)), QString::fromStdString((*sample.board)[row]));
     // The rack field holds the letters left to right, then the blanks.
     QString letters, blanks;
     for (const char c : sample.rack) {

@@ -94,4 +94,13 @@ bool ReadScreenSample(const std::filesystem::path& path, ScreenSample& sample, s
   return true;
 }
 
+std::string SampleRow(const BoardGrid& board, int row) {
+  std::string text;
+  for (int column = 0; column < kBoardSize; ++column) {
+    const int32_t cell = board[CellIndex(row, column)];
+    text += IsEmptyCell(cell) ? '.' : static_cast<char>(cell);
+  }
+  return text;
+}
+
 }  // namespace tw

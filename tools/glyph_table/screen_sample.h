@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 
+#include "model/board.h"
 #include "platform/desktop.h"
 
 namespace tw {
@@ -38,5 +39,8 @@ struct ScreenSample {
 
 // On failure returns false and says in `error` which file and line are wrong.
 bool ReadScreenSample(const std::filesystem::path& path, ScreenSample& sample, std::string* error);
+
+// One board row as a sample writes it: "." for an empty cell, the cell's character otherwise.
+std::string SampleRow(const BoardGrid& board, int row);
 
 }  // namespace tw

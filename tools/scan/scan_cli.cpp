@@ -7,6 +7,7 @@
 #include "base/paths.h"
 #include "capture/game_screen.h"
 #include "platform/recorded/recorded_desktop.h"
+#include "screen_sample.h"
 #ifdef TW_HAVE_X11
 #include "platform/x11/x11_desktop.h"
 #endif
@@ -131,14 +132,7 @@ void PrintScreen(GameScreen& screen, std::ostream& out) {
   out << "turn: " << (players ? "player" : "opponent") << '\n';
   out << "rack: " << rack << '\n';
   out << "board:\n";
-  for (int row = 0; row < kBoardSize; ++row) {
-    std::string line;
-    for (int column = 0; column < kBoardSize; ++column) {
-      const int32_t cell = board[CellIndex(row, column)];
-      line += IsEmptyCell(cell) ? '.' : static_cast<char>(cell);
-    }
-    out << line << '\n';
-  }
+  for (int row = 0; row < kBoardSize; ++row) out << SampleRow(board, row) << '\n';
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "browser.h"
 #include "fake_services.h"
 #include "platform/open_desktop.h"
+#include "screen_sample.h"
 #include "shell/board_view.h"
 #include "shell/main_window.h"
 #include "shell/support_library.h"
@@ -44,15 +45,6 @@ constexpr Point kPassButton = {34, 548};
 // Every wait below is for something the watch does within a few of its half-second ticks; the
 // limits only keep a broken build from hanging (the sanitizers slow the search a lot).
 constexpr int kWatchWait = 30000;
-
-QString Row(const CBoardModel& board, int row) {
-  QString text;
-  for (int column = 0; column < kBoardSize; ++column) {
-    const int32_t cell = board.Cell(row, column);
-    text += QLatin1Char(IsEmptyCell(cell) ? '.' : static_cast<char>(cell));
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -108,7 +100,7 @@ class MainWindowWatchTest : public QObject {
     QCOMPARE(window_->Screen().ScreenKind(), int{kBoardScreen});
 
     window_->Scan();
-    for (int row = 0; row < kBoardSize; ++row) QCOMPARE(Row(window_->Board().Model(), row), QString(kBoard[row]));
+    for (int row = 0; row < kBoardSize; ++row) QCOMPARE(QString::fromStdString(SampleRow(window_->Board().Model().Grid(), row)), QString(kBoard[row]));
     QCOMPARE(window_->RackField().text(), kRack);
     QVERIFY2(Status().startsWith(" Scanning completion time: "), qPrintable(Status()));
 
