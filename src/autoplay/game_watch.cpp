@@ -33,7 +33,7 @@ WindowId GameListSelection(std::string_view entry) {
   size_t start = 0;
   while (start < entry.size()) {
     const size_t end = std::min(entry.find_first_of("[]", start), entry.size());
-    if (end > start && ++piece == 2) return static_cast<WindowId>(LeadingDecimal(entry.substr(start, end - start)));
+    if (end > start && ++piece == 2) return LeadingId(entry.substr(start, end - start));
     start = end + 1;
   }
   return 0;

@@ -3,6 +3,7 @@
 // settings are single-byte texts: <cctype> would depend on the locale and is undefined for the
 // negative chars that bytes above 127 become.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,19 @@ constexpr int LeadingDecimal(std::string_view text) {
   for (char c : text) {
     if (!IsAsciiDigit(c)) break;
     if (value < 100000000) value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// The leading digits as an id that needs the whole unsigned 64-bit range (a window handle): 0
+// without a leading digit, and 0 (no id) when the digits do not fit.
+constexpr uint64_t LeadingId(std::string_view text) {
+  uint64_t value = 0;
+  for (char c : text) {
+    if (!IsAsciiDigit(c)) break;
+    const auto digit = static_cast<uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) return 0;
+    value = value * 10 + digit;
   }
   return value;
 }

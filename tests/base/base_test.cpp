@@ -21,6 +21,13 @@ TEST(LeadingDecimal, ReadsOnlyTheLeadingDigits) {
   for (const auto& c : cases) EXPECT_EQ(LeadingDecimal(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(LeadingId, ReadsTheWholeUnsignedRangeAndNothingBeyond) {
+  EXPECT_EQ(LeadingId("4294967297]"), 4294967297u);
+  EXPECT_EQ(LeadingId("18446744073709551615"), UINT64_MAX);
+  EXPECT_EQ(LeadingId("18446744073709551616"), 0u);
+  EXPECT_EQ(LeadingId("x12"), 0u);
+}
+
 TEST(Ascii, ChangesTheCaseOfAsciiLettersOnly) {
   EXPECT_EQ(AsciiLower(std::string("QuIz-\xc9Z")), "quiz-\xc9z");
   EXPECT_EQ(AsciiUpper('q'), 'Q');

@@ -1,9 +1,11 @@
 #include "scan_cli.h"
 
 #include <cxxopts.hpp>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
+#include "base/ascii.h"
 #include "base/paths.h"
 #include "capture/game_screen.h"
 #include "platform/recorded/recorded_desktop.h"
@@ -164,6 +166,11 @@ int RunScanCommand(const std::vector<std::string>& args, const std::filesystem::
   GameScreen screen(*desktop, templates);
   // Only looking: the browser's zoom and size are left as they are, as under auto play.
   screen.SetAutoPlay(true);
+  // On a live display the terminal this runs in is ours, as the main window is the program's:
+  // terminals name their window in $WINDOWID.
+  if (!options->recording) {
+    if (const char* terminal = std::getenv("WINDOWID")) screen.SetOwnMainWindow(LeadingId(terminal));
+  }
   for (int tick = 0; tick < options->ticks; ++tick) {
     if (tick > 0) desktop->Sleep(kTickMs);
     if (screen.FindGameArea()) {
