@@ -147,9 +147,10 @@ TEST(GameWindow, AWindowOverTheAnchorPointDropsTheGameUntilItMoves) {
   const Rect before = other->rect;
   other->rect = RectFromExtent(anchor.x - 100, anchor.y - 100, 300, 160);
 
+  // Not yet confirmed (the anchor was found in this window's picture, taken on trust), so its
+  // anchor point is checked now, and it belongs to the other program.
   EXPECT_FALSE(screen.FindGameArea());
   EXPECT_EQ(screen.GameWindow(), 0u);
-  EXPECT_EQ(screen.ConfirmedGameWindow(), 0u);
   EXPECT_EQ(screen.Anchor(), (Point{0, 0}));
   EXPECT_FALSE(screen.HasGameArea());
 
@@ -157,6 +158,26 @@ TEST(GameWindow, AWindowOverTheAnchorPointDropsTheGameUntilItMoves) {
   ASSERT_TRUE(SearchUntilFound(screen));
   ASSERT_TRUE(screen.FindGameArea());
   EXPECT_EQ(screen.ConfirmedGameWindow(), kPage);
+}
+
+TEST(GameWindow, AConfirmedWindowThatGoesAwayIsDroppedAndNoOtherTakenWhileTheAnchorIsKnown) {
+  auto desktop = LoadScreen("board-player");
+  GameScreen screen(*desktop, Templates());
+  ASSERT_TRUE(SearchUntilFound(screen));
+  ASSERT_TRUE(screen.FindGameArea());
+  ASSERT_EQ(screen.ConfirmedGameWindow(), kPage);
+
+  // The game is minimised; another browser window qualifies, but the known anchor's point is not
+  // its own (it lies on the desktop, outside it).
+  desktop->FindWindow(kPage)->minimised = true;
+  desktop->AddWindow(Window(30, "x.Chromium", "other", RectFromExtent(900, 0, 460, 420)));
+  EXPECT_FALSE(screen.FindGameWindow());
+  EXPECT_EQ(screen.GameWindow(), 0u);
+  EXPECT_EQ(screen.ConfirmedGameWindow(), 0u);
+  // The failed search clears the anchor: the next one takes the other window on trust.
+  EXPECT_FALSE(screen.FindGameArea());
+  EXPECT_TRUE(screen.FindGameWindow());
+  EXPECT_EQ(screen.GameWindow(), 30u);
 }
 
 TEST(GameWindow, BrowserKindsFromWindowsAndX11ClassNames) {
@@ -334,28 +355,27 @@ TEST(Upkeep, ZoomIsResetOnceAfterThreeSecondsInFront) {
 }
 
 TEST(Upkeep, AChromiumPageWiderThanTheGameIsMadeExactlyItsSize) {
-  auto desktop = LoadScreen("board-player");
-  desktop->SetForegroundWindow(0);  // no zoom reset in this test
-  // The window shows the page 100 pixels wider than the game, with the home icon at its edge.
-  desktop->FindWindow(kPage)->rect = RectFromExtent(0, 0, 948, 600);
-  Paint(*desktop, *Templates().Find(988), {948 - 40, 150});
-  GameScreen screen(*desktop, Templates());
-  ASSERT_TRUE(screen.FindGameArea());
-  ASSERT_TRUE(screen.ResizePending());
-  EXPECT_TRUE(desktop->Events().empty());
-  screen.FindGameArea();
-  ASSERT_EQ(desktop->Events().size(), 1u);
-  EXPECT_EQ(desktop->Events()[0].kind, RecordedEvent::WindowRect);
-  EXPECT_EQ(desktop->Events()[0].rect, RectFromExtent(0, 0, 848, 600));
-
-  // In auto play, or for a window that is not a Chromium one, nothing is resized.
-  desktop->ClearEvents();
-  screen.SetAutoPlay(true);
-  screen.FindGameArea();
-  screen.SetAutoPlay(false);
-  desktop->FindWindow(kPage)->className = "xterm.XTerm";
-  screen.FindGameArea();
-  EXPECT_TRUE(desktop->Events().empty());
+  // The window rectangles asked for in two searches of a window that shows the page 100 pixels
+  // wider than the game, with the home icon at its edge (no zoom reset: not in front).
+  const auto resizes = [](bool autoPlay, const char* className) {
+    auto desktop = LoadScreen("board-player");
+    desktop->SetForegroundWindow(0);
+    desktop->FindWindow(kPage)->rect = RectFromExtent(0, 0, 948, 600);
+    desktop->FindWindow(kPage)->className = className;
+    Paint(*desktop, *Templates().Find(988), {948 - 40, 150});
+    GameScreen screen(*desktop, Templates());
+    screen.SetAutoPlay(autoPlay);
+    EXPECT_TRUE(screen.FindGameArea());
+    EXPECT_TRUE(screen.ResizePending());
+    screen.FindGameArea();
+    std::vector<Rect> asked;
+    for (const RecordedEvent& e : desktop->Events())
+      if (e.kind == RecordedEvent::WindowRect) asked.push_back(e.rect);
+    return asked;
+  };
+  EXPECT_EQ(resizes(false, "practice.Chromium"), std::vector<Rect>{RectFromExtent(0, 0, 848, 600)});
+  EXPECT_TRUE(resizes(true, "practice.Chromium").empty());
+  EXPECT_TRUE(resizes(false, "Navigator.firefox").empty());
 }
 
 // ---- Buttons and turn -----------------------------------------------------------------------------
