@@ -1,0 +1,263 @@
+// The Play command on recorded screens of the practice game, read back from the input log and
+// the fake clock: which rack tile each drag picks and on which cell it drops, the blank's letter,
+// the check of the laid tiles, the play and recall buttons, the next row of the list, and the
+// ways a play stops.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "autoplay/move_entry.h"
+#include "autoplay/game_watch.h"
+#include "play_fixture.h"
+#include "recognition/game_layout.h"
+
+namespace tw {
+namespace {
+
+using test::FakePlayWindow;
+using test::kPage;
+using test::LoadScreen;
+using test::MakePlay;
+using test::Presses;
+using test::Templates;
+
+constexpr Point kAnchor{845, 595};
+// The practice page's button faces (the window lies at the screen's corner).
+constexpr Rect kPlayFace{652, 531, 706, 564};
+constexpr Rect kRecallFace{138, 529, 175, 566};
+constexpr Rect kListFace{18, 532, 50, 563};
+
+int Count(const RecordedDesktop& desktop, RecordedEvent::Kind kind) {
+  return static_cast<int>(std::count_if(desktop.Events().begin(), desktop.Events().end(),
+                                        [&](const RecordedEvent& e) { return e.kind == kind; }));
+}
+
+int LeftUps(const RecordedDesktop& desktop) {
+  return static_cast<int>(std::count_if(desktop.Events().begin(), desktop.Events().end(), [](const RecordedEvent& e) {
+    return e.kind == RecordedEvent::Mouse && e.mouse.kind == MouseInput::LeftUp;
+  }));
+}
+
+// The game screen as the watch leaves it: the area found.
+struct Game {
+  explicit Game(const std::string& recording) : desktop(LoadScreen(recording)), screen(*desktop, Templates()) {
+    EXPECT_TRUE(screen.FindGameArea());
+    // The zoom reset that follows a newly found game, out of the way.
+    desktop->Sleep(3000);
+    EXPECT_TRUE(screen.FindGameArea());
+    EXPECT_FALSE(screen.ZoomResetPending());
+    desktop->ClearEvents();
+  }
+  std::unique_ptr<RecordedDesktop> desktop;
+  GameScreen screen;
+  FakePlayWindow window{kPage};
+  MoveEntry entry{screen, window};
+};
+
+TEST(MoveEntry, CellsLoseAPixelAfterEveryFourthColumn) {
+  EXPECT_EQ(CellPoint(kAnchor, 0, 3).x, 845 + 90);
+  EXPECT_EQ(CellPoint(kAnchor, 0, 4).x, 845 + 120 - 1);
+  EXPECT_EQ(CellPoint(kAnchor, 8, 0).y, 595 + 240 - 2);
+  // The drop point lies inside the cell the scan reads.
+  for (int r = 0; r < 15; r += 7)
+    for (int c = 0; c < 15; c += 3) {
+      const Rect cell = BoardCellRegion(kAnchor, r, c), drop = DropRect(kAnchor, r, c);
+      EXPECT_TRUE(cell.Contains({drop.left, drop.top}) && cell.Contains({drop.right, drop.bottom})) << r << "," << c;
+    }
+}
+
+TEST(MoveEntry, APlayDownIsDraggedTileByTileCheckedAndSent) {
+  Game game("board-player");  // rack q u i l t s ?
+  const auto laid = LoadScreen("board-move");  // QUILTS laid down column 11 from row 2, Play lit
+  game.window.plays = {MakePlay(2, 11, Down, "      ", "quilts")};
+  game.window.Select(0);
+  // The game shows the tiles on the board once all six have been dropped.
+  bool shown = false;
+  game.desktop->SetSleepHook([&](uint32_t) {
+    if (!shown && LeftUps(*game.desktop) == 6) {
+      game.desktop->SetScreen(laid->Screen());
+      shown = true;
+    }
+  });
+  game.entry.Play(kAnchor, {});
+
+  const auto presses = Presses(*game.desktop);
+  ASSERT_EQ(presses.size(), 7u);
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(RackSlotRegion(kAnchor, k).Contains(presses[k].down));
+    EXPECT_TRUE(DropRect(kAnchor, 2 + k, 11).Contains(presses[k].up));
+    if (k > 0) {
+      EXPECT_GE(presses[k].downTime - presses[k - 1].upTime, 500u);  // ClickDelay
+    }
+  }
+  // The play button, pressed and slid.
+  EXPECT_TRUE(kPlayFace.Contains(presses[6].down));
+  EXPECT_EQ(presses[6].up.x - presses[6].down.x, 15);
+  EXPECT_EQ(Count(*game.desktop, RecordedEvent::Key), 0);
+  EXPECT_EQ(game.window.statuses, (std::vector<std::string>{kPlaying, kMonitoringGame}));
+  EXPECT_EQ(game.window.finished, std::vector<int>{0});
+  EXPECT_EQ(game.window.raises, 0);  // the window stays on top by itself
+}
+
+TEST(MoveEntry, ABlankIsNamedAndATileThatDoesNotShowIsRecalledRetriedOnceAndReported) {
+  Game game("board-player");
+  game.window.SetAutoPlay(true);
+  // Across row 13 from column 3, a blank as T; the screen never shows the tiles.
+  game.window.plays = {MakePlay(13, 3, Across, "    ", "sTil")};
+  game.window.Select(0);
+  game.entry.Play(kAnchor, {.clickDelay = 500, .alwaysOnTop = false});
+
+  const auto presses = Presses(*game.desktop);
+  ASSERT_EQ(presses.size(), 10u);  // four drags and Recall, twice
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int k = 0; k < 4; ++k) {
+      const auto& drag = presses[pass * 5 + k];
+      EXPECT_TRUE(DropRect(kAnchor, 13, 3 + k).Contains(drag.up)) << pass << "," << k;
+    }
+    EXPECT_TRUE(RackSlotRegion(kAnchor, 6).Contains(presses[pass * 5 + 1].down));  // the blank
+    EXPECT_TRUE(kRecallFace.Contains(presses[pass * 5 + 4].down));
+  }
+  EXPECT_EQ(DropRect(kAnchor, 13, 4).left - DropRect(kAnchor, 13, 3).left, 29);
+
+  // The blank's letter: one key down and up, after the drop and the waits that follow it.
+  std::vector<RecordedEvent> keys;
+  for (const RecordedEvent& e : game.desktop->Events())
+    if (e.kind == RecordedEvent::Key) keys.push_back(e);
+  ASSERT_EQ(keys.size(), 4u);
+  EXPECT_EQ(keys[0].key, (KeyInput{'T', false}));
+  EXPECT_EQ(keys[1].key, (KeyInput{'T', true}));
+  EXPECT_GE(keys[0].time - presses[1].upTime, 250u);
+  EXPECT_LT(keys[0].time, presses[2].downTime);
+
+  EXPECT_EQ(game.window.statuses.back(), " The tile for row 14, column 4 did not land on its cell, autoplay is stopped");
+  EXPECT_EQ(game.window.autoPlayPresses, 1);
+  EXPECT_EQ(game.window.raises, 1);  // not always on top: raised once at the end
+}
+
+TEST(MoveEntry, ARefusedWordTriesTheNextRowAndTheLastOnePassesAndStopsAutoPlay) {
+  Game game("board-player");
+  // The game shows the word's tiles already (they pass the check), but its Play button is grey:
+  // the word is refused.
+  ASSERT_FALSE(game.screen.DetectButton(GameButton::Play, false).has_value());
+  game.window.SetAutoPlay(true);
+  game.window.plays = {MakePlay(11, 7, Across, "    e", "quite"), MakePlay(11, 7, Across, "    e", "quite")};
+  game.window.Select(0);
+  game.entry.Play(kAnchor, {});
+
+  const auto presses = Presses(*game.desktop);
+  ASSERT_EQ(presses.size(), 11u);  // four tiles and Recall for each row, then the list button
+  EXPECT_TRUE(kRecallFace.Contains(presses[4].down));
+  EXPECT_TRUE(kRecallFace.Contains(presses[9].down));
+  EXPECT_TRUE(kListFace.Contains(presses[10].down));
+  EXPECT_EQ(game.window.Selected(), -1);
+  EXPECT_EQ(game.window.finished, std::vector<int>{1});
+  EXPECT_EQ(game.window.statuses.back(), kPlaysExhausted);
+  EXPECT_EQ(game.window.autoPlayPresses, 1);
+}
+
+TEST(MoveEntry, TheUserTakingTheMouseStopsEverythingAndSwitchesAutoPlayOff) {
+  Game game("board-player");
+  game.window.SetAutoPlay(true);
+  game.window.plays = {MakePlay(2, 11, Down, "      ", "quilts")};
+  game.window.Select(0);
+  const Point start = game.desktop->CursorPos();
+  // Once the first drag has put the cursor back, the user moves it 26 pixels.
+  game.desktop->SetSleepHook([&](uint32_t) {
+    const auto& events = game.desktop->Events();
+    if (LeftUps(*game.desktop) == 1 && events.back().kind == RecordedEvent::Mouse &&
+        events.back().mouse.kind == MouseInput::Move)
+      game.desktop->SetCursor({start.x + 26, start.y});
+  });
+  game.entry.Play(kAnchor, {});
+
+  EXPECT_EQ(Presses(*game.desktop).size(), 1u);
+  EXPECT_EQ(game.window.autoPlayPresses, 1);
+  game.window.PumpEvents();
+  EXPECT_FALSE(game.window.AutoPlayOn());
+  EXPECT_EQ(game.window.statuses.back(), kMonitoringGame);
+}
+
+TEST(MoveEntry, NothingIsSentToAGameThatIsNotInFront) {
+  Game game("board-player");
+  game.window.plays = {MakePlay(2, 11, Down, "      ", "quilts")};
+  game.window.Select(0);
+  // Another program keeps taking the front.
+  game.desktop->SetForegroundWindow(0);
+  game.desktop->SetSleepHook([&](uint32_t) { game.desktop->SetForegroundWindow(0); });
+  game.entry.Play(kAnchor, {});
+  EXPECT_EQ(Count(*game.desktop, RecordedEvent::Mouse), 0);
+  EXPECT_EQ(Count(*game.desktop, RecordedEvent::Key), 0);
+  EXPECT_GE(Count(*game.desktop, RecordedEvent::Foreground), 1);  // it did ask for the front
+}
+
+TEST(MoveEntry, APlayWhoseTilesAreNotOnTheRackGivesUpAfterAFewPasses) {
+  for (const auto& [pattern, word] : {std::pair{"   ", "zzz"}, {"cat", "cat"}}) {  // missing tiles; no new tile
+    SCOPED_TRACE(word);
+    Game game("board-player");
+    game.window.SetAutoPlay(true);
+    game.window.plays = {MakePlay(0, 0, Across, pattern, word)};
+    game.window.Select(0);
+    game.entry.Play(kAnchor, {});
+    EXPECT_EQ(Count(*game.desktop, RecordedEvent::Mouse), 0);
+    EXPECT_EQ(game.window.statuses.back(), kNothingPlaced);
+    EXPECT_EQ(game.window.autoPlayPresses, 1);
+  }
+}
+
+TEST(MoveEntry, WithoutASelectedPlayAutoPlayPassesTheTurn) {
+  for (const bool autoPlay : {false, true}) {
+    Game game("board-player");
+    game.window.SetAutoPlay(autoPlay);
+    game.entry.Play(kAnchor, {});
+    const auto presses = Presses(*game.desktop);
+    ASSERT_EQ(presses.size(), autoPlay ? 1u : 0u);
+    if (autoPlay) {
+      EXPECT_TRUE(kListFace.Contains(presses[0].down));
+    }
+    EXPECT_EQ(game.window.statuses, std::vector<std::string>{kMonitoringGame});
+  }
+}
+
+TEST(MoveEntry, AClosedGameIsReported) {
+  Game game("board-player");
+  game.desktop->RemoveWindow(kPage);
+  game.window.plays = {MakePlay(2, 11, Down, "      ", "quilts")};
+  game.window.Select(0);
+  game.entry.Play(kAnchor, {});
+  EXPECT_EQ(game.window.statuses.front(), kGameClosed);
+  EXPECT_EQ(Count(*game.desktop, RecordedEvent::Mouse), 0);
+}
+
+TEST(MoveEntry, TheMouseCountsAsTakenBeyondTwentyFivePixels) {
+  Game game("board-player");
+  const Point start = game.desktop->CursorPos();
+  const std::pair<Point, bool> cases[] = {
+      {{25, 0}, false}, {{0, -25}, false}, {{26, 0}, true}, {{0, -26}, true}, {{-26, 26}, true}};
+  for (const auto& [move, taken] : cases) {
+    game.desktop->SetCursor({start.x + move.x, start.y + move.y});
+    EXPECT_EQ(game.entry.UserInterrupted(start), taken) << move.x << "," << move.y;
+  }
+  game.desktop->SetCursor(start);
+  game.desktop->RemoveWindow(kPage);
+  ASSERT_FALSE(game.screen.FindGameArea());
+  EXPECT_TRUE(game.entry.UserInterrupted(start));
+  EXPECT_EQ(game.window.autoPlayPresses, 0);  // auto play was off
+}
+
+TEST(MoveEntry, OnlyLettersAreTypedAndOnlyIntoTheGameInFront) {
+  Game game("board-player");
+  game.entry.TypeLetters(kPage, "e?X1");
+  std::vector<KeyInput> keys;
+  for (const RecordedEvent& e : game.desktop->Events())
+    if (e.kind == RecordedEvent::Key) keys.push_back(e.key);
+  EXPECT_EQ(keys, (std::vector<KeyInput>{{'E', false}, {'E', true}, {'X', false}, {'X', true}}));
+  game.desktop->ClearEvents();
+  game.desktop->SetForegroundWindow(0);
+  game.entry.TypeLetters(kPage, "abc");
+  EXPECT_EQ(Count(*game.desktop, RecordedEvent::Key), 0);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,128 @@
+#pragma once
+// A main window for move entry and auto play tests: it keeps the auto-play flag the way the real
+// window does (the button's press takes effect when the events are pumped), a result list of
+// plays with a selection, and a log of the status texts and commands.
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "autoplay/play_window.h"
+#include "platform/recorded/recorded_desktop.h"
+#include "recognition/template_library.h"
+
+namespace tw::test {
+
+inline std::unique_ptr<RecordedDesktop> LoadScreen(const std::string& name) {
+  std::string error;
+  auto desktop = RecordedDesktop::Load(std::filesystem::path(TW_TEST_DATA) / "screens" / (name + ".json"), &error);
+  EXPECT_NE(desktop, nullptr) << error;
+  return desktop;
+}
+
+// One press of the left button in the input log: where it went down and up (screen pixels) and
+// when.
+struct LoggedPress {
+  Point down, up;
+  uint32_t downTime = 0, upTime = 0;
+};
+
+inline std::vector<LoggedPress> Presses(const RecordedDesktop& desktop) {
+  const auto pixel = [](int32_t absolute, int32_t size) {
+    return static_cast<int32_t>(std::lround(static_cast<double>(absolute) * (size - 1) / 65535.0));
+  };
+  std::vector<LoggedPress> presses;
+  Point at;
+  for (const RecordedEvent& e : desktop.Events()) {
+    if (e.kind != RecordedEvent::Mouse) continue;
+    if (e.mouse.kind == MouseInput::Move)
+      at = {pixel(e.mouse.dx, desktop.Screen().Width()), pixel(e.mouse.dy, desktop.Screen().Height())};
+    if (e.mouse.kind == MouseInput::LeftDown) presses.push_back({at, at, e.time, e.time});
+    if (e.mouse.kind == MouseInput::LeftUp && !presses.empty()) {
+      presses.back().up = at;
+      presses.back().upTime = e.time;
+    }
+  }
+  return presses;
+}
+
+inline const TemplateLibrary& Templates() {
+  static const TemplateLibrary templates(TW_SOURCE_DIR "/resources/templates");
+  return templates;
+}
+
+// The practice page's window in every recording.
+inline constexpr WindowId kPage = 2097154;
+
+// A play as the search would give it: `pattern` has a space where a new tile goes, `word` the
+// letters (a capital for a blank).
+inline CBoardCombination MakePlay(int row, int column, Direction direction, const std::string& pattern,
+                                  const std::string& word) {
+  CBoardCombination play;
+  play.row = row;
+  play.column = column;
+  play.direction = direction;
+  play.length = static_cast<int>(word.size());
+  std::copy(pattern.begin(), pattern.end(), play.pattern.begin());
+  std::copy(word.begin(), word.end(), play.word.begin());
+  return play;
+}
+
+class FakePlayWindow : public PlayWindow {
+ public:
+  explicit FakePlayWindow(WindowId game) : game_(game) {}
+
+  bool AutoPlayOn() const override { return autoPlay_; }
+  void PressAutoPlay() override {
+    ++autoPlayPresses;
+    pendingToggles_ += 1;
+  }
+  void ShowStatus(const std::string& text) override { statuses.push_back(text); }
+  void PumpEvents() override {
+    for (; pendingToggles_ > 0; --pendingToggles_) autoPlay_ = !autoPlay_;
+    if (onPump) onPump();
+  }
+  WindowId CurrentGameWindow() const override { return game_; }
+  const CBoardCombination* SelectedPlay() const override {
+    return selected_ >= 0 && selected_ < static_cast<int>(plays.size()) ? &plays[selected_] : nullptr;
+  }
+  bool SelectNextPlay() override {
+    if (selected_ + 1 >= static_cast<int>(plays.size())) return false;
+    ++selected_;
+    return true;
+  }
+  void FinishSelectedPlay() override {
+    finished.push_back(selected_);
+    selected_ = -1;
+  }
+  void RaiseAboveGame() override { ++raises; }
+  void Scan() override { commands.push_back("scan"); if (onScan) onScan(); }
+  void Solve() override { commands.push_back("solve"); }
+  void Play() override { commands.push_back("play"); }
+
+  void SetAutoPlay(bool on) { autoPlay_ = on; }
+  void Select(int row) { selected_ = row; }
+  int Selected() const { return selected_; }
+
+  std::vector<CBoardCombination> plays;
+  std::vector<std::string> statuses;
+  std::vector<std::string> commands;
+  std::vector<int> finished;
+  int autoPlayPresses = 0;
+  int raises = 0;
+  std::function<void()> onPump;
+  std::function<void()> onScan;
+
+ private:
+  WindowId game_;
+  bool autoPlay_ = false;
+  int pendingToggles_ = 0;
+  int selected_ = -1;
+};
+
+}  // namespace tw::test
