@@ -16,6 +16,7 @@
 //   wide=1         screen 6 with its wide "Collect all" bar instead of "Collect"
 //   debug=1        check the layout against the assistant's offsets (result in the title) and
 //                  outline every region the assistant reads
+//   tally=1        end the title with running counts since the page opened (see below)
 //
 // The window title reports the last thing that happened, always in this form:
 //
@@ -28,6 +29,10 @@
 //                                      gap in the word | must cover the centre | not connected |
 //                                      one letter is not a word | not your turn | not a word: WORD
 //   recalled T tiles                   followed by " (REASON)" when they made no valid move
+//   dropped off the board              a tile let go away from the board and the rack, or on
+//                                      the board's frame: it goes back to where it came from
+//   dropped between cells              let go on the board but near no cell: the same
+//   dropped on an occupied cell (R, C) row R, column C (from 0) already holds a tile: the same
 //   blank is L                         you passed
 //   NAME played WORD for P             NAME passed
 //   screen K shown                     screen K: BUTTON (the button pressed on screen K)
@@ -37,6 +42,15 @@
 //   error: WHAT                        (a script, word list or picture failed to load)
 // When one click, key or moment leads to several events they are all given, in order, joined
 // by "; " (for example "Marigold played TOE for 4; screen 2 shown").
+//
+// With tally=1 the title goes on with the player's counts since the page opened, so that a
+// watcher that misses a title (or sees the same one twice) still counts right:
+//
+//   Practice - EVENT - you N : M opp - tally: played P, passed Q, refused R, recalled C,
+//   misplaced D, games F (last N : M)
+//
+// misplaced counts the "dropped ..." events, games the games over, "(last N : M)" (once a game
+// is over) the final scores of the latest.
 
 (function () {
   "use strict";
@@ -296,12 +310,16 @@
   let events = [];
   let freshEvents = true;
   const newStep = () => { freshEvents = true; };
+  const tally = { played: 0, passed: 0, refused: 0, recalled: 0, misplaced: 0, games: 0, last: null };
   function title(event) {
     dirty = true;
     if (freshEvents) events = [];
     freshEvents = false;
     events.push(event);
-    document.title = "Practice - " + events.join("; ") + " - you " + G.scores[0] + " : " + G.scores[1] + " opp";
+    document.title = "Practice - " + events.join("; ") + " - you " + G.scores[0] + " : " + G.scores[1] + " opp" +
+      (params.tally === "1" ? " - tally: played " + tally.played + ", passed " + tally.passed + ", refused " +
+        tally.refused + ", recalled " + tally.recalled + ", misplaced " + tally.misplaced + ", games " + tally.games +
+        (tally.last ? " (last " + tally.last + ")" : "") : "");
   }
 
   function commitPending() {
@@ -313,10 +331,11 @@
   }
 
   function play() {
-    if (G.turn !== "player") { title("refused: not your turn"); return; }
+    if (G.turn !== "player") { ++tally.refused; title("refused: not your turn"); return; }
     const move = evaluate();
     if (!move.ok) {
       G.status = "Refused: " + move.reason;
+      ++tally.refused;
       title("refused: " + move.reason);
       return;
     }
@@ -327,6 +346,7 @@
     G.notice = null;
     G.scoreless = 0;
     fillRack();
+    ++tally.played;
     title("played " + move.word + " for " + move.score);
     afterMove("opponent");
   }
@@ -338,6 +358,7 @@
     G.pending.clear();
     G.blankCell = -1;
     G.status = "";
+    ++tally.recalled;
     title("recalled " + n + (n === 1 ? " tile" : " tiles") + (move.ok ? "" : " (" + move.reason + ")"));
   }
 
@@ -349,6 +370,7 @@
     G.notice = null;
     G.status = "";
     ++G.scoreless;
+    ++tally.passed;
     title("you passed");
     afterMove("opponent");
   }
@@ -384,6 +406,8 @@
     G.over = G.scores[0] > G.scores[1] ? "you won" : G.scores[0] < G.scores[1] ? "you lost" : "a draw";
     G.queue = [];
     G.screen = 5;
+    ++tally.games;
+    tally.last = G.scores[0] + " : " + G.scores[1];
     title("game over: " + G.over);
   }
 
@@ -905,19 +929,36 @@
     changed();
   }
 
+  function misplaced(event) {
+    ++tally.misplaced;
+    title(event);
+  }
+
   function drop(d, x, y) {
     const fromBoard = d.cell >= 0;
-    // Onto the rack: back to its slot, or into an empty slot.
+    // Onto the rack: back to its slot, or into an empty slot. Anywhere else off the board: back
+    // to its slot.
     const k = rackSlotAt(x, y);
     if (k >= 0 || !inside(L.frame, x, y, 0)) {
       if (fromBoard) { G.pending.delete(d.cell); if (G.blankCell === d.cell) G.blankCell = -1; }
       if (k >= 0 && k !== d.slot && !G.rack[k]) { G.rack[k] = G.rack[d.slot]; G.rack[d.slot] = null; }
       else if (k >= 0 && k !== d.slot && !slotOnBoard(k)) { [G.rack[k], G.rack[d.slot]] = [G.rack[d.slot], G.rack[k]]; }
+      if (k < 0 && !inside(L.rack, x, y, 0)) misplaced("dropped off the board");
       nextBlank();
       return;
     }
+    // On the board but on no free cell: it stays where it was (its rack slot or its cell).
     const i = cellAt(x, y);
-    if (i < 0 || G.board[i] || (G.pending.has(i) && i !== d.cell)) return;  // stays where it was
+    if (i < 0) {
+      const first = cellBox(0, 0), last = cellBox(14, 14);
+      const cells = [first[0], first[1], last[0] + last[2] - first[0], last[1] + last[3] - first[1]];
+      misplaced(inside(cells, x, y, 0) ? "dropped between cells" : "dropped off the board");
+      return;
+    }
+    if (G.board[i] || (G.pending.has(i) && i !== d.cell)) {
+      misplaced("dropped on an occupied cell (" + Math.floor(i / 15) + ", " + (i % 15) + ")");
+      return;
+    }
     const ch = fromBoard ? d.ch : (G.rack[d.slot] === "?" ? "?" : G.rack[d.slot]);
     if (fromBoard) G.pending.delete(d.cell);
     G.pending.set(i, { slot: d.slot, ch: ch });

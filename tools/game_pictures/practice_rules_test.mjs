@@ -1,7 +1,8 @@
 // node practice_rules_test.mjs SOURCE_ROOT: plays the practice page's "short" script through its
 // mouse and key handlers, in node with a stand-in for the browser's objects, and checks what the
 // window title reports: moves accepted and scored, moves refused with their reasons, recall,
-// blanks, the opponent, the scripted screens, the end of the game and the next one.
+// blanks, tiles dropped where they cannot stay, the opponent, the scripted screens, the end of
+// the game and the next one, and the running tally of the player's moves and mistakes.
 
 import { readFileSync } from "node:fs";
 import vm from "node:vm";
@@ -22,7 +23,7 @@ const page = {
   console, Promise, Set, Map, Math, String, Number, Array, Object, JSON, Error,
   clock: 0,
   performance: { now: () => page.clock },
-  location: { hash: "#script=short" },
+  location: { hash: "#script=short&tally=1" },
   document: {
     title: "",
     getElementById: () => ({ width: 848, height: 600, getContext: () => context2d,
@@ -93,11 +94,22 @@ function expect(what, want) {
 
 setTimeout(() => {
   wait(0);
-  expect("start", "Practice - game 1 started, your turn - you 0 : 0 opp");
+  expect("start", "Practice - game 1 started, your turn - you 0 : 0 opp - tally: played 0, passed 0, " +
+         "refused 0, recalled 0, misplaced 0, games 0");
   // Rack: c a t s e r ?
 
+  drag(slot(0), [760, 300]);
+  expect("a tile let go on the right panel", "dropped off the board - you 0 : 0 opp");
+  drag(slot(0), [175, 250]);
+  expect("a tile let go on the board's frame, too far from the nearest cell", "dropped off the board");
+  drag(slot(0), [223, 60]);
+  expect("a tile let go on the corner pixel between four cells", "dropped between cells");
+  drag(slot(0), slot(0));
+  drag(slot(0), [380, 570]);  // the rack, below the tiles
+  expect("tiles let go on the rack are no mistake", "dropped between cells - you 0 : 0 opp - tally: played 0, " +
+         "passed 0, refused 0, recalled 0, misplaced 3, games 0");
   slide(...PLAY);
-  expect("play with nothing placed", "refused: no tiles placed");
+  expect("play with nothing placed: none of those tiles stayed on the board", "refused: no tiles placed");
 
   drag(slot(0), cell(3, 3));
   drag(slot(1), cell(3, 4));
@@ -120,6 +132,13 @@ setTimeout(() => {
   slide(...PLAY);
   expect("a hole in the word", "refused: gap in the word");
   drag(cell(7, 9), cell(7, 8));  // a tile moved along the board
+  drag(cell(7, 8), cell(7, 7));
+  expect("a placed tile let go on another placed tile", "dropped on an occupied cell (7, 7)");
+  drag(cell(7, 8), [400, 590]);
+  expect("a placed tile let go below the rack", "dropped off the board");
+  slide(...PLAY);
+  expect("it left the board: C and A lie there alone", "refused: not a word: CA");
+  drag(slot(2), cell(7, 8));  // back from its slot
   wait(30);
   expect("the game waits for the player", "you 0 : 0");
   slide(...PLAY);
@@ -134,10 +153,13 @@ setTimeout(() => {
   drag(slot(4), cell(7, 9));  // nothing happens on another screen
   slide(288, 354);
   expect("back to the game", "screen 2: continue");
+  drag(slot(4), cell(7, 7));
+  expect("a tile let go on a played tile", "dropped on an occupied cell (7, 7)");
 
   drag(slot(4), cell(7, 9));
   slide(...PLAY);
-  expect("a word not on the list", "refused: not a word: CATE");
+  expect("a word not on the list: the tile let go on the played T went back to its slot",
+         "refused: not a word: CATE");
   drag(slot(0), cell(0, 0));
   slide(...PLAY);
   expect("a second tile far away", "refused: not in one line");
@@ -164,6 +186,8 @@ setTimeout(() => {
 
   slide(...PASS);
   expect("the list button passes", "you passed");
+  expect("the tally over both games", "tally: played 2, passed 1, refused 9, recalled 3, misplaced 6, " +
+         "games 1 (last 15 : 4)");
 
   console.log(failures ? `${failures} checks failed` : "all checks hold");
   process.exit(failures ? 1 : 0);
