@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
@@ -332,6 +334,271 @@ TEST(RecordedDesktop, SleepAdvancesTheFakeClockAndCallsTheHook) {
   d.SetTickCount(0xFFFFFFFEu);
   d.Sleep(5);
   EXPECT_EQ(d.TickCount(), 3u);
+}
+
+// ---- Frames ----------------------------------------------------------------------------------
+
+// Frame pictures are filled with grey 10 * their number in the list; the screen is black.
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 6;
+Image Shade(int number) {
+  const auto grey = static_cast<uint8_t>(10 * number);
+  return Image(kFrameWidth, kFrameHeight, RGB(grey, grey, grey));
+}
+// Which of the pictures this is: 0 for the screen, else the frame's number; -1 for a picture of
+// the wrong size or not of one colour.
+int NumberOf(const Image& picture) {
+  for (int number = 0; number <= 9; ++number) {
+    if (picture == Shade(number)) return number;
+  }
+  return -1;
+}
+// Which picture `d` captures.
+int Shown(RecordedDesktop& d) { return NumberOf(d.Capture(RectFromExtent(0, 0, kFrameWidth, kFrameHeight))); }
+
+// Frame 1 after 3 inputs, 2 from 4 s, 3 after 2 releases, 4 after 6 inputs.
+struct FrameSpec {
+  FrameTrigger trigger;
+  const char* json;  // the same trigger as the file writes it
+};
+const FrameSpec kFrames[] = {
+    {FrameTrigger::AfterInputs(3), R"("afterInputs": 3)"},
+    {FrameTrigger::FromTime(4000), R"("fromTime": 4000)"},
+    {FrameTrigger::AfterReleases(2), R"("afterReleases": 2)"},
+    {FrameTrigger::AfterInputs(6), R"("afterInputs": 6)"},
+};
+
+std::unique_ptr<RecordedDesktop> FramesInCode() {
+  auto d = std::make_unique<RecordedDesktop>();
+  d->SetScreen(Shade(0));
+  for (std::size_t i = 0; i < std::size(kFrames); ++i) {
+    std::string error;
+    EXPECT_TRUE(d->AddFrame(Shade(static_cast<int>(i) + 1), kFrames[i].trigger, &error)) << error;
+  }
+  return d;
+}
+
+std::unique_ptr<RecordedDesktop> FramesFromFile(const TempDir& dir) {
+  // The pictures in a folder of their own: frame paths are relative to the JSON file.
+  fs::create_directories(dir.Path() / "pictures");
+  std::string json = R"({"screen": "pictures/screen.png", "frames": [)";
+  EXPECT_TRUE(WritePng(dir.Path() / "pictures" / "screen.png", Shade(0)));
+  for (std::size_t i = 0; i < std::size(kFrames); ++i) {
+    const std::string name = "pictures/frame" + std::to_string(i + 1) + ".png";
+    EXPECT_TRUE(WritePng(dir.Path() / name, Shade(static_cast<int>(i) + 1)));
+    json += (i ? ", " : "") + std::string(R"({"screen": ")") + name + "\", " + kFrames[i].json + "}";
+  }
+  std::string error;
+  auto d = RecordedDesktop::Load(dir.Write("frames.json", json + "]}"), &error);
+  EXPECT_TRUE(d) << error;
+  return d;
+}
+
+// Replays a script of requests, one letter each: m move, p left press, L R M left, right and
+// middle release, k K key down and up, f a foreground request, w a window-rect request, x
+// clearing the log.
+void Play(RecordedDesktop& d, const std::string& script) {
+  for (char c : script) {
+    switch (c) {
+      case 'm': d.SendMouse({MouseInput::Move, 100, 100}); break;
+      case 'p': d.SendMouse({MouseInput::LeftDown, 0, 0}); break;
+      case 'L': d.SendMouse({MouseInput::LeftUp, 0, 0}); break;
+      case 'R': d.SendMouse({MouseInput::RightUp, 0, 0}); break;
+      case 'M': d.SendMouse({MouseInput::MiddleUp, 0, 0}); break;
+      case 'k': d.SendKey({0x41, false}); break;
+      case 'K': d.SendKey({0x41, true}); break;
+      case 'f': d.SetForeground(d.DesktopWindow()); break;
+      case 'w': d.SetWindowRect(99, {0, 0, 1, 1}); break;
+      case 'x': d.ClearEvents(); break;
+      default: FAIL() << "no request '" << c << "'";
+    }
+  }
+}
+
+TEST(RecordedDesktopFrames, ShowTheLastFrameWhoseTriggerHolds) {
+  struct Case {
+    const char* name;
+    const char* script;
+    uint32_t sleep;
+    int shown;
+  };
+  const Case cases[] = {
+      {"nothing yet", "", 0, 0},
+      {"two inputs", "mm", 0, 0},
+      {"the third input", "mmp", 0, 1},
+      {"key presses and releases are inputs", "kKk", 0, 1},
+      {"window requests are not inputs", "ffwwmm", 0, 0},
+      {"clearing the log keeps the count", "mmxm", 0, 1},
+      {"a millisecond early", "", 3999, 0},
+      {"on time", "", 4000, 2},
+      {"the time frame, later in the list, wins over the input frame", "mmm", 4000, 2},
+      {"the input frame before the time", "mmm", 3999, 1},
+      {"releases of every button count", "RM", 0, 3},
+      {"a key release is not a mouse release", "LkK", 0, 1},
+      {"a press is not a release", "ppL", 0, 1},
+      {"the release frame, later in the list, wins over the time frame", "LL", 5000, 3},
+      {"five inputs at the time", "mmmmm", 4000, 2},
+      {"the sixth input: the last frame wins over all", "pLpLpL", 4000, 4},
+      {"long after everything", "mmmmmmmmmm", 100000, 4},
+  };
+  TempDir dir;
+  struct Source {
+    const char* name;
+    std::function<std::unique_ptr<RecordedDesktop>()> make;
+  };
+  const Source sources[] = {{"AddFrame", FramesInCode}, {"file", [&] { return FramesFromFile(dir); }}};
+  for (const Source& source : sources) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(source.name) + ": " + c.name);
+      const auto d = source.make();
+      ASSERT_TRUE(d);
+      Play(*d, c.script);
+      d->Sleep(c.sleep);
+      EXPECT_EQ(Shown(*d), c.shown);
+      EXPECT_EQ(NumberOf(d->Screen()), c.shown);
+      EXPECT_EQ(d->ScreenSize(), (Size{kFrameWidth, kFrameHeight}));
+    }
+  }
+}
+
+TEST(RecordedDesktopFrames, FollowTheClockBackAndForth) {
+  const auto d = FramesInCode();
+  d->SetTickCount(4000);
+  EXPECT_EQ(Shown(*d), 2);
+  d->SetTickCount(3999);  // the picture is the clock's now, not a history of it
+  EXPECT_EQ(Shown(*d), 0);
+}
+
+TEST(RecordedDesktopFrames, SetScreenShowsItsPictureForGoodAndDropsTheFrames) {
+  auto d = FramesInCode();
+  Play(*d, "mmm");
+  ASSERT_EQ(Shown(*d), 1);
+  d->SetScreen(Shade(7));
+  Play(*d, "LLLLLL");
+  d->Sleep(10000);
+  EXPECT_EQ(Shown(*d), 7);
+
+  // Frames added afterwards go by the counts since the desktop was made: 9 inputs are past.
+  ASSERT_TRUE(d->AddFrame(Shade(8), FrameTrigger::AfterInputs(9)));
+  EXPECT_EQ(Shown(*d), 8);
+  ASSERT_TRUE(d->AddFrame(Shade(9), FrameTrigger::AfterInputs(10)));
+  EXPECT_EQ(Shown(*d), 8);
+  Play(*d, "k");
+  EXPECT_EQ(Shown(*d), 9);
+
+  // What is recorded is the picture shown now.
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(WriteRecording(*d, dir.Path() / "now.json", &error)) << error;
+  const auto loaded = RecordedDesktop::Load(dir.Path() / "now.json", &error);
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_EQ(NumberOf(loaded->Screen()), 9);
+}
+
+TEST(RecordedDesktopFrames, AddFrameRefusesAWrongSizeOrAThresholdOutOfOrder) {
+  struct Case {
+    const char* name;
+    Image picture;
+    FrameTrigger trigger;
+    const char* says;
+  };
+  // After frames 1..4 of kFrames.
+  const Case cases[] = {
+      {"too narrow", Image(kFrameWidth - 1, kFrameHeight), FrameTrigger::AfterInputs(9),
+       "the picture is 7 x 6, the screen 8 x 6"},
+      {"too tall", Image(kFrameWidth, kFrameHeight + 1), FrameTrigger::AfterInputs(9),
+       "the picture is 8 x 7, the screen 8 x 6"},
+      {"empty", Image(), FrameTrigger::FromTime(9000), "the picture is 0 x 0"},
+      {"inputs below the last input frame's", Shade(5), FrameTrigger::AfterInputs(5),
+       "\"afterInputs\" 5 is below frame 4's 6"},
+      {"time below the time frame's", Shade(5), FrameTrigger::FromTime(3999),
+       "\"fromTime\" 3999 is below frame 2's 4000"},
+      {"releases below the release frame's", Shade(5), FrameTrigger::AfterReleases(1),
+       "\"afterReleases\" 1 is below frame 3's 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto d = FramesInCode();
+    std::string error;
+    EXPECT_FALSE(d->AddFrame(c.picture, c.trigger, &error));
+    EXPECT_THAT(error, HasSubstr(c.says));
+    Play(*d, "LLLLLLLLLL");
+    d->Sleep(10000);
+    EXPECT_EQ(Shown(*d), 4);  // nothing was added
+  }
+
+  // Equal thresholds are in order, and the later frame wins; a threshold of 0 holds at once.
+  RecordedDesktop d;
+  d.SetScreen(Shade(0));
+  ASSERT_TRUE(d.AddFrame(Shade(1), FrameTrigger::AfterReleases(0)));
+  ASSERT_TRUE(d.AddFrame(Shade(2), FrameTrigger::AfterReleases(0)));
+  EXPECT_EQ(Shown(d), 2);
+}
+
+TEST(RecordedDesktopFrames, WithoutFramesTheScreenStaysWhateverHappens) {
+  std::string error;
+  auto desktop = RecordedDesktop::Load(kFixture, &error);
+  ASSERT_TRUE(desktop) << error;
+  const Image before = desktop->Capture({0, 0, 63, 47});
+  Play(*desktop, "mpLkKRM");
+  desktop->Sleep(100000);
+  EXPECT_EQ(desktop->Capture({0, 0, 63, 47}), before);
+  EXPECT_EQ(desktop->Screen(), before);
+}
+
+TEST(RecordedDesktopFrames, LoadReportsTheFileTheFrameAndWhatIsWrong) {
+  struct Case {
+    const char* name;
+    std::string frames;  // the value of "frames" beside an 8 x 6 screen
+    const char* says;
+  };
+  const Case cases[] = {
+      {"not an array", R"({"screen": "a.png", "afterInputs": 1})", "\"frames\" must be an array"},
+      {"not an object", R"([3])", "frame 1: must be an object"},
+      {"misspelt field", R"([{"screen": "a.png", "afterInput": 1}])", "frame 1: unknown field \"afterInput\""},
+      {"no picture", R"([{"afterInputs": 1}])", "frame 1: \"screen\" is missing"},
+      {"picture as number", R"([{"screen": 2, "afterInputs": 1}])", "frame 1: \"screen\" must be a string"},
+      {"no trigger", R"([{"screen": "a.png"}])", "frame 1 (a.png): needs a trigger"},
+      {"two triggers", R"([{"screen": "a.png", "afterInputs": 1, "fromTime": 5}])",
+       "frame 1 (a.png): has both \"afterInputs\" and \"fromTime\""},
+      {"three triggers", R"([{"screen": "a.png", "fromTime": 5, "afterReleases": 1, "afterInputs": 1}])",
+       "has both \"afterInputs\" and \"afterReleases\""},
+      {"negative", R"([{"screen": "a.png", "fromTime": -1}])", "frame 1 (a.png): \"fromTime\" must not be negative"},
+      {"fraction", R"([{"screen": "a.png", "afterReleases": 1.5}])", "\"afterReleases\" must be an integer"},
+      {"text", R"([{"screen": "a.png", "afterInputs": "3"}])", "\"afterInputs\" must be an integer"},
+      {"past the clock's range", R"([{"screen": "a.png", "fromTime": 4294967296}])", "\"fromTime\" is out of range"},
+      {"missing picture", R"([{"screen": "a.png", "afterInputs": 1}, {"screen": "nowhere.png", "afterInputs": 2}])",
+       "frame 2 (nowhere.png): the picture: "},
+      {"picture not a PNG", R"([{"screen": "d.json", "afterInputs": 1}])", "frame 1 (d.json): the picture: "},
+      {"picture of the wrong size", R"([{"screen": "a.png", "fromTime": 1}, {"screen": "small.png", "fromTime": 2}])",
+       "frame 2 (small.png): the picture is 4 x 3, the screen 8 x 6"},
+      {"threshold below an earlier one of its kind",
+       R"([{"screen": "a.png", "afterInputs": 5}, {"screen": "a.png", "fromTime": 1},
+           {"screen": "a.png", "afterInputs": 4}])",
+       "frame 3 (a.png): \"afterInputs\" 4 is below frame 1's 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_TRUE(WritePng(dir.Path() / "screen.png", Shade(0)));
+    ASSERT_TRUE(WritePng(dir.Path() / "a.png", Shade(1)));
+    ASSERT_TRUE(WritePng(dir.Path() / "small.png", Image(4, 3)));
+    const fs::path json = dir.Write("d.json", R"({"screen": "screen.png", "frames": )" + c.frames + "}");
+    std::string error;
+    std::unique_ptr<RecordedDesktop> desktop;
+    ASSERT_NO_THROW(desktop = RecordedDesktop::Load(json, &error));
+    EXPECT_FALSE(desktop);
+    EXPECT_THAT(error, StartsWith(json.string() + ": "));
+    EXPECT_THAT(error, HasSubstr(c.says));
+  }
+
+  // Without a "screen" the frames must have the size of the default black one.
+  TempDir dir;
+  ASSERT_TRUE(WritePng(dir.Path() / "a.png", Shade(1)));
+  std::string error;
+  EXPECT_FALSE(RecordedDesktop::Load(dir.Write("d.json", R"({"frames": [{"screen": "a.png", "afterInputs": 1}]})"),
+                                     &error));
+  EXPECT_THAT(error, HasSubstr("the picture is 8 x 6, the screen 1280 x 1024"));
 }
 
 TEST(WaitPumping, PumpsForTheWholeWaitByTheDesktopsClock) {

@@ -23,6 +23,18 @@ int32_t PixelOf(int32_t absolute, int32_t size) {
   return static_cast<int32_t>(std::clamp(pixel, 0.0, static_cast<double>(size - 1)));
 }
 
+// The trigger kinds, and the file's key for each.
+constexpr FrameTrigger::Kind kTriggerKinds[] = {FrameTrigger::Kind::Inputs, FrameTrigger::Kind::Releases,
+                                                FrameTrigger::Kind::Time};
+const char* TriggerKey(FrameTrigger::Kind kind) {
+  constexpr const char* kKeys[] = {"afterInputs", "afterReleases", "fromTime"};
+  return kKeys[static_cast<std::size_t>(kind)];
+}
+
+std::string SizeText(const Image& image) {
+  return std::to_string(image.Width()) + " x " + std::to_string(image.Height());
+}
+
 // ---- Window-list file -----------------------------------------------------------------------
 
 using Json = nlohmann::json;
@@ -125,6 +137,39 @@ FileWindow ReadWindow(const Json& item, std::size_t index) {
   return f;
 }
 
+uint32_t Threshold(const Json& value, const std::string& what) {
+  if (value.is_number_integer() && !value.is_number_unsigned() && value.get<int64_t>() < 0) {
+    Problem(what + " must not be negative");
+  }
+  return static_cast<uint32_t>(Integer(value, what, 0, std::numeric_limits<uint32_t>::max()));
+}
+
+void ReadFrame(RecordedDesktop& desktop, const Json& item, std::size_t index, const std::filesystem::path& folder) {
+  std::string where = "frame " + std::to_string(index + 1) + ": ";
+  if (!item.is_object()) Problem(where + "must be an object");
+  RejectUnknownKeys(item, {"screen", "afterInputs", "afterReleases", "fromTime"}, where);
+  if (!item.contains("screen")) Problem(where + "\"screen\" is missing");
+  const std::string name = Text(item["screen"], where + "\"screen\"");
+  where = "frame " + std::to_string(index + 1) + " (" + name + "): ";
+
+  std::vector<FrameTrigger::Kind> given;
+  for (FrameTrigger::Kind kind : kTriggerKinds) {
+    if (item.contains(TriggerKey(kind))) given.push_back(kind);
+  }
+  if (given.empty()) Problem(where + "needs a trigger: \"afterInputs\", \"afterReleases\" or \"fromTime\"");
+  if (given.size() > 1) {
+    Problem(where + "has both \"" + TriggerKey(given[0]) + "\" and \"" + TriggerKey(given[1]) +
+            "\"; a frame has one trigger");
+  }
+  const char* key = TriggerKey(given[0]);
+  const FrameTrigger trigger{given[0], Threshold(item[key], where + "\"" + key + "\"")};
+
+  Image picture;
+  std::string why;
+  if (!ReadPng(folder / name, picture, &why)) Problem(where + "the picture: " + why);
+  if (!desktop.AddFrame(std::move(picture), trigger, &why)) Problem(where + why);
+}
+
 // Every id unique, every parent and child an existing window, and the two sides agreeing, so a
 // fixture cannot describe a tree that WindowFromPoint and Parent would read differently.
 void CheckTree(const std::vector<RecordedWindow>& windows, WindowId desktop) {
@@ -175,7 +220,8 @@ std::unique_ptr<RecordedDesktop> RecordedDesktop::Load(const std::filesystem::pa
       return fail(std::string("not valid JSON: ") + e.what());
     }
     if (!root.is_object()) return fail("the top level must be an object");
-    RejectUnknownKeys(root, {"screen", "desktop", "foreground", "cursor", "buttonsSwapped", "windows"}, "");
+    RejectUnknownKeys(root, {"screen", "frames", "desktop", "foreground", "cursor", "buttonsSwapped", "windows"},
+                      "");
 
     auto desktop = std::make_unique<RecordedDesktop>();
     if (root.contains("desktop")) desktop->desktopId_ = Id(root["desktop"], "\"desktop\"");
@@ -208,6 +254,12 @@ std::unique_ptr<RecordedDesktop> RecordedDesktop::Load(const std::filesystem::pa
       // The PNG's own error names the picture, which is the file that is wrong.
       if (!ReadPng(picture, desktop->screen_, &why)) return fail("the screen picture: " + why);
     }
+    // After the screen, which sets the size every frame must have.
+    if (root.contains("frames")) {
+      const Json& frames = root["frames"];
+      if (!frames.is_array()) Problem("\"frames\" must be an array");
+      for (std::size_t i = 0; i < frames.size(); ++i) ReadFrame(*desktop, frames[i], i, json.parent_path());
+    }
     return desktop;
   } catch (const FileProblem& p) {
     return fail(p.what);
@@ -218,7 +270,49 @@ std::unique_ptr<RecordedDesktop> RecordedDesktop::Load(const std::filesystem::pa
   }
 }
 
-void RecordedDesktop::SetScreen(Image screen) { screen_ = std::move(screen); }
+void RecordedDesktop::SetScreen(Image screen) {
+  screen_ = std::move(screen);
+  frames_.clear();
+}
+
+bool RecordedDesktop::AddFrame(Image picture, FrameTrigger trigger, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (picture.Width() != screen_.Width() || picture.Height() != screen_.Height()) {
+    return fail("the picture is " + SizeText(picture) + ", the screen " + SizeText(screen_));
+  }
+  // Only the nearest earlier frame of the same kind needs comparing: the ones before it are
+  // already in order.
+  for (std::size_t i = frames_.size(); i-- > 0;) {
+    const FrameTrigger& earlier = frames_[i].trigger;
+    if (earlier.kind != trigger.kind) continue;
+    if (trigger.threshold < earlier.threshold) {
+      return fail(std::string("\"") + TriggerKey(trigger.kind) + "\" " + std::to_string(trigger.threshold) +
+                  " is below frame " + std::to_string(i + 1) + "'s " + std::to_string(earlier.threshold) +
+                  ": frames of one kind come in the order they are reached");
+    }
+    break;
+  }
+  frames_.push_back({std::move(picture), trigger});
+  return true;
+}
+
+const Image& RecordedDesktop::Screen() const {
+  auto holds = [&](const FrameTrigger& t) {
+    switch (t.kind) {
+      case FrameTrigger::Kind::Inputs: return inputs_ >= t.threshold;
+      case FrameTrigger::Kind::Releases: return releases_ >= t.threshold;
+      case FrameTrigger::Kind::Time: return now_ >= t.threshold;
+    }
+    return false;
+  };
+  for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame) {
+    if (holds(frame->trigger)) return frame->picture;
+  }
+  return screen_;
+}
 
 void RecordedDesktop::AddWindow(RecordedWindow window) { windows_.push_back(std::move(window)); }
 
@@ -354,10 +448,14 @@ bool RecordedDesktop::SetWindowRect(WindowId window, const Rect& rect) {
   return true;
 }
 
-Image RecordedDesktop::Capture(const Rect& area) { return screen_.Copy(area); }
+Image RecordedDesktop::Capture(const Rect& area) { return Screen().Copy(area); }
 
 void RecordedDesktop::SendMouse(const MouseInput& input) {
   Log(RecordedEvent::Mouse).mouse = input;
+  ++inputs_;
+  if (input.kind == MouseInput::LeftUp || input.kind == MouseInput::RightUp || input.kind == MouseInput::MiddleUp) {
+    ++releases_;
+  }
   if (input.kind == MouseInput::Move) {
     cursor_ = {PixelOf(input.dx, screen_.Width()), PixelOf(input.dy, screen_.Height())};
   }
@@ -365,6 +463,7 @@ void RecordedDesktop::SendMouse(const MouseInput& input) {
 
 void RecordedDesktop::SendKey(const KeyInput& input) {
   Log(RecordedEvent::Key).key = input;
+  ++inputs_;
 }
 
 bool RecordedDesktop::ButtonDown(MouseButton button) { return button == MouseButton::Left ? leftDown_ : rightDown_; }

@@ -1,12 +1,19 @@
 #pragma once
-// A desktop that exists only in memory, for tests: a fixed screen picture, a list of windows the
-// test describes, a fake clock, and a log of every input and window change the code under test
-// asks for. Nothing reaches a real display and Sleep never waits.
+// A desktop that exists only in memory, for tests: a screen picture, optionally followed by
+// frames that replace it as input arrives or the clock runs, a list of windows the test
+// describes, a fake clock, and a log of every input and window change the code under test asks
+// for. Nothing reaches a real display and Sleep never waits.
 //
 // A desktop can be loaded from a window-list file (JSON) beside a screen picture (PNG):
 //
 //   { "screen": "screen.png",      picture of the whole screen, relative to the JSON file;
 //                                  absent: a 1280 x 1024 black screen
+//     "frames": [                  default none: the screen never changes
+//       { "screen": "drop.png",    required: a picture of the screen's size, relative to
+//                                  the JSON file
+//         "afterReleases": 3 },    the trigger, exactly one of "afterInputs", "afterReleases"
+//                                  and "fromTime": an integer 0 .. 4294967295 (see below)
+//       { "screen": "reply.png", "fromTime": 4000 } ],
 //     "desktop": 1,                id of the desktop window (default 1)
 //     "foreground": 10,            default 0, none
 //     "cursor": [5, 6],            default [0, 0]
@@ -26,6 +33,20 @@
 //                                    the file, so a file without any z is in file order
 //
 // Unknown keys are errors, so a misspelt field ("minimized") cannot pass silently as a default.
+//
+// Frames. The picture shown (by Capture and Screen) is the last frame in the list whose trigger
+// holds, or the screen while none does:
+//   afterInputs N    once N inputs have been sent: every SendMouse and SendKey call is one
+//                    input, a move and a key release included; SetForeground and SetWindowRect
+//                    are not inputs
+//   afterReleases N  once N mouse-button releases (left, right or middle up) have been sent,
+//                    a count that does not depend on how many moves a click or drag sends
+//   fromTime T       while TickCount() >= T; the clock starts at 0 and a recording does not
+//                    expect it to wrap
+// The counts run from the desktop's creation; ClearEvents does not reset them. The triggers are
+// looked at whenever the picture is, so a frame follows SetTickCount as it does Sleep. Frames of
+// one trigger kind must come in the order they are reached (thresholds never decreasing); kinds
+// may be mixed freely, and the later frame in the list wins whenever two hold.
 
 #include <cstdint>
 #include <filesystem>
@@ -65,6 +86,17 @@ struct RecordedEvent {
   Rect rect;            // WindowRect
 };
 
+// When a frame starts to be shown; see the file format above.
+struct FrameTrigger {
+  enum class Kind : uint8_t { Inputs, Releases, Time };
+  Kind kind = Kind::Inputs;
+  uint32_t threshold = 0;
+
+  static FrameTrigger AfterInputs(uint32_t n) { return {Kind::Inputs, n}; }
+  static FrameTrigger AfterReleases(uint32_t n) { return {Kind::Releases, n}; }
+  static FrameTrigger FromTime(uint32_t milliseconds) { return {Kind::Time, milliseconds}; }
+};
+
 class RecordedDesktop : public Desktop {
  public:
   // A 1280 x 1024 black screen, no windows, desktop window 1, cursor at (0, 0), clock at 0.
@@ -74,8 +106,15 @@ class RecordedDesktop : public Desktop {
   // and says in `error` which file is wrong and why. Never throws.
   static std::unique_ptr<RecordedDesktop> Load(const std::filesystem::path& json, std::string* error);
 
+  // Shows `screen` from now on, whatever happens: the frames are dropped. The screen size is
+  // the picture's size.
   void SetScreen(Image screen);
-  const Image& Screen() const { return screen_; }
+  // Adds a frame after those already there (the rules of the file format above). False, adding
+  // nothing and saying why in `error`, for a picture not of the screen's size or a threshold
+  // below that of an earlier frame of the same kind.
+  [[nodiscard]] bool AddFrame(Image picture, FrameTrigger trigger, std::string* error = nullptr);
+  // The picture shown now: the last frame whose trigger holds, else the screen.
+  const Image& Screen() const;
 
   // Adds a window below every window already there. Ids must be unique; a child must also be
   // listed in its parent's `children` for WindowFromPoint to find it.
@@ -94,6 +133,7 @@ class RecordedDesktop : public Desktop {
   void SetTickCount(uint32_t now) { now_ = now; }
 
   const std::vector<RecordedEvent>& Events() const { return events_; }
+  // Empties the log; the input and release counts the frames go by keep running.
   void ClearEvents() { events_.clear(); }
 
   // Called after every Sleep with the new time, so a test can change the screen as time passes.
@@ -122,7 +162,7 @@ class RecordedDesktop : public Desktop {
   // Logs the request; false for a window that does not exist (the desktop window included).
   bool SetWindowRect(WindowId window, const Rect& rect) override;
 
-  // The screen picture only: windows are not drawn over it.
+  // The picture shown now (see Screen) only: windows are not drawn over it.
   Image Capture(const Rect& area) override;
 
   // Logs the event; a Move also puts the cursor on the pixel its absolute coordinates stand for.
@@ -150,7 +190,15 @@ class RecordedDesktop : public Desktop {
     return event;
   }
 
+  struct Frame {
+    Image picture;
+    FrameTrigger trigger;
+  };
+
   Image screen_;
+  std::vector<Frame> frames_;  // every picture the size of screen_
+  uint64_t inputs_ = 0;
+  uint64_t releases_ = 0;
   std::vector<RecordedWindow> windows_;  // topmost first
   WindowId desktopId_ = 1;
   WindowId foreground_ = 0;
@@ -163,11 +211,12 @@ class RecordedDesktop : public Desktop {
   std::function<void(uint32_t)> sleepHook_;
 };
 
-// Records what `desktop` shows now, in the format above: the whole screen into a PNG named like
-// `json` with the extension ".png", beside it, and the desktop window, the foreground, the cursor,
-// the button swap and every window (the top-level ones topmost first, each followed by its
-// descendants) into `json`. A foreground window outside the list is written as none. On failure
-// returns false and says in `error` which file could not be written.
+// Records what `desktop` shows now, in the format above and without frames: the whole screen
+// (on a RecordedDesktop, the frame shown now) into a PNG named like `json` with the extension
+// ".png", beside it, and the desktop window, the foreground, the cursor, the button swap and
+// every window (the top-level ones topmost first, each followed by its descendants) into `json`.
+// A foreground window outside the list is written as none. On failure returns false and says in
+// `error` which file could not be written.
 bool WriteRecording(Desktop& desktop, const std::filesystem::path& json, std::string* error);
 
 }  // namespace tw
