@@ -73,13 +73,7 @@ TEST(MoveEntry, APlayDownIsDraggedTileByTileCheckedAndSent) {
   game.window.plays = {MakePlay(2, 11, Down, "      ", "quilts")};
   game.window.Select(0);
   // The game shows the tiles on the board once all six have been dropped.
-  bool shown = false;
-  game.desktop->SetSleepHook([&](uint32_t) {
-    if (!shown && LeftUps(*game.desktop) == 6) {
-      game.desktop->SetScreen(laid->Screen());
-      shown = true;
-    }
-  });
+  ASSERT_TRUE(game.desktop->AddFrame(laid->Screen(), FrameTrigger::AfterReleases(6)));
   game.entry.Play(kAnchor, {});
 
   const auto presses = Presses(*game.desktop);
