@@ -1,5 +1,8 @@
 #include <QCommandLineParser>
 
+#include <cstdio>
+#include <optional>
+
 #include "shell/app.h"
 #include "shell/services.h"
 
@@ -9,10 +12,18 @@ int main(int argc, char** argv) {
   parser.setApplicationDescription("Finds, scores and plays the best moves of a word-tile game in a browser.");
   parser.addHelpOption();
   parser.addOption(tw::DesktopOption());
+  parser.addOption(tw::AutoPlayOption());
+  parser.addOption(tw::WaitScaleOption());
   parser.process(app);  // a bad option is reported and ends the program here
+  QString error;
+  const std::optional<tw::StartOptions> options = tw::ReadStartOptions(parser, &error);
+  if (!options) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(app.applicationName()), qPrintable(error));
+    return 1;
+  }
 
   tw::QtShellServices services;
   const std::unique_ptr<tw::Desktop> desktop = tw::OpenChosenDesktop(parser, services);
   if (!desktop) return 1;
-  return app.Run(*desktop, services);
+  return app.Run(*desktop, services, *options);
 }

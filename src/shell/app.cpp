@@ -22,10 +22,12 @@ CTessarixScannerApp::CTessarixScannerApp(int& argc, char** argv) : QApplication(
   setFont(font);
 }
 
-int CTessarixScannerApp::Run(Desktop& desktop, ShellServices& services) {
+int CTessarixScannerApp::Run(Desktop& desktop, ShellServices& services, const StartOptions& options) {
   SettingsStore settings;
   CSupportLibrary support(services);
   CTessarixScannerDlg window(desktop, services, settings, support);
+  window.SetPlayWaitScale(options.waitScale);
+  if (options.autoPlay) window.AutoPlayWhenGameFound();
   window.exec();
   return 0;
 }
@@ -37,6 +39,29 @@ QCommandLineOption DesktopOption() {
                             "recording" + (native.isEmpty() ? QString() : " (default: " + native + ")") + ".",
                             "DESKTOP", native);
   return option;
+}
+
+QCommandLineOption AutoPlayOption() {
+  return QCommandLineOption("auto-play", "Switch auto play on as soon as the game is found.");
+}
+
+QCommandLineOption WaitScaleOption() {
+  QCommandLineOption option("wait-scale", "For tests: multiply every wait of the Play command by FACTOR.", "FACTOR",
+                            "1");
+  option.setFlags(QCommandLineOption::HiddenFromHelp);
+  return option;
+}
+
+std::optional<StartOptions> ReadStartOptions(const QCommandLineParser& parser, QString* error) {
+  StartOptions options;
+  options.autoPlay = parser.isSet(AutoPlayOption());
+  bool number = false;
+  options.waitScale = parser.value(WaitScaleOption()).toDouble(&number);
+  if (!number || !(options.waitScale > 0)) {
+    if (error) *error = "--wait-scale needs a positive number, not \"" + parser.value(WaitScaleOption()) + "\"";
+    return std::nullopt;
+  }
+  return options;
 }
 
 std::unique_ptr<Desktop> OpenChosenDesktop(const QCommandLineParser& parser, ShellServices& services) {

@@ -92,7 +92,7 @@ void CTessarixScannerDlg::Initialise() {
   StartTimer(TIMER_BLINK, 300);
   StartTimer(TIMER_WATCH, 500);
   autoPlayOn_ = false;
-  autoPlayBusy_ = false;
+  autoPlayStep_.ClearBusy();
 }
 
 void CTessarixScannerDlg::StartupActions() {
@@ -123,10 +123,9 @@ bool CTessarixScannerDlg::TimerRunning(int id) const {
 void CTessarixScannerDlg::timerEvent(QTimerEvent* event) {
   for (auto& [id, timer] : timers_) {
     if (timer.timerId() != event->timerId()) continue;
-    // The auto-play step needs move entry, which this build does not have yet; its timer runs
-    // so that the switch keeps its rhythm.
     if (id == TIMER_BLINK) BlinkStep();
     else if (id == TIMER_WATCH) WatchGame();
+    else if (id == TIMER_AUTOPLAY) AutoPlayTick();
     return;
   }
   QDialog::timerEvent(event);
@@ -176,10 +175,12 @@ void CTessarixScannerDlg::keyPressEvent(QKeyEvent* event) {
 void CTessarixScannerDlg::reject() { close(); }
 
 void CTessarixScannerDlg::closeEvent(QCloseEvent* event) {
-  // A search pumps events, so a close can arrive in the middle of one: end the search first and
-  // close when it has returned.
-  if (searching_) {
-    closeWhenSearchEnds_ = true;
+  // A search, a play and an auto-play turn pump events, so a close can arrive in the middle of
+  // one: the window closes when it has returned. A search stops at once; switching auto play off
+  // ends the turn after its current command, and a play at its next check.
+  if (CommandRunning() || autoPlayTicking_) {
+    closeWhenIdle_ = true;
+    if (autoPlay_->IsOn()) autoPlay_->Press();
     event->ignore();
     return;
   }
@@ -191,7 +192,7 @@ void CTessarixScannerDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CTessarixScannerDlg::ClearBoard() {
-  if (searching_) return;
+  if (CommandRunning()) return;
   WithdrawPreview();
   ClearResults();
   board_->Model().Clear();
@@ -199,7 +200,7 @@ void CTessarixScannerDlg::ClearBoard() {
 }
 
 void CTessarixScannerDlg::OpenPosition() {
-  if (searching_) return;
+  if (CommandRunning()) return;
   const QString file = services_.ChooseFileToOpen(this, kPositionFiles);
   if (file.isEmpty()) return;
   // The file is read before anything is cleared, so a file that cannot be read loses nothing.
@@ -223,6 +224,10 @@ void CTessarixScannerDlg::SavePositionAs() {
 void CTessarixScannerDlg::WatchGame() {
   StopTimer(TIMER_WATCH);
   watch_.Tick(autoPlayOn_);
+  if (autoPlayWhenFound_ && currentGame_ != 0) {
+    autoPlayWhenFound_ = false;
+    if (!autoPlay_->IsOn()) autoPlay_->Press();
+  }
   StartTimer(TIMER_WATCH, 500);
 }
 
@@ -235,7 +240,7 @@ void CTessarixScannerDlg::RefreshGameList() {
 
 // Scan reads the picture the watch's last search took; it does not search for the game itself.
 void CTessarixScannerDlg::Scan() {
-  if (searching_) return;
+  if (CommandRunning()) return;
   WithdrawPreview();
   ClearResults();
   if (currentGame_ == 0 || !desktop_.IsWindow(currentGame_)) {
@@ -260,13 +265,6 @@ void CTessarixScannerDlg::Scan() {
   SetStatus(QString::asprintf(" Scanning completion time: %d.%03d seconds", static_cast<int>(ms / 1000),
                               static_cast<int>(ms % 1000)));
   if (!hasArea) SetStatus("The selected game has no scrabble board");
-}
-
-void CTessarixScannerDlg::Play() {
-  if (currentGame_ == 0) {
-    SetStatus(kGameMissing);
-    return;
-  }
 }
 
 void CTessarixScannerDlg::ShowDefinition() {
@@ -328,7 +326,7 @@ void CTessarixScannerDlg::AutoPlayToggled() {
   } else {
     StopTimer(TIMER_AUTOPLAY);
     SetStatus(kMonitoringGame);
-    autoPlayBusy_ = false;
+    autoPlayStep_.ClearBusy();
   }
   if (currentGame_ == 0 && autoPlayOn_) {
     autoPlay_->Press();

@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 
+#include "autoplay/auto_play.h"
 #include "autoplay/game_watch.h"
+#include "autoplay/move_entry.h"
 #include "capture/game_screen.h"
 #include "dictionary/dictionary.h"
 #include "platform/desktop.h"
@@ -67,6 +69,13 @@ class CTessarixScannerDlg : public QDialog, private WatchWindow {
 
   // One tick of the game watch (timer 101): the next tick counts its 500 ms from this one's end.
   void WatchGame();
+  // One tick of auto play (timer 102): on the player's turn it runs Scan, Solve and Play.
+  void AutoPlayTick();
+  // Presses AUTO PLAY once the game watch has found a game (pressed without one, the switch
+  // would go straight back off).
+  void AutoPlayWhenGameFound() { autoPlayWhenFound_ = true; }
+  // Scales every wait of the Play command; for tests that play whole games, never a setting.
+  void SetPlayWaitScale(double scale) { playWaitScale_ = scale; }
   // The game list's only entry names the game screen's window, which becomes the current game.
   void RefreshGameList() override;
 
@@ -96,6 +105,7 @@ class CTessarixScannerDlg : public QDialog, private WatchWindow {
   Point ScanAnchor() const { return scanAnchor_; }
   bool AutoPlayOn() const { return autoPlayOn_; }
   bool Searching() const { return searching_; }
+  bool Playing() const { return playing_; }
   bool TimerRunning(int id) const;
 
  protected:
@@ -122,6 +132,31 @@ class CTessarixScannerDlg : public QDialog, private WatchWindow {
   void ClearResults();
   void AutoPlayToggled();
   void ApplyTopmost();
+  // A search or a play is running. Both pump events, and a command that changed the board or the
+  // results meanwhile would pull them from under it.
+  bool CommandRunning() const { return searching_ || playing_; }
+
+  // Move entry and auto play reach the window through this. It is a part of its own because the
+  // window's SelectedPlay() is the slot number its users read.
+  class PlaySide final : public PlayWindow {
+   public:
+    explicit PlaySide(CTessarixScannerDlg& window) : window_(window) {}
+    bool AutoPlayOn() const override { return window_.autoPlayOn_; }
+    void PressAutoPlay() override;
+    void ShowStatus(const std::string& text) override { window_.ShowStatus(text); }
+    void PumpEvents() override;
+    WindowId CurrentGameWindow() const override { return window_.currentGame_; }
+    const CBoardCombination* SelectedPlay() const override;
+    bool SelectNextPlay() override;
+    void FinishSelectedPlay() override;
+    void RaiseAboveGame() override;
+    void Scan() override { window_.Scan(); }
+    void Solve() override { window_.Solve(); }
+    void Play() override { window_.Play(); }
+
+   private:
+    CTessarixScannerDlg& window_;
+  };
 
   Desktop& desktop_;
   ShellServices& services_;
@@ -134,13 +169,22 @@ class CTessarixScannerDlg : public QDialog, private WatchWindow {
   TemplateLibrary templates_;
   GameScreen gameScreen_{desktop_, templates_};
   GameWatch watch_{gameScreen_, *this};
+  PlaySide playSide_{*this};
+  MoveEntry moveEntry_{gameScreen_, playSide_};
+  AutoPlayStep autoPlayStep_{gameScreen_, playSide_};
   WindowId currentGame_ = 0;
   Point scanAnchor_;
   int selectedPlay_ = -1;
   bool autoPlayOn_ = false;
-  bool autoPlayBusy_ = false;
+  bool autoPlayWhenFound_ = false;
+  double playWaitScale_ = 1.0;
   bool searching_ = false;
-  bool closeWhenSearchEnds_ = false;
+  bool playing_ = false;
+  bool autoPlayTicking_ = false;
+  // A filter or the selected cell changed while a play ran: the list is refilled after it.
+  bool refillAfterPlay_ = false;
+  // Closing waits for the running search, play or auto-play turn to return.
+  bool closeWhenIdle_ = false;
   std::map<int, QBasicTimer> timers_;  // by the program's own timer ids
 
   QMenuBar* menuBar_ = nullptr;

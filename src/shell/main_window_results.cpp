@@ -33,7 +33,7 @@ constexpr int kPumpIntervalMs = 15;
 
 void CTessarixScannerDlg::Solve() {
   // A search pumps events, so the Enter key or the button can ask for a second one meanwhile.
-  if (searching_) return;
+  if (CommandRunning()) return;
   {
     const QSignalBlocker cells(cellFilter_);
     const QSignalBlocker words(wordFilter_);
@@ -60,7 +60,7 @@ void CTessarixScannerDlg::Solve() {
     sincePump.restart();
   };
   callbacks.progressStep = [this] { QCoreApplication::postEvent(this, new QEvent(EventType(WM_STEP_PROGRESS))); };
-  callbacks.stopRequested = [this] { return closeWhenSearchEnds_; };
+  callbacks.stopRequested = [this] { return closeWhenIdle_; };
 
   searching_ = true;
   store_.Search(snapshot, rack, callbacks);
@@ -69,7 +69,7 @@ void CTessarixScannerDlg::Solve() {
   QCoreApplication::removePostedEvents(this, EventType(WM_STEP_PROGRESS));
   progress_->setValue(kProgressSteps);
 
-  if (closeWhenSearchEnds_) {
+  if (closeWhenIdle_) {
     close();
     return;
   }
@@ -95,8 +95,13 @@ void CTessarixScannerDlg::WithdrawPreview() {
 void CTessarixScannerDlg::FillResultList() {
   // While a search runs the store is half filled and its slots are still being replaced: a play
   // listed and previewed now could be overwritten under its preview, and withdrawing it later
-  // would empty the wrong cells. A filter chosen meanwhile applies when the search ends.
+  // would empty the wrong cells. A filter chosen meanwhile applies when the search ends. A play
+  // reads the selected play while it runs, so it too would lose it; the list is refilled after.
   if (searching_) return;
+  if (playing_) {
+    refillAfterPlay_ = true;
+    return;
+  }
   results_->hide();
   QCoreApplication::processEvents();
   const int cell_filter = cellFilter_->currentIndex();

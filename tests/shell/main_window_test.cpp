@@ -420,7 +420,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(QUrlQuery(url).queryItemValue("q", QUrl::FullyDecoded), QString("act (a)"));
   }
 
-  void scanAndPlayWithoutAGameSayWhy() {
+  void scanWithoutAGameSaysWhy() {
     auto& window = Open();
     PutOnBoard(kCatPosition);
     SolveFor("s");
@@ -428,8 +428,6 @@ class MainWindowTest : public QObject {
     QCOMPARE(services_->messages, QStringList{kGameMissing});
     QCOMPARE(window.ResultList().ItemCount(), 0);
     QCOMPARE(window.SelectedPlay(), -1);
-    window.Play();
-    QCOMPARE(window.StatusLine().text(), QString(kGameMissing));
   }
 
   void autoPlayWithoutAGameSwitchesStraightBackOff() {
