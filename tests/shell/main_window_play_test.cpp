@@ -1,0 +1,235 @@
+// The main window's PLAY button and auto play on recordings of the practice game: the drags and
+// presses they send are read back from the recorded desktop's input log. The board-player
+// recording shows the player's turn with "quilts?" on the rack; after six tiles are let go the
+// desktop shows board-move, QUILTS laid down column 11 from row 2. The fake clock makes every
+// wait of a play instant.
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "autoplay/move_entry.h"
+#include "fake_services.h"
+#include "platform/recorded/recorded_desktop.h"
+#include "recognition/game_layout.h"
+#include "shell/board_view.h"
+#include "shell/buttons.h"
+#include "shell/events.h"
+#include "shell/main_window.h"
+#include "shell/sort_list.h"
+#include "shell/support_library.h"
+
+namespace tw {
+namespace {
+
+const std::filesystem::path kScreens = std::filesystem::path(TW_TEST_DATA) / "screens";
+constexpr Point kAnchor{845, 595};
+// The practice page's Play button (its window lies at the screen's corner).
+constexpr Rect kPlayFace{652, 531, 706, 564};
+// With only these words the one play of the rack is QUILTS down column 11, hooking RAINBOW.
+constexpr char kWords[] = "quilts\nrainbows\n";
+constexpr int kQuiltsTiles = 6;
+
+// Services whose wait cursor can run code: Scan shows it, so a test can act in the middle of
+// auto play's turn.
+class HookedServices : public test::FakeServices {
+ public:
+  void SetBusy(bool busy) override {
+    FakeServices::SetBusy(busy);
+    if (busy && onBusy) onBusy();
+  }
+  std::function<void()> onBusy;
+};
+
+// Each press of the left button: where it went down and where it came up, in screen pixels.
+struct Press {
+  Point down, up;
+};
+
+std::vector<Press> Presses(const RecordedDesktop& desktop) {
+  const auto pixel = [](int32_t absolute, int size) {
+    return static_cast<int>(std::lround(absolute * (size - 1) / 65535.0));
+  };
+  std::vector<Press> presses;
+  Point at;
+  for (const RecordedEvent& e : desktop.Events()) {
+    if (e.kind != RecordedEvent::Mouse) continue;
+    if (e.mouse.kind == MouseInput::Move)
+      at = {pixel(e.mouse.dx, desktop.Screen().Width()), pixel(e.mouse.dy, desktop.Screen().Height())};
+    if (e.mouse.kind == MouseInput::LeftDown) presses.push_back({at, at});
+    if (e.mouse.kind == MouseInput::LeftUp && !presses.empty()) presses.back().up = at;
+  }
+  return presses;
+}
+
+}  // namespace
+
+class MainWindowPlayTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<RecordedDesktop> desktop_;
+  std::unique_ptr<HookedServices> services_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::unique_ptr<CSupportLibrary> support_;
+  std::unique_ptr<CTessarixScannerDlg> window_;
+
+  // The window on board-player, the game found and out of the zoom reset's way, the board laid
+  // out as it is drawn after six tiles.
+  CTessarixScannerDlg& OpenOnTheGame() {
+    std::string error;
+    desktop_ = RecordedDesktop::Load(kScreens / "board-player.json", &error);
+    if (!desktop_) qFatal("%s", error.c_str());
+    const auto laid = RecordedDesktop::Load(kScreens / "board-move.json", &error);
+    if (!laid || !desktop_->AddFrame(laid->Screen(), FrameTrigger::AfterReleases(kQuiltsTiles), &error))
+      qFatal("%s", error.c_str());
+    QFile words(dir_.filePath("words.txt"));
+    if (!words.open(QIODevice::WriteOnly) || words.write(kWords) < 0) qFatal("cannot write the word list");
+    words.close();
+    services_ = std::make_unique<HookedServices>();
+    settings_ = std::make_unique<SettingsStore>(dir_.filePath("settings.ini"));
+    ProgramSettings settings;
+    settings.dictionarySource = words.fileName();
+    settings.alwaysOnTop = false;
+    settings_->Write(settings);
+    support_ = std::make_unique<CSupportLibrary>(*services_);
+    window_ = std::make_unique<CTessarixScannerDlg>(*desktop_, *services_, *settings_, *support_);
+    window_->show();
+    for (int tick = 0; tick < 6 && !window_->Screen().HasGameArea(); ++tick) window_->WatchGame();
+    desktop_->Sleep(3000);
+    window_->WatchGame();
+    if (!window_->Screen().HasGameArea() || window_->Screen().ZoomResetPending()) qFatal("the game is not found");
+    desktop_->ClearEvents();
+    return *window_;
+  }
+
+  void SwitchAutoPlay() {
+    window_->AutoPlayButton().Press();
+    QCoreApplication::sendPostedEvents(window_.get(), EventType(WM_AUTOPLAY_TOGGLED));
+  }
+
+  QString Status() const { return window_->StatusLine().text(); }
+  QString Column11() const {
+    QString letters;
+    for (int row = 2; row < 2 + kQuiltsTiles; ++row) letters += QChar(window_->Board().Model().Cell(row, 11));
+    return letters;
+  }
+
+  // QUILTS was dragged tile by tile from its rack slot to its cell, and the play button pressed.
+  void VerifyQuiltsEntered() {
+    const std::vector<Press> presses = Presses(*desktop_);
+    QCOMPARE(presses.size(), size_t{kQuiltsTiles + 1});
+    for (int k = 0; k < kQuiltsTiles; ++k) {
+      QVERIFY2(RackSlotRegion(kAnchor, k).Contains(presses[k].down), qPrintable(QString("tile %1").arg(k)));
+      QVERIFY2(DropRect(kAnchor, 2 + k, 11).Contains(presses[k].up), qPrintable(QString("tile %1").arg(k)));
+    }
+    QVERIFY(kPlayFace.Contains(presses.back().down));
+  }
+
+ private slots:
+  void cleanup() { window_.reset(); }
+
+  void playWithoutAPreviewSendsNothing() {
+    auto& window = OpenOnTheGame();
+    window.Scan();
+    QVERIFY(!window.PlayButton().isEnabled());
+    QTest::mouseClick(&window.PlayButton(), Qt::LeftButton);
+    window.Play();
+    QVERIFY(desktop_->Events().empty());
+    QCOMPARE(Status(), QString(kMonitoringGame));
+  }
+
+  void playEntersThePreviewedPlayAndKeepsItsLetters() {
+    auto& window = OpenOnTheGame();
+    window.Scan();
+    window.Solve();
+    QCOMPARE(window.ResultList().ItemText(0, 1), QString("quilts"));
+    QVERIFY(window.PlayButton().isEnabled());
+    QTest::mouseClick(&window.PlayButton(), Qt::LeftButton);
+
+    VerifyQuiltsEntered();
+    QCOMPARE(Status(), QString(kMonitoringGame));
+    QCOMPARE(window.SelectedPlay(), -1);
+    QCOMPARE(window.Board().Model().Highlight().count, 0);
+    QCOMPARE(Column11(), QString("quilts"));
+    QVERIFY(window.PlayButton().isEnabled());
+    QVERIFY(!window.Playing());
+  }
+
+  void autoPlaysTurn_data() {
+    QTest::addColumn<bool>("switchOffDuringScan");
+    QTest::newRow("left on: scanned, solved and played") << false;
+    QTest::newRow("switched off during the scan: neither solved nor played") << true;
+  }
+  void autoPlaysTurn() {
+    QFETCH(bool, switchOffDuringScan);
+    auto& window = OpenOnTheGame();
+    SwitchAutoPlay();
+    QVERIFY(window.AutoPlayOn());
+    if (switchOffDuringScan)
+      services_->onBusy = [&] { QTest::mouseClick(&window.AutoPlayButton(), Qt::LeftButton); };
+    // The notice box's Close button says at once that it is the player's turn.
+    window.AutoPlayTick();
+
+    QCOMPARE(window.RackField().text(), QString("quilts?"));
+    QCOMPARE(window.AutoPlayOn(), !switchOffDuringScan);
+    QCOMPARE(window.TimerRunning(TIMER_AUTOPLAY), !switchOffDuringScan);
+    QCOMPARE(Status(), QString(kMonitoringGame));
+    if (switchOffDuringScan) {
+      QCOMPARE(window.ResultList().ItemCount(), 0);
+      QVERIFY(desktop_->Events().empty());
+    } else {
+      VerifyQuiltsEntered();
+      QCOMPARE(Column11(), QString("quilts"));
+    }
+  }
+
+  void aCloseDuringAPlayWaitsForIt_data() {
+    QTest::addColumn<bool>("autoPlay");
+    QTest::newRow("the user's play runs to its end") << false;
+    QTest::newRow("auto play's turn stops after the tile in hand") << true;
+  }
+  void aCloseDuringAPlayWaitsForIt() {
+    QFETCH(bool, autoPlay);
+    auto& window = OpenOnTheGame();
+    bool closeAsked = false;
+    desktop_->SetSleepHook([&](uint32_t) {
+      if (closeAsked || Presses(*desktop_).empty()) return;
+      closeAsked = true;
+      window.close();
+      // Still there: the play is on the stack.
+      QVERIFY(window.isVisible());
+    });
+    if (autoPlay) {
+      SwitchAutoPlay();
+      window.AutoPlayTick();
+    } else {
+      window.Scan();
+      window.Solve();
+      window.Play();
+    }
+
+    QVERIFY(closeAsked);
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.TimerRunning(TIMER_WATCH));
+    QVERIFY(!window.TimerRunning(TIMER_AUTOPLAY));
+    QCOMPARE(window.ResultList().ItemCount(), 0);
+    const size_t presses = Presses(*desktop_).size();
+    if (autoPlay) QCOMPARE(presses, size_t{1});
+    else QCOMPARE(presses, size_t{kQuiltsTiles + 1});
+  }
+};
+
+}  // namespace tw
+
+QTEST_MAIN(tw::MainWindowPlayTest)
+#include "main_window_play_test.moc"
