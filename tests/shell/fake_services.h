@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <deque>
+#include <functional>
 
 #include "shell/services.h"
 
@@ -17,12 +18,18 @@ class FakeServices : public ShellServices {
   QString ChooseFileToSave(QWidget*, const FileFilter& filter) override { return Answer(filter); }
   void OpenUrl(const QUrl& url) override { urls << url; }
   void PlaySound(const QString& path) override { sounds << path; }
-  void SetBusy(bool busy) override { busyChanges << busy; }
+  void SetBusy(bool busy) override {
+    busyChanges << busy;
+    if (busy && onBusy) onBusy();
+  }
 
   QStringList messages;
   QList<QUrl> urls;
   QStringList sounds;
   QList<bool> busyChanges;
+  // Runs when the wait cursor is shown, so a test can act in the middle of a long command (a
+  // scan shows it).
+  std::function<void()> onBusy;
   std::deque<QString> fileAnswers;  // an empty answer is a cancelled dialog
   QStringList filters;
 

@@ -11,7 +11,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 #include "fake_services.h"
@@ -32,17 +31,6 @@ constexpr WindowId kGame = 2097154;
 // Its title in the board-player recording.
 const QString kPracticeTitle = "Practice - game 1 started, your turn - you 96 : 88 opp";
 
-// Services whose wait cursor can run code: the scan notes the time before it shows the cursor, so
-// moving the clock there makes the scan last that long.
-class ClockedServices : public test::FakeServices {
- public:
-  void SetBusy(bool busy) override {
-    FakeServices::SetBusy(busy);
-    if (busy && onBusy) onBusy();
-  }
-  std::function<void()> onBusy;
-};
-
 }  // namespace
 
 class MainWindowGameTest : public QObject {
@@ -51,7 +39,7 @@ class MainWindowGameTest : public QObject {
  private:
   QTemporaryDir dir_;
   std::unique_ptr<RecordedDesktop> desktop_;
-  std::unique_ptr<ClockedServices> services_;
+  std::unique_ptr<test::FakeServices> services_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<CSupportLibrary> support_;
   std::unique_ptr<CTessarixScannerDlg> window_;
@@ -61,7 +49,7 @@ class MainWindowGameTest : public QObject {
     std::string error;
     desktop_ = RecordedDesktop::Load(kScreens / (recording + ".json"), &error);
     if (!desktop_) qFatal("%s", error.c_str());
-    services_ = std::make_unique<ClockedServices>();
+    services_ = std::make_unique<test::FakeServices>();
     settings_ = std::make_unique<SettingsStore>(dir_.filePath("settings.ini"));
     ProgramSettings settings;
     settings.dictionarySource = QString(TW_TEST_DATA) + "/wordlists/cats.txt";
@@ -126,6 +114,8 @@ class MainWindowGameTest : public QObject {
   void theScanTimeShowsThreeDigitsOfMilliseconds() {
     auto& window = Open("board-player");
     QVERIFY(WatchUntilFound());
+    // The scan notes the time before it shows the wait cursor, so moving the clock there makes
+    // the scan last that long.
     services_->onBusy = [this] { desktop_->SetTickCount(desktop_->TickCount() + 1050); };
     window.Scan();
     QCOMPARE(Status(), QString(" Scanning completion time: 1.050 seconds"));

@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,17 +36,6 @@ constexpr Rect kPlayFace{652, 531, 706, 564};
 // With only these words the one play of the rack is QUILTS down column 11, hooking RAINBOW.
 constexpr char kWords[] = "quilts\nrainbows\n";
 constexpr int kQuiltsTiles = 6;
-
-// Services whose wait cursor can run code: Scan shows it, so a test can act in the middle of
-// auto play's turn.
-class HookedServices : public test::FakeServices {
- public:
-  void SetBusy(bool busy) override {
-    FakeServices::SetBusy(busy);
-    if (busy && onBusy) onBusy();
-  }
-  std::function<void()> onBusy;
-};
 
 // Each press of the left button: where it went down and where it came up, in screen pixels.
 struct Press {
@@ -78,7 +66,7 @@ class MainWindowPlayTest : public QObject {
  private:
   QTemporaryDir dir_;
   std::unique_ptr<RecordedDesktop> desktop_;
-  std::unique_ptr<HookedServices> services_;
+  std::unique_ptr<test::FakeServices> services_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<CSupportLibrary> support_;
   std::unique_ptr<CTessarixScannerDlg> window_;
@@ -95,7 +83,7 @@ class MainWindowPlayTest : public QObject {
     QFile words(dir_.filePath("words.txt"));
     if (!words.open(QIODevice::WriteOnly) || words.write(kWords) < 0) qFatal("cannot write the word list");
     words.close();
-    services_ = std::make_unique<HookedServices>();
+    services_ = std::make_unique<test::FakeServices>();
     settings_ = std::make_unique<SettingsStore>(dir_.filePath("settings.ini"));
     ProgramSettings settings;
     settings.dictionarySource = words.fileName();
