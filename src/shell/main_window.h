@@ -37,7 +37,8 @@ class CZazeziButton;
 class ShellServices;
 
 inline constexpr char kWindowCaption[] = "Tilewright 2.4 - Pogo Version";
-inline constexpr char kGameMissing[] = "Either the selected game is closed or no longer valid";
+// Scan says it in a message box, Play in the status line.
+inline constexpr auto& kGameMissing = kGameClosed;
 
 class CTessarixScannerDlg : public QDialog, private WatchWindow {
   Q_OBJECT
