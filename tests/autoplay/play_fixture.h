@@ -3,7 +3,6 @@
 // window does (the button's press takes effect when the events are pumped), a result list of
 // plays with a selection, and a log of the status texts and commands.
 
-#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "autoplay/play_window.h"
+#include "input_log.h"
 #include "platform/recorded/recorded_desktop.h"
 #include "recognition/template_library.h"
 
@@ -23,32 +23,6 @@ inline std::unique_ptr<RecordedDesktop> LoadScreen(const std::string& name) {
   auto desktop = RecordedDesktop::Load(std::filesystem::path(TW_TEST_DATA) / "screens" / (name + ".json"), &error);
   EXPECT_NE(desktop, nullptr) << error;
   return desktop;
-}
-
-// One press of the left button in the input log: where it went down and up (screen pixels) and
-// when.
-struct LoggedPress {
-  Point down, up;
-  uint32_t downTime = 0, upTime = 0;
-};
-
-inline std::vector<LoggedPress> Presses(const RecordedDesktop& desktop) {
-  const auto pixel = [](int32_t absolute, int32_t size) {
-    return static_cast<int32_t>(std::lround(static_cast<double>(absolute) * (size - 1) / 65535.0));
-  };
-  std::vector<LoggedPress> presses;
-  Point at;
-  for (const RecordedEvent& e : desktop.Events()) {
-    if (e.kind != RecordedEvent::Mouse) continue;
-    if (e.mouse.kind == MouseInput::Move)
-      at = {pixel(e.mouse.dx, desktop.Screen().Width()), pixel(e.mouse.dy, desktop.Screen().Height())};
-    if (e.mouse.kind == MouseInput::LeftDown) presses.push_back({at, at, e.time, e.time});
-    if (e.mouse.kind == MouseInput::LeftUp && !presses.empty()) {
-      presses.back().up = at;
-      presses.back().upTime = e.time;
-    }
-  }
-  return presses;
 }
 
 inline const TemplateLibrary& Templates() {

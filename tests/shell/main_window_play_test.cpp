@@ -17,6 +17,7 @@
 
 #include "autoplay/move_entry.h"
 #include "fake_services.h"
+#include "input_log.h"
 #include "platform/recorded/recorded_desktop.h"
 #include "recognition/game_layout.h"
 #include "shell/board_view.h"
@@ -36,27 +37,6 @@ constexpr Rect kPlayFace{652, 531, 706, 564};
 // With only these words the one play of the rack is QUILTS down column 11, hooking RAINBOW.
 constexpr char kWords[] = "quilts\nrainbows\n";
 constexpr int kQuiltsTiles = 6;
-
-// Each press of the left button: where it went down and where it came up, in screen pixels.
-struct Press {
-  Point down, up;
-};
-
-std::vector<Press> Presses(const RecordedDesktop& desktop) {
-  const auto pixel = [](int32_t absolute, int size) {
-    return static_cast<int>(std::lround(absolute * (size - 1) / 65535.0));
-  };
-  std::vector<Press> presses;
-  Point at;
-  for (const RecordedEvent& e : desktop.Events()) {
-    if (e.kind != RecordedEvent::Mouse) continue;
-    if (e.mouse.kind == MouseInput::Move)
-      at = {pixel(e.mouse.dx, desktop.Screen().Width()), pixel(e.mouse.dy, desktop.Screen().Height())};
-    if (e.mouse.kind == MouseInput::LeftDown) presses.push_back({at, at});
-    if (e.mouse.kind == MouseInput::LeftUp && !presses.empty()) presses.back().up = at;
-  }
-  return presses;
-}
 
 }  // namespace
 
@@ -114,7 +94,7 @@ class MainWindowPlayTest : public QObject {
 
   // QUILTS was dragged tile by tile from its rack slot to its cell, and the play button pressed.
   void VerifyQuiltsEntered() {
-    const std::vector<Press> presses = Presses(*desktop_);
+    const std::vector<test::LoggedPress> presses = test::Presses(*desktop_);
     QCOMPARE(presses.size(), size_t{kQuiltsTiles + 1});
     for (int k = 0; k < kQuiltsTiles; ++k) {
       QVERIFY2(RackSlotRegion(kAnchor, k).Contains(presses[k].down), qPrintable(QString("tile %1").arg(k)));
@@ -191,7 +171,7 @@ class MainWindowPlayTest : public QObject {
     auto& window = OpenOnTheGame();
     bool closeAsked = false;
     desktop_->SetSleepHook([&](uint32_t) {
-      if (closeAsked || Presses(*desktop_).empty()) return;
+      if (closeAsked || test::Presses(*desktop_).empty()) return;
       closeAsked = true;
       window.close();
       // Still there: the play is on the stack.
@@ -211,7 +191,7 @@ class MainWindowPlayTest : public QObject {
     QVERIFY(!window.TimerRunning(TIMER_WATCH));
     QVERIFY(!window.TimerRunning(TIMER_AUTOPLAY));
     QCOMPARE(window.ResultList().ItemCount(), 0);
-    const size_t presses = Presses(*desktop_).size();
+    const size_t presses = test::Presses(*desktop_).size();
     if (autoPlay) QCOMPARE(presses, size_t{1});
     else QCOMPARE(presses, size_t{kQuiltsTiles + 1});
   }
