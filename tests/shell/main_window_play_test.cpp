@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
