@@ -73,7 +73,7 @@ bool MoveEntry::CheckStop() {
 bool MoveEntry::AutoPlayChanged() const { return window_.AutoPlayOn() != startAutoPlay_; }
 
 void MoveEntry::StopAutoPlay(const std::string& text) {
-  stopText_ = text;
+  stopText_ = text + (startAutoPlay_ && text != kPlaysExhausted ? kAutoPlayStopped : "");
   if (window_.AutoPlayOn() && !pressedAutoPlay_) {
     pressedAutoPlay_ = true;
     window_.PressAutoPlay();
@@ -194,7 +194,7 @@ void MoveEntry::Play(Point scanAnchor, const PlaySettings& settings) {
           continue;
         }
         StopAutoPlay(" The tile for row " + std::to_string(cell->row + 1) + ", column " +
-                     std::to_string(cell->column + 1) + " did not land on its cell, autoplay is stopped");
+                     std::to_string(cell->column + 1) + " did not land on its cell");
         stop_ = true;
         return Finish(true);
       }
@@ -228,7 +228,9 @@ void MoveEntry::Finish(bool raise) {
     if (!stop_ && window_.AutoPlayOn()) screen_.DetectButton(GameButton::List, true);
     Wait(500);
   }
-  // A text that says why auto play stopped stays; otherwise the watch's idle text comes back.
+  // A text that says why the play gave up stays. Auto play's switch-off, pressed above, shows
+  // the idle text when its event is handled: let that happen first.
+  if (pressedAutoPlay_) window_.PumpEvents();
   window_.ShowStatus(stopText_.empty() ? std::string(kMonitoringGame) : stopText_);
 }
 

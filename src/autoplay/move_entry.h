@@ -22,7 +22,9 @@ namespace tw {
 inline constexpr char kPlaying[] = " Playing...";
 inline constexpr char kGameClosed[] = "Either the selected game is closed or no longer valid";
 inline constexpr char kPlaysExhausted[] = " A lot of unacceptable, autoplay is stopped";
-inline constexpr char kNothingPlaced[] = " No tile of the play could be found on the rack, autoplay is stopped";
+inline constexpr char kNothingPlaced[] = " No tile of the play could be found on the rack";
+// Added to the texts of a play that gives up when auto play ran it.
+inline constexpr char kAutoPlayStopped[] = ", autoplay is stopped";
 
 struct PlaySettings {
   uint32_t clickDelay = 500;  // after each new tile

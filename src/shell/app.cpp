@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QFont>
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/open_desktop.h"
@@ -57,8 +58,9 @@ std::optional<StartOptions> ReadStartOptions(const QCommandLineParser& parser, Q
   options.autoPlay = parser.isSet(AutoPlayOption());
   bool number = false;
   options.waitScale = parser.value(WaitScaleOption()).toDouble(&number);
-  if (!number || !(options.waitScale > 0)) {
-    if (error) *error = "--wait-scale needs a positive number, not \"" + parser.value(WaitScaleOption()) + "\"";
+  // A factor beyond 100 (or not finite) would make the waits overflow or vanish.
+  if (!number || !std::isfinite(options.waitScale) || !(options.waitScale > 0) || options.waitScale > 100) {
+    if (error) *error = "--wait-scale needs a number above 0 and at most 100, not \"" + parser.value(WaitScaleOption()) + "\"";
     return std::nullopt;
   }
   return options;

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QTimerEvent>
 
 #include "model/position_file.h"
@@ -291,7 +292,12 @@ void CTessarixScannerDlg::EditDictionary() {
   // A search reads the word list while it pumps events: the list must not change under it.
   if (searching_) return;
   CDictionaryDlg editor(dictionary_, services_, settingsStore_, this);
-  editor.exec();
+  {
+    // Auto play's timer keeps running under the dialog; its turn's search must not read a list
+    // the editor may replace.
+    const QScopedValueRollback editing(editingDictionary_, true);
+    editor.exec();
+  }
   // The editor stored the new list's path; the options must show and keep the same one.
   if (editor.FileChanged()) settings_.dictionarySource = editor.NewFileName();
 }

@@ -182,6 +182,7 @@ class CTessarixScannerDlg : public QDialog, private WatchWindow {
   bool searching_ = false;
   bool playing_ = false;
   bool autoPlayTicking_ = false;
+  bool editingDictionary_ = false;
   // A filter or the selected cell changed while a play ran: the list is refilled after it.
   bool refillAfterPlay_ = false;
   // Closing waits for the running search, play or auto-play turn to return.

@@ -8,6 +8,7 @@
 
 #include "shell/board_view.h"
 #include "shell/buttons.h"
+#include "shell/events.h"
 #include "shell/main_window.h"
 #include "shell/sort_list.h"
 
@@ -30,6 +31,10 @@ void CTessarixScannerDlg::Play() {
 }
 
 void CTessarixScannerDlg::AutoPlayTick() {
+  // Qt holds a timer back while its own handler runs, and a turn runs inside this one: started
+  // afresh, the timer ticks during the turn too, and those ticks keep the game in front.
+  if (autoPlayOn_) StartTimer(TIMER_AUTOPLAY, 1000);
+  if (editingDictionary_) return;
   {
     // Ticks come in the middle of a turn too: the step itself lets them only keep the game in
     // front, and the outermost one decides when a close may go ahead.

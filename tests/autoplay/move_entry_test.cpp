@@ -125,6 +125,10 @@ TEST(MoveEntry, ABlankIsNamedAndATileThatDoesNotShowIsRecalledRetriedOnceAndRepo
   EXPECT_GE(keys[0].time - presses[1].upTime, 250u);
   EXPECT_LT(keys[0].time, presses[2].downTime);
 
+  // The switch-off is handled before the text is shown, so the window's idle text cannot
+  // replace it afterwards.
+  game.window.PumpEvents();
+  EXPECT_FALSE(game.window.AutoPlayOn());
   EXPECT_EQ(game.window.statuses.back(), " The tile for row 14, column 4 did not land on its cell, autoplay is stopped");
   EXPECT_EQ(game.window.autoPlayPresses, 1);
   EXPECT_EQ(game.window.raises, 1);  // not always on top: raised once at the end
@@ -147,6 +151,7 @@ TEST(MoveEntry, ARefusedWordTriesTheNextRowAndTheLastOnePassesAndStopsAutoPlay) 
   EXPECT_TRUE(kListFace.Contains(presses[10].down));
   EXPECT_EQ(game.window.Selected(), -1);
   EXPECT_EQ(game.window.finished, std::vector<int>{1});
+  game.window.PumpEvents();
   EXPECT_EQ(game.window.statuses.back(), kPlaysExhausted);
   EXPECT_EQ(game.window.autoPlayPresses, 1);
 }
@@ -195,9 +200,15 @@ TEST(MoveEntry, APlayWhoseTilesAreNotOnTheRackGivesUpAfterAFewPasses) {
     game.window.Select(0);
     game.entry.Play(kAnchor, {});
     EXPECT_EQ(Count(*game.desktop, RecordedEvent::Mouse), 0);
-    EXPECT_EQ(game.window.statuses.back(), kNothingPlaced);
+    EXPECT_EQ(game.window.statuses.back(), std::string(kNothingPlaced) + kAutoPlayStopped);
     EXPECT_EQ(game.window.autoPlayPresses, 1);
   }
+  // The user's own PLAY gives up with the same text, without a word about auto play.
+  Game game("board-player");
+  game.window.plays = {MakePlay(0, 0, Across, "   ", "zzz")};
+  game.window.Select(0);
+  game.entry.Play(kAnchor, {});
+  EXPECT_EQ(game.window.statuses.back(), kNothingPlaced);
 }
 
 TEST(MoveEntry, WithoutASelectedPlayAutoPlayPassesTheTurn) {

@@ -57,8 +57,12 @@ class FakePlayWindow : public PlayWindow {
     pendingToggles_ += 1;
   }
   void ShowStatus(const std::string& text) override { statuses.push_back(text); }
+  // Handles the button's posted toggles as the window does: switched off, it shows the idle text.
   void PumpEvents() override {
-    for (; pendingToggles_ > 0; --pendingToggles_) autoPlay_ = !autoPlay_;
+    for (; pendingToggles_ > 0; --pendingToggles_) {
+      autoPlay_ = !autoPlay_;
+      if (!autoPlay_) statuses.push_back("Monitoring game...");
+    }
     if (onPump) onPump();
   }
   WindowId CurrentGameWindow() const override { return game_; }
