@@ -91,18 +91,20 @@ WindowId FindChildWindowByClass(Desktop& desktop, WindowId parent, const std::ve
 // ---- The game area ----------------------------------------------------------------------------
 
 const std::array<AreaSearchRow, 12> kAreaSearchRows = {{
-    {227, 1, 35, 10, kTableChoiceScreen, {0, 0}},
-    {223, 3, -1, 10, kAdvertScreen, {0, 0}},
-    {224, 3, -1, 10, kAdvertScreen, {0, 0}},
-    {220, 1, -1, 10, kLobbyScreen, {0, 0}},
-    {985, 2, -1, 15, kStillThereScreen, {0, 0}},
-    {215, 4, 55, 10, kGameOverScreen, {0, 0}},
-    {228, 1, 25, 5, kBoardScreen, {670, 582}},
-    {157, 2, 60, 15, kBoardScreen, {146, 397}},
-    {989, 2, 70, 10, kRewardScreen, {0, 0}},
-    {990, 2, -1, 15, kRewardScreen, {0, 0}},
-    {982, 2, -1, 10, kRewardScreen, {0, 0}},
-    {983, 2, -1, 10, kRewardScreen, {0, 0}},
+    // The table-choice panel's corner, with the dark grey of its table list below it.
+    {227, 1, 35, 10, kTableChoiceScreen, {0, 0}, ColourCheck{RGB(54, 54, 54), 50, {64, 39, 147, 100}, true}},
+    {223, 3, -1, 10, kAdvertScreen, {0, 0}, std::nullopt},
+    {224, 3, -1, 10, kAdvertScreen, {0, 0}, std::nullopt},
+    {220, 1, -1, 10, kLobbyScreen, {0, 0}, std::nullopt},
+    // The alert badge, unless it sits on a blue panel.
+    {985, 2, -1, 15, kStillThereScreen, {0, 0}, ColourCheck{RGB(91, 160, 253), 35, {-29, -42, 29, 19}, false}},
+    {215, 4, 55, 10, kGameOverScreen, {0, 0}, std::nullopt},
+    {228, 1, 25, 5, kBoardScreen, {670, 582}, std::nullopt},
+    {157, 2, 60, 15, kBoardScreen, {146, 397}, std::nullopt},
+    {989, 2, 70, 10, kRewardScreen, {0, 0}, std::nullopt},
+    {990, 2, -1, 15, kRewardScreen, {0, 0}, std::nullopt},
+    {982, 2, -1, 10, kRewardScreen, {0, 0}, std::nullopt},
+    {983, 2, -1, 10, kRewardScreen, {0, 0}, std::nullopt},
 }};
 
 Rect SearchStepRect(int step, Size window, Point lastHit) {
@@ -342,12 +344,12 @@ bool GameScreen::FindGameArea() {
     const std::optional<Point> hit = matcher_.FindTemplateLoose(gameWindow_, row.templateId, area, row.allowancePercent);
     if (!hit) continue;
     const Point p = *hit;
-    if (row.templateId == 227 &&
-        matcher_.CountColourPixels(gameWindow_, RGB(54, 54, 54), {p.x + 64, p.y + 39, p.x + 147, p.y + 100}, 50) < 1)
-      continue;
-    if (row.templateId == 985 &&
-        matcher_.CountColourPixels(gameWindow_, RGB(91, 160, 253), {p.x - 29, p.y - 42, p.x + 29, p.y + 19}, 35) != 0)
-      continue;
+    if (row.check) {
+      const ColourCheck& check = *row.check;
+      const int count =
+          matcher_.CountColourPixels(gameWindow_, check.colour, check.area.Translated(p.x, p.y), check.tolerance);
+      if ((count > 0) != check.present) continue;
+    }
     lastHit_ = p;
     anchor_ = {p.x + row.anchorOffset.x, p.y + row.anchorOffset.y};
     regions_ = tw::ComputeRegions(anchor_, resizePending_, size);

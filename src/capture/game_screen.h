@@ -57,9 +57,20 @@ enum ScreenKindId : int {
   kBoardScreen = 7,
 };
 
+// A colour that tells a screen from a look-alike near the hit: the pixels of `colour` within
+// `tolerance` in `area` (offsets from the hit) must number at least one when `present`, none
+// otherwise.
+struct ColourCheck {
+  Colour colour;
+  int tolerance;
+  Rect area;
+  bool present;
+};
+
 // One row of the game-area search: the template, the search step whose region it is tried in
 // (every row is tried around the last hit), the matching tolerance set before it (-1: unchanged),
-// the allowance of bad pixels, the screen kind a hit means and the anchor's offset from the hit.
+// the allowance of bad pixels, the screen kind a hit means, the anchor's offset from the hit and
+// the colour check a hit must pass.
 struct AreaSearchRow {
   int templateId;
   int step;
@@ -67,6 +78,7 @@ struct AreaSearchRow {
   int allowancePercent;
   int kind;
   Point anchorOffset;
+  std::optional<ColourCheck> check;
 };
 extern const std::array<AreaSearchRow, 12> kAreaSearchRows;
 

@@ -188,9 +188,8 @@ std::optional<Hit> AreaSearch(const Picture& pic, int step, Point last) {
     if (row.step != step && step != 7) continue;
     const auto p = Find(pic, row.templateId, r, tolerance, row.allowancePercent);
     if (!p) continue;
-    if (row.templateId == 227 && CountColour(pic, tw::RGB(54, 54, 54), {p->x + 64, p->y + 39, p->x + 147, p->y + 100}, 50) < 1)
-      continue;
-    if (row.templateId == 985 && CountColour(pic, tw::RGB(91, 160, 253), {p->x - 29, p->y - 42, p->x + 29, p->y + 19}, 35) != 0)
+    if (const auto& check = row.check;
+        check && (CountColour(pic, check->colour, check->area.Translated(p->x, p->y), check->tolerance) > 0) != check->present)
       continue;
     return Hit{row.kind, row.templateId, *p, {p->x + row.anchorOffset.x, p->y + row.anchorOffset.y}};
   }
