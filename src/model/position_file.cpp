@@ -57,7 +57,7 @@ BoardGrid ParsePosition(std::string_view text) {
 
 bool ReadPositionFile(const std::filesystem::path& path, BoardGrid& board, std::string* error) {
   std::string text;
-  if (!ReadWholeFile(path, text, error)) return false;
+  if (!ReadWholeFile(path, text, kPositionReadLimit, error)) return false;
   board = ParsePosition(text);
   return true;
 }

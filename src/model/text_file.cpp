@@ -2,12 +2,15 @@
 
 #include "base/paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -17,7 +20,15 @@
 namespace tw {
 namespace fs = std::filesystem;
 
+std::function<void(const fs::path&)> text_file_testing::afterTemporaryCreated;
+
 namespace {
+
+// A save writes "<name>.tmp-" and six digits beside the file; nothing else is ever removed as a
+// leftover of an interrupted save.
+constexpr const char* kTemporaryInfix = ".tmp-";
+constexpr std::size_t kTemporaryDigits = 6;
+constexpr int kTemporaryAttempts = 100;
 
 void SetError(std::string* error, const std::string& what, const fs::path& path, int code) {
   if (error) *error = what + " " + PathToUtf8(path) + ": " + std::strerror(code);
@@ -41,9 +52,96 @@ bool FlushToDisk(std::FILE* file) {
 #endif
 }
 
+std::string SizeText(std::size_t bytes) {
+  if (bytes % (std::size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+  if (bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
+  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+fs::path FolderOf(const fs::path& file) {
+  const fs::path folder = file.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+fs::path TemporaryName(const fs::path& target, unsigned number) {
+  std::string digits = std::to_string(number % 1000000);
+  digits.insert(0, kTemporaryDigits - digits.size(), '0');
+  fs::path temporary = target;
+  temporary += kTemporaryInfix + digits;
+  return temporary;
+}
+
+bool IsTemporaryOf(const fs::path& candidate, const fs::path& target) {
+  fs::path prefix = target.filename();
+  prefix += kTemporaryInfix;
+  const fs::path::string_type name = candidate.filename().native();
+  const fs::path::string_type& start = prefix.native();
+  if (name.size() != start.size() + kTemporaryDigits || name.compare(0, start.size(), start) != 0) return false;
+  return std::all_of(name.begin() + start.size(), name.end(), [](auto c) { return c >= '0' && c <= '9'; });
+}
+
+// Removes what interrupted saves of `target` left behind. Only regular files are removed, and a
+// link is never followed: removing a link takes the link alone.
+void RemoveStaleTemporaries(const fs::path& target) {
+  std::error_code ec;
+  for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code entry_ec;
+    if (IsTemporaryOf(it->path(), target) && it->is_regular_file(entry_ec) && !it->is_symlink(entry_ec))
+      fs::remove(it->path(), entry_ec);
+  }
+}
+
+// Creates a file that did not exist (never through a link) with `mode` as its permissions and
+// opens it for writing in text mode. Returns nullptr with errno set on failure.
+std::FILE* CreateExclusive(const fs::path& path, fs::perms mode, bool exact_mode) {
+#ifdef _WIN32
+  // Windows keeps only a read-only flag, and the file is meant to be written.
+  (void)mode;
+  (void)exact_mode;
+  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* file = _fdopen(fd, "w");
+  if (!file) {
+    const int code = errno;
+    _close(fd);
+    _wremove(path.c_str());
+    errno = code;
+  }
+  return file;
+#else
+  const mode_t bits = static_cast<mode_t>(mode & fs::perms::all);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, bits);
+  if (fd < 0) return nullptr;
+  // The umask may have taken bits away from an existing file's mode; the new file gets the old
+  // one's exactly, as a file written in place would keep them. Some file systems (FAT) refuse
+  // any change of mode; the file is then at most as open as the old one, which is safe.
+  if (exact_mode) (void)fchmod(fd, bits);
+  std::FILE* file = fdopen(fd, "w");
+  if (!file) {
+    const int code = errno;
+    close(fd);
+    unlink(path.c_str());
+    errno = code;
+  }
+  return file;
+#endif
+}
+
+// A rename is an entry in its folder; without this it can be lost on a power cut even though the
+// file's contents were flushed.
+void FlushFolder([[maybe_unused]] const fs::path& folder) {
+#ifndef _WIN32
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  // The file is in place either way; some file systems cannot flush a folder and say so.
+  (void)fsync(fd);
+  close(fd);
+#endif
+}
+
 }  // namespace
 
-bool ReadWholeFile(const fs::path& path, std::string& out, std::string* error) {
+bool ReadWholeFile(const fs::path& path, std::string& out, ReadLimit limit, std::string* error) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
     SetError(error, "cannot read", path, EISDIR);
@@ -54,10 +152,15 @@ bool ReadWholeFile(const fs::path& path, std::string& out, std::string* error) {
     SetError(error, "cannot open", path, errno);
     return false;
   }
-  out.clear();
+  std::string text;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (!ec && size <= limit.bytes) text.reserve(static_cast<std::size_t>(size));
+  // One byte past the limit is enough to know the file is too large.
   char buffer[1 << 16];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, got);
+  std::size_t got = 0;
+  while (text.size() <= limit.bytes &&
+         (got = std::fread(buffer, 1, std::min(sizeof buffer, limit.bytes + 1 - text.size()), file)) > 0)
+    text.append(buffer, got);
   const bool failed = std::ferror(file) != 0;
   const int code = errno;
   std::fclose(file);
@@ -65,6 +168,12 @@ bool ReadWholeFile(const fs::path& path, std::string& out, std::string* error) {
     SetError(error, "cannot read", path, code);
     return false;
   }
+  if (text.size() > limit.bytes) {
+    if (error)
+      *error = PathToUtf8(path) + " is larger than " + SizeText(limit.bytes) + ", the most " + limit.kind + " can be";
+    return false;
+  }
+  out = std::move(text);
   return true;
 }
 
@@ -73,20 +182,48 @@ bool ReplaceFileContents(const fs::path& path, std::string_view text, std::strin
   // Replace what a link points to, not the link itself.
   fs::path target = fs::is_symlink(path, ec) ? fs::canonical(path, ec) : path;
   if (ec) target = path;
-  if (fs::is_directory(target, ec)) {
-    SetError(error, "cannot write", target, EISDIR);
-    return false;
+
+  // A new file gets the usual mode, less the umask; an existing one keeps its own.
+  fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
+                   fs::perms::others_read | fs::perms::others_write;
+  bool exists = false;
+  const fs::file_status old = fs::status(target, ec);
+  if (!ec && fs::exists(old)) {
+    if (fs::is_directory(old)) {
+      SetError(error, "cannot write", target, EISDIR);
+      return false;
+    }
+    if (!fs::is_regular_file(old)) {
+      if (error) *error = "cannot write " + PathToUtf8(target) + ": not a regular file";
+      return false;
+    }
+    // Decided by the permission bits and not by asking for access: the superuser may write
+    // anything, but a file nobody may write is meant to stay as it is.
+    const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((old.permissions() & writable) == fs::perms::none) {
+      SetError(error, "cannot write", target, EACCES);
+      return false;
+    }
+    mode = old.permissions() & fs::perms::all;
+    exists = true;
   }
 
-  std::random_device random;
-  fs::path temporary = target;
-  temporary += ".tmp-" + std::to_string(random() % 1000000);
+  RemoveStaleTemporaries(target);
 
-  std::FILE* file = OpenFile(temporary, "w");
+  std::random_device random;
+  fs::path temporary;
+  std::FILE* file = nullptr;
+  for (int attempt = 0; !file && attempt < kTemporaryAttempts; ++attempt) {
+    temporary = TemporaryName(target, random());
+    file = CreateExclusive(temporary, mode, exists);
+    if (!file && errno != EEXIST) break;
+  }
   if (!file) {
     SetError(error, "cannot create", temporary, errno);
     return false;
   }
+  if (text_file_testing::afterTemporaryCreated) text_file_testing::afterTemporaryCreated(temporary);
+
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   const bool flushed = written && FlushToDisk(file);
   const int code = errno;
@@ -96,15 +233,13 @@ bool ReplaceFileContents(const fs::path& path, std::string_view text, std::strin
     fs::remove(temporary, ec);
     return false;
   }
-  // The new file takes the old one's permissions, so a list kept private stays private.
-  const fs::file_status old = fs::status(target, ec);
-  if (!ec && fs::exists(old)) fs::permissions(temporary, old.permissions(), ec);
   fs::rename(temporary, target, ec);
   if (ec) {
     if (error) *error = "cannot replace " + PathToUtf8(target) + ": " + ec.message();
     fs::remove(temporary, ec);
     return false;
   }
+  FlushFolder(FolderOf(target));
   return true;
 }
 

@@ -1,20 +1,45 @@
 #pragma once
 // Reading and writing the program's small text files (word lists, board positions).
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace tw {
 
-// Reads the whole file. On failure returns false and, when `error` is given, says why.
-bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string* error = nullptr);
+// The most the program reads of one kind of file, far beyond any real one: a wrong choice (an
+// endless device, a pipe, a huge file) is refused with a message instead of filling the memory.
+struct ReadLimit {
+  std::size_t bytes;
+  const char* kind;  // "a word list": the message ends "..., the most a word list can be"
+};
+// The shipped word list is about 3 MB.
+inline constexpr ReadLimit kWordListReadLimit{std::size_t{64} << 20, "a word list"};
+// A full board is 225 lines of 10 bytes.
+inline constexpr ReadLimit kPositionReadLimit{std::size_t{1} << 20, "a position file"};
+
+// Reads the whole file, refusing one larger than `limit` (judged by reading, as a device or a
+// pipe has no size). On failure returns false, leaves `out` alone and, when `error` is given,
+// says why.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& out, ReadLimit limit,
+                   std::string* error = nullptr);
 
 // Writes `text` (with "\n" line ends, written in text mode so a platform's own line end is used)
 // to a new file beside `path` and only then puts it in place of `path`: a failed or interrupted
-// write leaves the old file untouched.
+// write leaves the old file untouched. The new file has the old one's permissions from its
+// creation on; a temporary file that an interrupted save left beside `path` is removed. A link is
+// followed and its target replaced. A target with no write permission for anyone, or one that is
+// not a regular file (a pipe, a device), is refused as writing to it in place would be.
 bool ReplaceFileContents(const std::filesystem::path& path, std::string_view text,
                          std::string* error = nullptr);
+
+namespace text_file_testing {
+// Called with the temporary file's path as soon as ReplaceFileContents has created it, before
+// anything is written; tests use it to look at the file while it exists.
+extern std::function<void(const std::filesystem::path&)> afterTemporaryCreated;
+}  // namespace text_file_testing
 
 // The files are read as a C program reads a text file with a 100-byte line buffer: each line
 // (ended by LF or CR LF, or by the end of the file) is handed on in pieces of at most 99

@@ -38,7 +38,7 @@ bool ValidRow(const std::string& row, std::size_t length, bool rack) {
 
 bool ReadScreenSample(const std::filesystem::path& path, ScreenSample& sample, std::string* error) {
   std::string text;
-  if (!ReadWholeFile(path, text, error)) return false;
+  if (!ReadWholeFile(path, text, {std::size_t{1} << 20, "a screen sample"}, error)) return false;
   ScreenSample read;
   read.picture = std::filesystem::path(path).replace_extension(".png");
   std::istringstream lines(text);
