@@ -191,6 +191,11 @@
         }
       });
     }
+    // The moves so far: those given with their place are laid on the board and scored here, as
+    // if just played; the others are listed as given.
+    for (const h of S.history || []) G.history.push(h.length > 3 ? layMove(h) : { who: h[0], word: h[1], score: h[2] });
+    G.scores = S.scores ? S.scores.slice(0, 2)
+      : G.history.reduce((sum, h) => (sum[h.who === "You" ? 0 : 1] += h.score, sum), [0, 0]);
     // A rack named in the fragment replaces the script's in the first game (for pictures).
     const rack = number === 1 && params.rack !== undefined ? params.rack : S.rack;
     if (rack) {
@@ -202,8 +207,6 @@
     for (const [r, c, k, letter] of S.placed || []) {
       if (G.rack[k] && !slotOnBoard(k)) G.pending.set(idx(r, c), { slot: k, ch: G.rack[k] === "?" ? (letter || "?").toUpperCase() : G.rack[k] });
     }
-    if (S.scores) G.scores = S.scores.slice(0, 2);
-    if (S.history) G.history = S.history.map((h) => ({ who: h[0], word: h[1], score: h[2] }));
     fillRack();
     fillOpponentRack();
     G.turn = S.first === "opponent" ? "opponent" : "player";
@@ -214,6 +217,23 @@
       G.notice = last && last.who !== "You" ? [last.who + " played", last.word + " for " + last.score + ".", "Your turn!"]
         : ["Game " + number + ":", "you go first.", "Good luck!"];
     }
+  }
+
+  // A move of the script's history, [who, word, row, column, "across" or "down"]: its letters go
+  // on the cells of the word that are still empty ("a".."z" a tile, "A".."Z" a blank), and it
+  // scores what the page gives a move played there.
+  function layMove([who, word, row, col, dir]) {
+    const [dr, dc] = dir === "down" ? [1, 0] : [0, 1];
+    [...word].forEach((ch, k) => {
+      const i = idx(row + dr * k, col + dc * k);
+      if (!G.board[i]) G.pending.set(i, { slot: -1, ch });
+      else if (G.board[i] !== ch) throw new Error("history: " + word + " does not fit the board at " + [row + dr * k, col + dc * k]);
+    });
+    const move = evaluate();
+    if (!move.ok) throw new Error("history: " + word + ": " + move.reason);
+    for (const [i, p] of G.pending) { G.board[i] = p.ch; takeFromBag(isBlank(p.ch) ? "?" : p.ch); }
+    G.pending.clear();
+    return { who: who, word: shown([...word]), score: move.score };
   }
 
   function takeFromBag(ch) {
@@ -1189,5 +1209,5 @@
       const full = S.words === undefined || S.words === "full";
       return full && !window.PRACTICE_WORDS_FULL ? loadScript("words/full.js") : null;
     });
-  Promise.all([pictureLoads, scriptLoad]).then(start, fail);
+  Promise.all([pictureLoads, scriptLoad]).then(start).catch(fail);
 })();

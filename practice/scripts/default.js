@@ -17,7 +17,12 @@
 //               tile, "A".."Z" a blank showing that letter, anything else an empty cell
 //   placed      [[row, column, rack slot, letter for a blank], ...]: tiles of the rack already
 //               laid on the board this turn (not yet played)
-//   scores      [you, opponent] at the start;  history  [[who, word, score], ...] at the start
+//   history     the moves so far, oldest first, each [who, word, row, column, "across"|"down"]:
+//               laid on the board in turn (on top of `board`), the word's letters on its empty
+//               cells ("a".."z" a tile, "A".."Z" a blank), and scored as the page scores a move
+//               played there; a move that does not fit stops the page with an error in the
+//               title. [who, word, score] lists a move as given, without laying it
+//   scores      [you, opponent] at the start (default: the sums of the history's scores)
 //   clock       seconds of board time already played (shown on the end-of-game screen)
 //   first       "player" (default) or "opponent"
 //   notice      false to never show the notice box (its Close button tells the assistant at
