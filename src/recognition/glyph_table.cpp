@@ -43,39 +43,67 @@ int32_t GlyphTerminator(char character) {
   return -static_cast<int32_t>(static_cast<unsigned char>(character));
 }
 
+bool IsGlyphTerminator(int32_t value) { return value == -9999 || (value >= -255 && value <= -1); }
+
 char GlyphCharacter(int32_t terminator) {
+  if (!IsGlyphTerminator(terminator)) return '.';
   if (terminator == -9999) return '0';
-  if (terminator >= -9 && terminator <= -1) return static_cast<char>('0' - terminator);
+  if (terminator >= -9) return static_cast<char>('0' - terminator);
   return static_cast<char>(-terminator);
 }
 
-bool DecodeGlyph(std::span<const int32_t> code, std::size_t& pos, GlyphShape& shape) {
+namespace {
+
+bool Refuse(GlyphShape& shape, std::string* problem, std::string why) {
   shape = {};
+  if (problem) *problem = std::move(why);
+  return false;
+}
+
+}  // namespace
+
+bool DecodeGlyph(std::span<const int32_t> code, std::size_t& pos, GlyphShape& shape, std::string* problem) {
+  shape = {};
+  // Every value is checked against the glyph limits before it is added, so the column position
+  // and the ink count stay within kMaxGlyphWidth and kMaxGlyphWidth * kMaxGlyphRows.
   while (pos < code.size()) {
     const int32_t first = code[pos++];
     if (first < 0) {
+      if (!IsGlyphTerminator(first)) {
+        return Refuse(shape, problem,
+                      "terminator " + std::to_string(first) + " is no character (-1 to -255, or -9999 for \"0\")");
+      }
       shape.character = GlyphCharacter(first);
       return true;
     }
+    if (shape.rows.size() == kMaxGlyphRows) {
+      return Refuse(shape, problem, "more than " + std::to_string(kMaxGlyphRows) + " rows");
+    }
     // A row: its opening background run, then ink and background runs in turn up to the 0.
     std::vector<GlyphShape::Run> runs;
-    int32_t x = first;
-    bool ink = true;
+    int32_t x = 0;
+    int32_t length = first;
+    bool ink = false;
     for (;;) {
-      if (pos >= code.size()) return false;
-      const int32_t length = code[pos++];
-      if (length == 0) break;
-      if (length < 0) return false;
+      if (length > kMaxGlyphWidth - x) {
+        return Refuse(shape, problem,
+                      "run of " + std::to_string(length) + " pixels makes row " + std::to_string(shape.rows.size() + 1) +
+                          " wider than " + std::to_string(kMaxGlyphWidth));
+      }
       if (ink) {
         runs.push_back({x, x + length});
         shape.ink += length;
       }
       x += length;
       ink = !ink;
+      if (pos >= code.size()) return Refuse(shape, problem, "the values end inside the entry");
+      length = code[pos++];
+      if (length == 0) break;
+      if (length < 0) return Refuse(shape, problem, "negative run " + std::to_string(length));
     }
     shape.rows.push_back(std::move(runs));
   }
-  return false;
+  return Refuse(shape, problem, "the values end inside the entry");
 }
 
 int GlyphScore(const GlyphShape& glyph, const GlyphShape& entry) {
@@ -130,8 +158,44 @@ const GlyphSection* GlyphTable::Section(int32_t id) const {
   return nullptr;
 }
 
+namespace {
+
+// Walks the sections of a parsed table as GlyphTable reads them and names the first fault: the
+// line of the value at fault, the section and the entry (counted from 1), and what is wrong.
+bool CheckGlyphSections(std::span<const int32_t> values, const std::vector<std::size_t>& lines, std::string* error) {
+  auto fail = [&](std::size_t at, const std::string& where, const std::string& why) {
+    if (error) *error = "line " + std::to_string(lines[std::min(at, lines.size() - 1)]) + ": " + where + why;
+    return false;
+  };
+  std::size_t pos = 0;
+  while (pos < values.size()) {
+    const int32_t id = values[pos];
+    const std::string section = "section " + std::to_string(id) + ": ";
+    if (values.size() - pos < 3) return fail(values.size(), section, "the table ends inside its heading");
+    if (values[pos + 1] < 0 || values[pos + 1] > 100) {
+      return fail(pos + 1, section, "minimum score " + std::to_string(values[pos + 1]) + " is not 0 to 100");
+    }
+    if (values[pos + 2] != 0) return fail(pos + 2, section, "the minimum score is not followed by 0");
+    pos += 3;
+    for (int entry = 1;; ++entry) {
+      if (pos == values.size()) return fail(pos, section, "not closed by " + std::to_string(kGlyphSectionEnd));
+      if (values[pos] == kGlyphSectionEnd) break;
+      GlyphShape shape;
+      std::string problem;
+      if (!DecodeGlyph(values, pos, shape, &problem)) {
+        return fail(pos == 0 ? 0 : pos - 1, section + "entry " + std::to_string(entry) + ": ", problem);
+      }
+    }
+    ++pos;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ParseGlyphTableText(std::string_view text, std::vector<int32_t>& values, std::string* error) {
   std::vector<int32_t> parsed;
+  std::vector<std::size_t> lines;  // the line of each value, for the messages
   std::size_t line = 1;
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
@@ -153,12 +217,14 @@ bool ParseGlyphTableText(std::string_view text, std::vector<int32_t>& values, st
         return false;
       }
       parsed.push_back(static_cast<int32_t>(value));
+      lines.push_back(line);
       i = end;
     } else {
       if (error) *error = "line " + std::to_string(line) + ": unexpected \"" + std::string(1, c) + "\"";
       return false;
     }
   }
+  if (!CheckGlyphSections(parsed, lines, error)) return false;
   values = std::move(parsed);
   return true;
 }

@@ -29,7 +29,17 @@ inline constexpr int32_t kGlyphSectionEnd = 2000;
 std::vector<int32_t> GlyphRunCode(const Image& picture, Colour background, int32_t terminator = -1);
 
 int32_t GlyphTerminator(char character);
+// The character of a terminator: -9999, or -1 down to -255. Any other value is no character and
+// gives '.'.
 char GlyphCharacter(int32_t terminator);
+bool IsGlyphTerminator(int32_t value);
+
+// The largest glyph a run code may describe. A glyph lies on one tile, and no tile of the game is
+// larger than 44 x 41 pixels; 256 leaves room for a game drawn several times larger and keeps every
+// sum over a glyph (its columns, its ink, the overlap of two glyphs: at most 256 x 256) far from
+// the integer range. A code that describes more is no glyph and is refused.
+inline constexpr int32_t kMaxGlyphWidth = 256;
+inline constexpr int32_t kMaxGlyphRows = 256;
 
 // A glyph decoded from its run code: the ink runs of each row as [begin, end) columns.
 struct GlyphShape {
@@ -43,8 +53,11 @@ struct GlyphShape {
 };
 
 // Decodes one run code starting at `code[pos]`; `pos` ends just past its terminator. Returns
-// false, with `pos` past what was read, when the code ends early or a run is negative.
-bool DecodeGlyph(std::span<const int32_t> code, std::size_t& pos, GlyphShape& shape);
+// false, with `pos` just past the value at fault (or at the end when the code ends early), an
+// empty `shape` and, when `problem` is given, what is wrong: the code ends early, a run is
+// negative, a row is wider than kMaxGlyphWidth, there are more than kMaxGlyphRows rows, or the
+// terminator is no character.
+bool DecodeGlyph(std::span<const int32_t> code, std::size_t& pos, GlyphShape& shape, std::string* problem = nullptr);
 
 // How alike two glyphs are, laid on each other by their top-left corners: the ink pixels both
 // share over the larger of the two ink counts, as a whole percentage computed in single
@@ -59,7 +72,8 @@ struct GlyphSection {
 
 class GlyphTable {
  public:
-  // Parses the sections of `values`; a malformed tail is dropped, never read past.
+  // Parses the sections of `values`; a malformed tail (from an entry that DecodeGlyph refuses, or
+  // a section left open, on) is dropped, never read past.
   explicit GlyphTable(std::span<const int32_t> values);
 
   // The first section with this id, or nullptr.
@@ -72,7 +86,9 @@ class GlyphTable {
 
 // The table as text: the values separated by commas or white space, "//" comments to the end of
 // the line. This is how the table is kept in the program's resources and how the table builder
-// writes it.
+// writes it. The text must hold whole sections: each its id, a minimum score of 0 to 100, a 0,
+// entries that DecodeGlyph accepts, and 2000. Otherwise it returns false, leaves `values` alone
+// and says in `error` which line, section and entry are wrong and why.
 bool ParseGlyphTableText(std::string_view text, std::vector<int32_t>& values, std::string* error = nullptr);
 
 // A section as the table builder makes it: each entry a whole glyph run code ending in its
