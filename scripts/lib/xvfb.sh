@@ -4,9 +4,14 @@
 #                               # DISPLAY and stops the server when the script exits
 # The screen is 1280 x 1024 x 24 unless a size is given: the size the X11 tests and the capture
 # benchmark expect.
+#
+# Qt wants a private runtime folder (XDG_RUNTIME_DIR) beside a display, which a desktop session
+# gives and a virtual display does not: when none is set, xvfb_start makes one (mode 0700) and
+# exports it, and xvfb_stop removes it.
 
 xvfb_pid=""
 xvfb_log=""
+xvfb_runtime=""
 
 xvfb_stop() {
   if [ -n "$xvfb_pid" ]; then
@@ -18,11 +23,20 @@ xvfb_stop() {
     rm -f "$xvfb_log"
     xvfb_log=""
   fi
+  if [ -n "$xvfb_runtime" ]; then
+    [ "${XDG_RUNTIME_DIR:-}" != "$xvfb_runtime" ] || unset XDG_RUNTIME_DIR
+    rm -rf "$xvfb_runtime"
+    xvfb_runtime=""
+  fi
 }
 
 xvfb_start() {
   xvfb_log=$(mktemp "${TMPDIR:-/tmp}/xvfb.XXXXXX")
   trap xvfb_stop EXIT
+  if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    xvfb_runtime=$(mktemp -d "${TMPDIR:-/tmp}/runtime.XXXXXX")
+    export XDG_RUNTIME_DIR=$xvfb_runtime
+  fi
   local n
   for n in $(seq 90 140); do
     # Taken, or left behind by a server that died: either way not ours to use.

@@ -1,0 +1,34 @@
+# Builds with CMake for the scripts and shows how far the build has got. Source it, then:
+#   build_targets DIR TARGET...   # builds the targets in the configured build tree DIR
+# On a terminal one status line moves with the build ("build: [ 42%] Building CXX object ..."),
+# and warnings and errors are printed above it as they come; elsewhere (a log, CI) the build's
+# own lines are printed as they are. Returns the build's exit status.
+
+build_targets() {
+  local dir=$1
+  shift
+  local targets=() target
+  for target in "$@"; do targets+=(--target "$target"); done
+  if [ ! -t 1 ]; then
+    cmake --build "$dir" -j"$(nproc)" "${targets[@]}"
+    return
+  fi
+
+  local width line shown="" status=1 done_mark="build_targets-exit-status:"
+  width=$(tput cols 2>/dev/null || echo 100)
+  # Progress lines share the status line; anything else (a warning, an error, a tool's message)
+  # gets a line of its own above it.
+  while IFS= read -r line; do
+    if [[ $line == "$done_mark"* ]]; then
+      status=${line#"$done_mark"}
+    elif [[ $line =~ ^\[\ *[0-9]+%\] || $line == "Consolidate compiler generated dependencies"* ]]; then
+      shown="build: $line"
+      printf '\r\033[K%s' "${shown:0:width-1}"
+    else
+      printf '\r\033[K%s\n' "$line"
+      [ -z "$shown" ] || printf '%s' "${shown:0:width-1}"
+    fi
+  done < <(cmake --build "$dir" -j"$(nproc)" "${targets[@]}" 2>&1; echo "$done_mark$?")
+  printf '\r\033[K'
+  return "$status"
+}
