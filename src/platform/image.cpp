@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-
+#include <string>
 
 namespace tw {
 
@@ -78,15 +78,41 @@ struct PngReader {
   ~PngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
-// Returns false with `error.message` set when libpng gives up on the file.
-bool DecodePng(std::FILE* file, PngReader& r, PngError& error) {
+// Deflate codes a run of 258 bytes in 2 bits at best, so one compressed byte never unpacks to
+// more than this.
+constexpr std::uint64_t kDeflateMaxRatio = 1032;
+
+std::string SizeText(png_uint_32 width, png_uint_32 height) {
+  return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+// Returns false with `error.message` set when libpng gives up on the file or the size it
+// declares is refused. `fileSize` is the file's size in bytes, 0 when unknown (not a regular file).
+bool DecodePng(std::FILE* file, std::uintmax_t fileSize, PngReader& r, PngError& error) {
   if (setjmp(error.jump)) return false;
   png_init_io(r.png, file);
   png_read_info(r.png, r.info);
   r.width = png_get_image_width(r.png, r.info);
   r.height = png_get_image_height(r.png, r.info);
-  if (r.width == 0 || r.height == 0 || r.width > 1u << 15 || r.height > 1u << 15) {
+  if (r.width == 0 || r.height == 0) {
     error.message = "unsupported picture size";
+    return false;
+  }
+  const std::uint64_t pixels = std::uint64_t{r.width} * r.height;
+  constexpr auto kMaxSide = static_cast<png_uint_32>(kMaxPictureSide);
+  if (r.width > kMaxSide || r.height > kMaxSide || pixels > static_cast<std::uint64_t>(kMaxPicturePixels)) {
+    error.message = "the picture is " + SizeText(r.width, r.height) + ", more than the " +
+                    std::to_string(kMaxPictureSide) + " pixels a side and " + std::to_string(kMaxPicturePixels) +
+                    " pixels in all that a screen or template can have";
+    return false;
+  }
+  // The pixels' bits in the file's own format: its compressed data cannot be smaller than that
+  // over the deflate ratio, so a shorter file is cut off or lies about its size.
+  const std::uint64_t packedBytes =
+      (pixels * png_get_bit_depth(r.png, r.info) * png_get_channels(r.png, r.info) + 7) / 8;
+  if (fileSize != 0 && fileSize < packedBytes / kDeflateMaxRatio) {
+    error.message = "the picture declares " + SizeText(r.width, r.height) + ", more than its " +
+                    std::to_string(fileSize) + " bytes can hold";
     return false;
   }
   // Whatever the file holds (palette, grey, 16 bits, alpha), libpng hands out 8-bit RGB.
@@ -142,7 +168,10 @@ bool ReadPng(const std::filesystem::path& path, Image& image, std::string* error
   if (reader.png) reader.info = png_create_info_struct(reader.png);
   if (!reader.png || !reader.info) return Fail(error, path, "out of memory");
   png_set_sig_bytes(reader.png, sizeof signature);
-  if (!DecodePng(file.get(), reader, pngError)) return Fail(error, path, pngError.message);
+  std::error_code sizeError;
+  const std::uintmax_t fileSize =
+      std::filesystem::is_regular_file(path, sizeError) ? std::filesystem::file_size(path, sizeError) : 0;
+  if (!DecodePng(file.get(), sizeError ? 0 : fileSize, reader, pngError)) return Fail(error, path, pngError.message);
 
   Image decoded(static_cast<int>(reader.width), static_cast<int>(reader.height));
   std::memcpy(decoded.Row(0), reader.pixels.data(), reader.pixels.size());

@@ -56,7 +56,16 @@ class Image {
   std::vector<uint8_t> pixels_;
 };
 
-// PNG files. On failure they return false and say why in `error`, naming the file.
+// The largest picture ReadPng takes: the program reads screens (a whole desktop, several
+// monitors side by side included) and small templates. At most 16384 pixels a side and
+// 8192 x 8192 pixels in all, 192 MB decoded; a larger size is refused before anything is
+// allocated for it.
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr int64_t kMaxPicturePixels = int64_t{8192} * 8192;
+
+// PNG files. On failure they return false and say why in `error`, naming the file. ReadPng also
+// refuses a picture larger than the limits above, and one whose declared size its file is too
+// small to hold (deflate packs at most 1032 bytes into one), before it allocates the picture.
 bool ReadPng(const std::filesystem::path& path, Image& image, std::string* error = nullptr);
 bool WritePng(const std::filesystem::path& path, const Image& image, std::string* error = nullptr);
 

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -176,6 +178,71 @@ TEST(Png, AFailedReadNamesTheFileAndLeavesTheImageAlone) {
     EXPECT_THAT(error, HasSubstr((dir / name).string() + ": "));
     EXPECT_EQ(image, Image(2, 2, RGB(255, 0, 0)));
   }
+}
+
+// A PNG put together byte by byte, so that it can declare a size its data does not fill.
+std::string Chunk(const std::string& type, const std::string& data) {
+  auto be32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  const std::string body = type + data;
+  const auto crc = static_cast<uint32_t>(
+      crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+  return be32(static_cast<uint32_t>(data.size())) + body + be32(crc);
+}
+
+std::string CraftedPng(uint32_t width, uint32_t height, int bitDepth, int colourType, std::size_t rawBytes) {
+  std::string header(13, '\0');
+  for (int k = 0; k < 4; ++k) {
+    header[k] = static_cast<char>(width >> (24 - 8 * k));
+    header[4 + k] = static_cast<char>(height >> (24 - 8 * k));
+  }
+  header[8] = static_cast<char>(bitDepth);
+  header[9] = static_cast<char>(colourType);
+  // Zero bytes are rows of filter 0 and black pixels, whatever the format.
+  const std::string raw(rawBytes, '\0');
+  uLongf packedSize = compressBound(raw.size());
+  std::string packed(packedSize, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+            raw.size(), Z_BEST_COMPRESSION);
+  packed.resize(packedSize);
+  return "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header) + Chunk("IDAT", packed) + Chunk("IEND", "");
+}
+
+TEST(Png, RefusesASizeBeyondAnyScreenOrBeyondItsDataBeforeAllocatingIt) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      // Decoding this one used to allocate 3 GB first.
+      {"32768 x 32768 in a few bytes", CraftedPng(32768, 32768, 8, PNG_COLOR_TYPE_RGB, 1),
+       "the picture is 32768 x 32768 pixels, more than the 16384 pixels a side"},
+      {"a side too long, all its data present", CraftedPng(16385, 1, 8, PNG_COLOR_TYPE_GRAY, 1 + 16385),
+       "the picture is 16385 x 1 pixels, more than"},
+      {"too many pixels, all their data present", CraftedPng(8200, 8200, 1, PNG_COLOR_TYPE_GRAY, 8200 * (1 + 1025)),
+       "the picture is 8200 x 8200 pixels, more than"},
+      {"within the limits but far more than its data", CraftedPng(4000, 4000, 8, PNG_COLOR_TYPE_RGB, 1),
+       "the picture declares 4000 x 4000 pixels, more than its "},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir / "big.png", std::ios::binary) << c.bytes;
+    Image image(2, 2, RGB(255, 0, 0));
+    std::string error;
+    EXPECT_FALSE(ReadPng(dir / "big.png", image, &error));
+    EXPECT_THAT(error, HasSubstr((dir / "big.png").string() + ": " + c.why));
+    EXPECT_EQ(image, Image(2, 2, RGB(255, 0, 0)));
+  }
+  // The longest side the limits allow, its data present, reads.
+  std::ofstream(dir / "wide.png", std::ios::binary) << CraftedPng(16384, 2, 8, PNG_COLOR_TYPE_GRAY, 2 * (1 + 16384));
+  Image wide;
+  std::string error;
+  ASSERT_TRUE(ReadPng(dir / "wide.png", wide, &error)) << error;
+  EXPECT_EQ(wide, Image(16384, 2));
 }
 
 TEST(Png, AFailedWriteNamesTheFile) {
