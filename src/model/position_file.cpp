@@ -39,26 +39,43 @@ int SplitFields(std::string_view line, std::array<std::string_view, 3>& fields) 
   return count;
 }
 
+// A row or column: leading digits (no sign, no space before them) worth 0 to 14; anything after
+// the digits is ignored, as the reader has always done.
+bool IsBoardNumber(std::string_view field) {
+  return !field.empty() && IsAsciiDigit(field.front()) && LeadingDecimal(field) < kBoardSize;
+}
+
+// The codes a board holds for a tile, and so all that a save writes: a letter, or the "-" of a
+// tile whose letter a scan could not read. Anything else (a control character, a byte above 127)
+// is no tile, and a NUL or a CR could not even be written back as itself.
+bool IsTileCode(char code) { return IsAsciiLetter(code) || code == '-'; }
+
+bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
+
 }  // namespace
 
-BoardGrid ParsePosition(std::string_view text) {
+BoardGrid ParsePosition(std::string_view text, std::size_t* skippedLines) {
   BoardGrid board = EmptyBoard();
-  ForEachLinePiece(text, [&board](std::string_view line) {
+  std::size_t skipped = 0;
+  ForEachLinePiece(text, [&board, &skipped](std::string_view line) {
+    if (IsBlankLine(line)) return;
     std::array<std::string_view, 3> fields;
-    if (SplitFields(line, fields) < 3) return;
-    const int row = LeadingDecimal(fields[0]);
-    const int column = LeadingDecimal(fields[1]);
-    if (!OnBoard(row, column)) return;
-    // A char is sign-extended into the cell, as everywhere else a cell comes from a character.
-    board[CellIndex(row, column)] = static_cast<signed char>(fields[2].front());
+    if (SplitFields(line, fields) < 3 || !IsBoardNumber(fields[0]) || !IsBoardNumber(fields[1]) ||
+        !IsTileCode(fields[2].front())) {
+      ++skipped;
+      return;
+    }
+    board[CellIndex(LeadingDecimal(fields[0]), LeadingDecimal(fields[1]))] = fields[2].front();
   });
+  if (skippedLines) *skippedLines = skipped;
   return board;
 }
 
-bool ReadPositionFile(const std::filesystem::path& path, BoardGrid& board, std::string* error) {
+bool ReadPositionFile(const std::filesystem::path& path, BoardGrid& board, std::string* error,
+                      std::size_t* skippedLines) {
   std::string text;
   if (!ReadWholeFile(path, text, kPositionReadLimit, error)) return false;
-  board = ParsePosition(text);
+  board = ParsePosition(text, skippedLines);
   return true;
 }
 

@@ -62,14 +62,16 @@ TEST(PositionText, ToleratesWhatTheReaderAccepts) {
       {"last line without end", "001,002,c", 1, 2, 'c'},
       {"third field taken from its first character", "2,3,dog\n", 2, 3, 'd'},
       {"digits then rubbish", "4x,5y,e\n", 4, 5, 'e'},
-      {"no digits read as zero", "abc,def,f\n", 0, 0, 'f'},
+      {"the tile of a scan that could not read its letter", "5,6,-\n", 5, 6, '-'},
       {"row 15 is ignored", "015,003,g\n", 15, 3, kEmptyCell},
       {"column 15 is ignored", "003,015,g\n", 3, 15, kEmptyCell},
       {"two fields are ignored", "003,004\n", 3, 4, kEmptyCell},
       {"empty third field is ignored", "003,004,\n", 3, 4, kEmptyCell},
   };
   for (const Case& c : cases) {
-    const BoardGrid board = ParsePosition(c.text);
+    std::size_t skipped = 99;
+    const BoardGrid board = ParsePosition(c.text, &skipped);
+    EXPECT_EQ(skipped, c.code == kEmptyCell ? 1u : 0u) << c.name;
     if (c.code == kEmptyCell) {
       EXPECT_TRUE(BoardIsEmpty(board)) << c.name;
     } else {
@@ -78,6 +80,44 @@ TEST(PositionText, ToleratesWhatTheReaderAccepts) {
       for (int32_t cell : board) occupied += !IsEmptyCell(cell);
       EXPECT_EQ(occupied, 1) << c.name;
     }
+  }
+}
+
+TEST(PositionText, SkipsAndCountsLinesThatAreNotTiles) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t skipped;
+    const char* tiles = "";  // the board read, as a save writes it
+  };
+  const Case cases[] = {
+      {"a negative row", "-1,3,a\n", 1},
+      {"a negative column", "3,-1,a\n", 1},
+      {"a signed row", "+1,3,a\n", 1},
+      {"a row without digits", "abc,def,f\n", 1},
+      {"a space before the row", " 7,7,a\n", 1},
+      {"a row of many digits", "100000000000000000007,7,a\n", 1},
+      {"a NUL as code", "7,7,\0\n"s, 1},
+      {"a CR as code", "7,7,\r\r\n", 1},
+      {"a control character as code", "7,7,\x01\n", 1},
+      {"a byte above 127 as code", "7,7,\xe9\n", 1},
+      {"a blank's question mark as code", "7,7,?\n", 1},
+      {"a space as code", "7,7, a\n", 1},
+      {"a digit as code", "7,7,5\n", 1},
+      {"binary rubbish", "\x7f" "ELF\x02\x01\x01\0\0\0\n\x03\0>\0,\x01,\0\n"s, 2},
+      {"blank lines are not counted", "\n007,007,a\r\n\r\n   \n\t\n007,008,b", 0, "007,007,a\n007,008,b\n"},
+      {"good lines among bad ones", "007,007,a\n-1,3,q\n7,8,b\n7,7\n", 2, "007,007,a\n007,008,b\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t skipped = 99;
+    const BoardGrid board = ParsePosition(c.text, &skipped);
+    EXPECT_EQ(skipped, c.skipped);
+    const std::string saved = FormatPosition(board);
+    EXPECT_EQ(saved, c.tiles);
+    // Whatever was read, a save writes it back as it is.
+    EXPECT_EQ(ParsePosition(saved), board);
   }
 }
 
@@ -103,11 +143,17 @@ TEST_F(PositionFile, SavesAndOpensAPosition) {
   std::string error;
   ASSERT_TRUE(WritePositionFile(file, board, &error)) << error;
   BoardGrid read;
-  ASSERT_TRUE(ReadPositionFile(file, read, &error)) << error;
+  std::size_t skipped = 99;
+  ASSERT_TRUE(ReadPositionFile(file, read, &error, &skipped)) << error;
   EXPECT_EQ(read, board);
+  EXPECT_EQ(skipped, 0u);
 #ifndef _WIN32
   EXPECT_EQ(ReadBytes(file), "007,007,q\n007,008,U\n");
 #endif
+  std::ofstream(file, std::ios::binary | std::ios::app) << "-1,3,a\n\n";
+  ASSERT_TRUE(ReadPositionFile(file, read, &error, &skipped)) << error;
+  EXPECT_EQ(read, board);
+  EXPECT_EQ(skipped, 1u);
 }
 
 TEST_F(PositionFile, EmptyBoardGivesEmptyFileAndBack) {
