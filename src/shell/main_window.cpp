@@ -206,13 +206,19 @@ void CTessarixScannerDlg::OpenPosition() {
   if (file.isEmpty()) return;
   // The file is read before anything is cleared, so a file that cannot be read loses nothing.
   BoardGrid grid;
-  if (!ReadPositionFile(PathFromUtf8(file.toStdString()), grid)) {
+  std::size_t skipped = 0;
+  if (!ReadPositionFile(PathFromUtf8(file.toStdString()), grid, nullptr, &skipped)) {
     services_.ShowMessage(this, "File could not be opened");
     return;
   }
   ClearBoard();
   board_->Model().SetGrid(grid);
   board_->update();
+  if (skipped == 1) {
+    services_.ShowMessage(this, "1 line of the file was not a tile and was skipped.");
+  } else if (skipped > 1) {
+    services_.ShowMessage(this, QString("%1 lines of the file were not tiles and were skipped.").arg(skipped));
+  }
 }
 
 void CTessarixScannerDlg::SavePositionAs() {

@@ -343,6 +343,25 @@ class MainWindowTest : public QObject {
     QVERIFY(services_->messages.isEmpty());
   }
 
+  // The lines that are not tiles are skipped, and the user is told how many once the rest is on
+  // the board.
+  void openingSaysHowManyLinesWereNotTiles() {
+    auto& window = Open();
+    const std::pair<QByteArray, QString> cases[] = {
+        {"007,007,c\n-1,3,a\n\n", "1 line of the file was not a tile and was skipped."},
+        {"007,007,c\n7,8,\x01\n99,1,a\nhello\n", "3 lines of the file were not tiles and were skipped."},
+    };
+    for (const auto& [text, message] : cases) {
+      services_->messages.clear();
+      services_->fileAnswers = {WriteFile("odd.tsb", text)};
+      window.OpenPosition();
+      QCOMPARE(services_->messages, QStringList{message});
+      BoardGrid expected = EmptyBoard();
+      expected[CellIndex(7, 7)] = 'c';
+      QCOMPARE(window.Board().Model().Grid(), expected);
+    }
+  }
+
   void aFileThatCannotBeReadLosesNothing() {
     auto& window = Open();
     PutOnBoard(kCatPosition);
