@@ -10,15 +10,16 @@
 //   11     the channel tolerance; 12 the allowance of bad pixels (255 takes the search's plain
 //          path, the others its sixteen-at-once path); 13 a byte that every pattern byte is
 //          XORed with (0 leaves it a true piece of the patch)
-//   14     bits 0..2: the game-area searches made (1 + b % 7); bit 7: the colour row search runs
-//          from the bottom
+//   14     bits 0..2: the game-area searches made (1 + b % 7); bits 3..6: the button detected
+//          and pressed (the order of GameButton; 10 and above none); bit 7: the colour row
+//          search runs from the bottom
 //   15..18 the colour row search's area: left, top, right, bottom as signed offsets from the
 //          patch's top-left corner
 //
 // The patch alone feeds the matching primitives, each checked against a plain reference of its
 // documented rule. Painted onto the scene, it feeds GameScreen: the game-area search on each of
-// its steps and, where an area is found, the board and rack readers, the button detectors with
-// their clicks and the turn test.
+// its steps and, where an area is found, the board and rack readers, one button's detector with
+// its click, and the turn test.
 
 #include <algorithm>
 #include <array>
@@ -81,7 +82,11 @@ const RecordedDesktop& Scene(std::size_t index) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::abort();
   }
-  TW_FUZZ_CHECK(scene->WindowRect(kGameWindow) == RectFromExtent(0, 0, kWindowWidth, kWindowHeight));
+  const Rect page = RectFromExtent(0, 0, kWindowWidth, kWindowHeight);
+  TW_FUZZ_CHECK(scene->WindowRect(kGameWindow) == page);
+  // Only the game window is ever captured: the rest of the screen would only be copied on every
+  // run.
+  scene->SetScreen(scene->Screen().Copy(page));
   return *scene;
 }
 
@@ -143,7 +148,13 @@ void CheckPrimitives(const Image& patch, const Image& pattern, int tolerance, in
   TW_FUZZ_CHECK(found == expected);
 }
 
-void RunGameScreen(RecordedDesktop& desktop, int searches) {
+constexpr GameButton kButtons[] = {GameButton::Kind1, GameButton::Kind2, GameButton::Kind3, GameButton::Kind4,
+                                   GameButton::Kind5, GameButton::Kind6, GameButton::Close, GameButton::Play,
+                                   GameButton::Recall, GameButton::List};
+
+// One button a run: a detector that misses searches its whole region, some of them with
+// allowances that take the search's plain path, and all ten would make every run slow.
+void RunGameScreen(RecordedDesktop& desktop, int searches, std::optional<GameButton> button) {
   uint32_t draws = 0;
   GameScreen game(desktop, Templates(), BuiltInGlyphTable(), [&draws] { return (draws++ * 2654435761u) >> 1; });
   for (int i = 0; i < searches; ++i) game.FindGameArea();
@@ -158,10 +169,7 @@ void RunGameScreen(RecordedDesktop& desktop, int searches) {
   TW_FUZZ_CHECK(slots.size() == 7);
   game.FindRackBlank();
   game.FindRackLetter('e');
-  for (GameButton button : {GameButton::Kind1, GameButton::Kind2, GameButton::Kind3, GameButton::Kind4,
-                            GameButton::Kind5, GameButton::Kind6, GameButton::Close, GameButton::Play,
-                            GameButton::Recall, GameButton::List})
-    game.DetectButton(button, true);
+  if (button) game.DetectButton(*button, true);
   game.SaveAnchor();
   game.TurnTest();
   game.TurnTest();
@@ -184,6 +192,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const int allowance = h[12];
   const uint8_t mask = h[13];
   const int searches = 1 + (h[14] & 7) % 7;
+  const std::size_t buttonIndex = (h[14] >> 3) & 15;
+  const std::optional<GameButton> button =
+      buttonIndex < std::size(kButtons) ? std::optional(kButtons[buttonIndex]) : std::nullopt;
   const bool fromBottom = (h[14] & 0x80) != 0;
   const auto offset = [](uint8_t b) { return static_cast<int>(static_cast<int8_t>(b)); };
   const Rect rowArea{offset(h[15]), offset(h[16]), offset(h[17]), offset(h[18])};
@@ -212,6 +223,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (int y = 0; y < height && atY + y < kWindowHeight; ++y)
     for (int x = 0; x < width && atX + x < kWindowWidth; ++x) screen.SetPixel(atX + x, atY + y, patch.Pixel(x, y));
   desktop.SetScreen(std::move(screen));
-  RunGameScreen(desktop, searches);
+  RunGameScreen(desktop, searches, button);
   return 0;
 }

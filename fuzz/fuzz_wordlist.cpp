@@ -76,11 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     edits = end == std::string_view::npos ? std::string_view{} : edits.substr(end + 1);
     if (line.empty()) continue;
     const std::string word(line.substr(1));
-    // Whatever the outcome, the editor's search agrees with the edit just asked for.
+    // Whatever the outcome, the editor's search agrees with the edit just asked for (an addition
+    // of what the list cannot hold may be refused).
     switch (line.front()) {
       case '+':
         dictionary.StageAddition(word);
-        TW_FUZZ_CHECK(dictionary.WillContain(word));
+        if (CDictionary::IsValidWord(word)) TW_FUZZ_CHECK(dictionary.WillContain(word));
         break;
       case '-':
         dictionary.StageRemoval(word);
