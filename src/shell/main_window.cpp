@@ -32,8 +32,14 @@ namespace {
 
 const FileFilter kPositionFiles{"Tessarix Files (*.tsb)", "tsb"};
 constexpr char kDefinitionAddress[] = "http://www.dictionary.com/search";
-constexpr int kScoreColumn = 3;
-constexpr int kScoreWidth = 67;
+
+// Solve's and Scan's texts tell about the board and the plays they found on it; the game watch's
+// and Play's tell about the game.
+bool TellsAboutTheBoard(const QString& status) {
+  for (const char* start : {" Solving...", " Found ", " Scanning", "The selected game has no scrabble board"})
+    if (status.startsWith(QLatin1String(start))) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -84,7 +90,7 @@ void CTessarixScannerDlg::Initialise() {
   if (!dictionary_.Load()) services_.ShowMessage(this, "Can't read dictionary");
 
   results_->SetHeadings("Index,0;Word,100;Subword,72;Score,-50");
-  results_->SetColumnWidth(kScoreColumn, kScoreWidth);
+  ClearResults();  // which gives the columns their widths for an empty list
   cellFilter_->setCurrentIndex(AllCells);
   wordFilter_->setCurrentIndex(kAllLengths);
 
@@ -198,6 +204,7 @@ void CTessarixScannerDlg::ClearBoard() {
   ClearResults();
   board_->Model().Clear();
   board_->update();
+  if (TellsAboutTheBoard(status_->text())) SetStatus(QString());
 }
 
 void CTessarixScannerDlg::OpenPosition() {
@@ -251,6 +258,8 @@ void CTessarixScannerDlg::Scan() {
   WithdrawPreview();
   ClearResults();
   if (currentGame_ == 0 || !desktop_.IsWindow(currentGame_)) {
+    // The plays are gone, and the text about them with them.
+    if (TellsAboutTheBoard(status_->text())) SetStatus(QString());
     services_.ShowMessage(this, kGameMissing);
     return;
   }

@@ -3,7 +3,6 @@
 
 #include <QComboBox>
 #include <QKeySequence>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +20,7 @@
 #include "shell/main_window.h"
 #include "shell/services.h"
 #include "shell/sort_list.h"
+#include "shell/status_line.h"
 #include "shell/support_library.h"
 #include "solver/result_filter.h"
 
@@ -85,9 +85,8 @@ void CTessarixScannerDlg::BuildControls() {
   solveButton_ = Place(new CZazeziButton(Bitmap::SolveCommand, client_), DialogUnits(85, 225, 39, 8));
   playButton_ = Place(new CZazeziButton(Bitmap::PlayCommand, client_), DialogUnits(126, 225, 39, 8));
   results_ = Place(new CSortListCtrl(client_), DialogUnits(3, 235, 162, 63));
-  status_ = Place(new QLabel(client_), DialogUnits(0, 301, 168, 11));
+  status_ = Place(new CStatusLine(client_), DialogUnits(0, 301, 168, 11));
   status_->setAutoFillBackground(true);
-  status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   QPalette face = status_->palette();
   face.setColor(QPalette::Window, QColor(214, 211, 206));
   status_->setPalette(face);

@@ -22,9 +22,20 @@
 namespace tw {
 namespace {
 
+constexpr int kSubwordColumn = 2;
 constexpr int kScoreColumn = 3;
+constexpr int kSubwordWidth = 72;
 constexpr int kWideScore = 67;
+// Beside more than five rows, where the vertical scroll bar takes room.
 constexpr int kNarrowScore = 50;
+// The list's own widths for Subword and Score, fitted so that no heading is cut: in a font wider
+// than the one they were chosen for, Subword gives up what a heading needs.
+void SizeColumns(CSortListCtrl& list, int score) {
+  list.SetColumnWidth(kSubwordColumn, kSubwordWidth);
+  list.SetColumnWidth(kScoreColumn, score);
+  list.FitHeadings(kSubwordColumn);
+}
+
 // Pumping events for every word would cost more than the search; a few times a frame keeps the
 // window just as responsive.
 constexpr int kPumpIntervalMs = 15;
@@ -82,7 +93,7 @@ void CTessarixScannerDlg::Solve() {
 void CTessarixScannerDlg::ClearResults() {
   store_.Clear();
   results_->DeleteAllItems();
-  results_->SetColumnWidth(kScoreColumn, kWideScore);
+  SizeColumns(*results_, kWideScore);
 }
 
 void CTessarixScannerDlg::WithdrawPreview() {
@@ -107,7 +118,7 @@ void CTessarixScannerDlg::FillResultList() {
   const int cell_filter = cellFilter_->currentIndex();
   const int word_filter = wordFilter_->currentIndex();
   results_->DeleteAllItems();
-  results_->SetColumnWidth(kScoreColumn, kWideScore);
+  SizeColumns(*results_, kWideScore);
   WithdrawPreview();
 
   const BoardCell selected = board_->Model().Selected().Cell();
@@ -119,7 +130,7 @@ void CTessarixScannerDlg::FillResultList() {
                        QString::fromStdString(play.crossText), QString::number(play.Value())});
   }
   results_->Sort(kScoreColumn, false);
-  if (results_->ItemCount() > 5) results_->SetColumnWidth(kScoreColumn, kNarrowScore);
+  SizeColumns(*results_, results_->ItemCount() > 5 ? kNarrowScore : kWideScore);
   if (results_->ItemCount() > 0) {
     results_->SelectRow(0);
     results_->setFocus();

@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QPolygon>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 #include <QToolTip>
@@ -234,6 +235,14 @@ void CSortHeaderCtrl::SetSortArrow(int column, bool ascending) {
   viewport()->update();
 }
 
+int CSortHeaderCtrl::HeadingWidth(int logicalIndex) const {
+  // As paintSection lays it out: e on either side of the text and 3e more for the arrow, e from
+  // the height the table gives its header.
+  const int e = Height() / 4;
+  const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+  return fontMetrics().horizontalAdvance(text) + 5 * e;
+}
+
 void CSortHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   if (!rect.isValid()) return;
   QStyleOptionHeader option;
@@ -352,6 +361,23 @@ void CSortListCtrl::Sort(int column, bool ascending) {
   sortAscending_ = ascending;
   header_->SetSortArrow(column, ascending);
   model_->SortRows(column, ascending);
+}
+
+void CSortListCtrl::FitHeadings(int yielding) {
+  int total = 0;
+  for (int column = 0; column < ColumnCount(); ++column) {
+    if (columnWidth(column) == 0) continue;  // hidden on purpose
+    setColumnWidth(column, qMax(columnWidth(column), header_->HeadingWidth(column)));
+    total += columnWidth(column);
+  }
+  // The list may be hidden in the middle of a fill: its scroll bar is worked out here, not read.
+  const int frame = 2 * frameWidth();
+  const int rowsHigh = height() - frame - header_->Height();
+  const bool scrollBar = ItemCount() * verticalHeader()->defaultSectionSize() > rowsHigh;
+  const int wide = width() - frame -
+                   (scrollBar ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()) : 0);
+  if (total <= wide || yielding < 0 || yielding >= ColumnCount() || columnWidth(yielding) == 0) return;
+  setColumnWidth(yielding, qMax(header_->HeadingWidth(yielding), columnWidth(yielding) - (total - wide)));
 }
 
 void CSortListCtrl::OnHeadingClicked(int column) {

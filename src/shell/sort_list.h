@@ -22,6 +22,11 @@ class CSortHeaderCtrl : public QHeaderView {
 
   // Puts the arrow on `column` (-1: on none) and repaints.
   void SetSortArrow(int column, bool ascending);
+  // The narrowest section that shows the column's heading whole, with room for the arrow, which
+  // any column gets when the user sorts by it.
+  int HeadingWidth(int logicalIndex) const;
+  // The height the table gives the header, known before the table is laid out or shown.
+  int Height() const { return qMax(minimumHeight(), sizeHint().height()); }
   int SortColumn() const { return sortColumn_; }
   bool SortAscending() const { return sortAscending_; }
 
@@ -74,6 +79,10 @@ class CSortListCtrl : public QTableView {
 
   void SetColumnWidth(int column, int width) { setColumnWidth(column, width); }
   int ColumnWidth(int column) const { return columnWidth(column); }
+  // Widens every shown column whose heading would be cut to the width its heading needs, then,
+  // if the columns no longer fit beside each other (the vertical scroll bar counted when the rows
+  // need it), narrows `yielding` by what they are over, but not below its own heading's needs.
+  void FitHeadings(int yielding);
 
  signals:
   // The selected row changed (selected, deselected or another row chosen). Sorting moves the

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QDir>
@@ -30,6 +32,7 @@
 #include "shell/events.h"
 #include "shell/main_window.h"
 #include "shell/sort_list.h"
+#include "shell/status_line.h"
 #include "shell/support_library.h"
 
 namespace tw {
@@ -285,7 +288,47 @@ class MainWindowTest : public QObject {
     auto& window = Open(kData + "/wordlists/cat.txt");
     SolveFor("cat");  // 16 first moves
     QCOMPARE(window.ResultList().ItemCount(), 16);
-    QCOMPARE(window.ResultList().ColumnWidth(3), 50);
+    // To 50 pixels, unless the font wants more for the heading.
+    const auto& header = static_cast<const CSortHeaderCtrl&>(*window.ResultList().horizontalHeader());
+    QCOMPARE(window.ResultList().ColumnWidth(3), qMax(50, header.HeadingWidth(3)));
+    QVERIFY(window.ResultList().ColumnWidth(3) < 67);
+  }
+
+  // Each heading is drawn whole when its section leaves e = height / 4 on either side of the text
+  // and 3e for the sort arrow, which any heading gets once the user sorts by it; and the columns
+  // fit beside the scroll bar, so none is pushed out of sight.
+  void theHeadingsStayWholeBesideTheScrollBar_data() {
+    QTest::addColumn<int>("points");  // the font's size; 0: the test's own
+    QTest::newRow("the program's 8-point font") << 8;
+    QTest::newRow("a wider font") << 0;
+  }
+  void theHeadingsStayWholeBesideTheScrollBar() {
+    QFETCH(int, points);
+    const QFont before = QApplication::font();
+    QFont font = before;
+    if (points > 0) font.setPointSize(points);
+    QApplication::setFont(font);
+    auto& window = Open(kData + "/wordlists/cat.txt");
+    QApplication::setFont(before);
+    CSortListCtrl& list = window.ResultList();
+    const auto check = [&list](const char* when) {
+      QCoreApplication::processEvents();
+      const QHeaderView& header = *list.horizontalHeader();
+      const int e = header.height() / 4;
+      for (int column = 1; column <= 3; ++column) {
+        const QString heading = list.model()->headerData(column, Qt::Horizontal).toString();
+        if (header.sectionSize(column) < header.fontMetrics().horizontalAdvance(heading) + 5 * e)
+          return QString("%1: \"%2\" is cut in %3 pixels").arg(when, heading).arg(header.sectionSize(column));
+      }
+      if (list.horizontalScrollBar()->maximum() > 0) return QString("%1: the columns do not fit").arg(when);
+      return QString();
+    };
+    QCOMPARE(check("at the start"), QString());
+    SolveFor("cat");
+    QVERIFY(list.verticalScrollBar()->isVisible());
+    QCOMPARE(check("after a solve"), QString());
+    window.ClearBoard();
+    QCOMPARE(check("after Clear board"), QString());
   }
 
   void theBlinkCyclesThroughThreePhases() {
@@ -323,6 +366,54 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.Board().Model().Highlight().count, 0);
     QCOMPARE(window.RackField().text(), QString("s"));
     QCOMPARE(window.Board().Model().Selected(), (SelectedCell{3, 4}));
+  }
+
+  // Solve's and Scan's texts go with the board they were about; the game watch's stay.
+  void theStatusLineForgetsTheClearedBoard() {
+    auto& window = Open();
+    PutOnBoard(kCatPosition);
+    SolveFor("s");
+    QVERIFY(window.StatusLine().text().startsWith(" Found 2 words"));
+    window.ClearBoard();
+    QCOMPARE(window.StatusLine().text(), QString());
+
+    PutOnBoard(kCatPosition);
+    SolveFor("s");
+    services_->fileAnswers = {WriteFile("game.tsb", kCatPosition)};
+    window.OpenPosition();
+    QCOMPARE(window.StatusLine().text(), QString());
+
+    window.StatusLine().setText("Monitoring game...");
+    window.ClearBoard();
+    QCOMPARE(window.StatusLine().text(), QString("Monitoring game..."));
+  }
+
+  // A text longer than the line ends in an ellipsis where the line ends, not in the middle of a
+  // letter, and its tooltip gives it whole; a short one is shown as it is, without a tooltip.
+  void aLongStatusTextIsCutWithAnEllipsisAndShownWholeInItsTooltip() {
+    auto& window = Open();
+    auto* status = dynamic_cast<CStatusLine*>(&window.StatusLine());
+    QVERIFY(status);
+    const auto tooltip = [status] {
+      QToolTip::hideText();  // which takes a moment
+      if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QString("a tooltip that stays");
+      QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), status->mapToGlobal(QPoint(5, 5)));
+      QCoreApplication::sendEvent(status, &help);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+
+    status->setText(kGameClosed);
+    QVERIFY(status->Cut());
+    QVERIFY(status->ShownText().endsWith(QChar(0x2026)));
+    QVERIFY(QString(kGameClosed).startsWith(status->ShownText().chopped(1)));
+    QVERIFY(status->fontMetrics().horizontalAdvance(status->ShownText()) < status->contentsRect().width());
+    QCOMPARE(tooltip(), QString(kGameClosed));
+    QCOMPARE(status->text(), QString(kGameClosed));
+
+    status->setText("Monitoring game...");
+    QVERIFY(!status->Cut());
+    QCOMPARE(status->ShownText(), QString("Monitoring game..."));
+    QCOMPARE(tooltip(), QString());
   }
 
   void savedAndOpenedPositionsRoundTrip() {
@@ -447,6 +538,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(services_->messages, QStringList{kGameMissing});
     QCOMPARE(window.ResultList().ItemCount(), 0);
     QCOMPARE(window.SelectedPlay(), -1);
+    QCOMPARE(window.StatusLine().text(), QString());  // no more "Found 2 words"
   }
 
   void autoPlayWithoutAGameSwitchesStraightBackOff() {
