@@ -23,6 +23,18 @@ int CompareNoCase(std::string_view a, std::string_view b) {
 
 bool LessNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) < 0; }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Hands on each line of the text without its LF; ForEachLinePiece takes off a CR before it.
+template <typename Fn>
+void ForEachLine(std::string_view text, Fn&& fn) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    fn(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  }
+}
+
 int CountOfLength(const std::vector<std::string>& words, int length) {
   const auto of_length = [length](const std::string& word) { return static_cast<int>(word.size()) == length; };
   return static_cast<int>(std::count_if(words.begin(), words.end(), of_length));
@@ -52,11 +64,19 @@ bool CDictionary::IsValidWord(std::string_view text) {
 void CDictionary::Free() {
   for (Bucket& bucket : buckets_) bucket = Bucket{};
   total_ = 0;
+  skipped_ = 0;
+}
+
+void CDictionary::SwapList(CDictionary& other) noexcept {
+  std::swap(fileName_, other.fileName_);
+  std::swap(total_, other.total_);
+  std::swap(skipped_, other.skipped_);
+  std::swap(buckets_, other.buckets_);
 }
 
 bool CDictionary::Load() {
   Free();
-  if (!fileName_.empty() && LoadFrom(fileName_)) return true;
+  if (!fileName_.empty() && LoadFrom(fileName_) && HoldsWordList()) return true;
   fileName_ = DefaultPath();
   return LoadFrom(fileName_);
 }
@@ -73,11 +93,23 @@ bool CDictionary::LoadFrom(const std::string& path, std::string* error) {
 void CDictionary::LoadText(std::string_view text) {
   Busy(true);
   Free();
-  // Two passes, so that every bucket is allocated once at its final size.
-  ForEachLinePiece(text, [this](std::string_view word) {
-    if (!IsValidWord(word)) return;
-    ++BucketOf(static_cast<int>(word.size())).count;
-    ++total_;
+  // Editors on some systems begin a UTF-8 file with a byte-order mark; it would glue itself to
+  // the first word and make it no word.
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  // Two passes, so that every bucket is allocated once at its final size. The first also counts
+  // the lines that hold something other than words: an overlong line is read in pieces, and it
+  // counts once however many of its pieces are no word.
+  ForEachLine(text, [this](std::string_view line) {
+    bool lost = false;
+    ForEachLinePiece(line, [this, &lost](std::string_view word) {
+      if (!IsValidWord(word)) {
+        lost = lost || !word.empty();
+        return;
+      }
+      ++BucketOf(static_cast<int>(word.size())).count;
+      ++total_;
+    });
+    if (lost) ++skipped_;
   });
   std::array<std::size_t, kLongest - kShortest + 1> fill{};
   for (int length = kShortest; length <= kLongest; ++length) {
@@ -148,6 +180,8 @@ bool CDictionary::Save(std::string* error) {
     text += '\n';
   }
   const bool saved = ReplaceFileContents(PathFromUtf8(fileName_), text, error);
+  // The file now holds the words alone.
+  if (saved) skipped_ = 0;
   Busy(false);
   return saved;
 }
@@ -181,6 +215,7 @@ void CDictionary::ApplyPendingEdits() {
 }
 
 CDictionary::EditOutcome CDictionary::StageAddition(std::string word) {
+  if (!IsValidWord(word)) return EditOutcome::NotAWord;
   if (Withdraw(removals_, word)) return EditOutcome::Unstaged;
   if (Lookup(word) || Contains(additions_, word)) return EditOutcome::AlreadyListed;
   additions_.push_back(std::move(word));

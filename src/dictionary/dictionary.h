@@ -39,6 +39,7 @@ class CDictionary {
     Unstaged,       // the opposite pending edit of the word was taken back instead
     AlreadyListed,  // an addition refused: the word is listed, or already staged for addition
     NotListed,      // a removal refused: the word is not listed, or already staged for removal
+    NotAWord,       // an addition refused: not 2 to 15 letters A to Z, so the list cannot hold it
   };
 
   CDictionary() = default;
@@ -52,15 +53,26 @@ class CDictionary {
   const std::string& FileName() const { return fileName_; }
   void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
 
-  // Reads the file named by FileName(). When the name is empty or the file cannot be read, the
-  // name becomes DefaultPath() and that file is read instead. False when neither could be read;
-  // the list is then empty.
+  // Reads the file named by FileName(). When the name is empty, the file cannot be read or it
+  // holds no word list (HoldsWordList), the name becomes DefaultPath() and that file is read
+  // instead, whatever it holds. False when neither could be read; the list is then empty.
   bool Load();
   // Reads exactly `path`, with no fallback; on success the file name becomes `path`. On failure
   // the list is empty and `error` says why.
   bool LoadFrom(const std::string& path, std::string* error = nullptr);
-  // Replaces the content with the words of `text`, as a file holding it would give.
+  // Replaces the content with the words of `text`, as a file holding it would give. A UTF-8
+  // byte-order mark at its start is no part of the first line.
   void LoadText(std::string_view text);
+
+  // How many lines the last load skipped that were not empty: lines that are not words, which a
+  // save does not write back. Zero again after a save.
+  int Skipped() const { return skipped_; }
+  // Whether the last load read a word list: some words, and no more skipped lines than words. A
+  // program or a text document read as a word list gives few words or none.
+  bool HoldsWordList() const { return total_ > 0 && skipped_ <= total_; }
+  // Exchanges what the two have read (file name, words, skipped count). The pending edits and the
+  // busy handler stay where they are: a list read on the side takes over without losing them.
+  void SwapList(CDictionary& other) noexcept;
 
   // Case-insensitive; false for texts shorter than 2 or longer than 15 characters.
   bool Lookup(std::string_view text) const;
@@ -69,13 +81,14 @@ class CDictionary {
   Words WordsOfLength(int length) const;
   int Total() const { return total_; }
 
-  // Writes every word, all lengths together in case-insensitive order, one per line. False when
-  // the file could not be written; the old file is then untouched.
+  // Writes every word, all lengths together in case-insensitive order, one per line; lines the
+  // load skipped are not written. False when the file could not be written; the old file is then
+  // untouched.
   bool Save(std::string* error = nullptr);
 
   // The editor's staging rules. Whether a word is listed is asked as Lookup asks it, without
-  // regard to case; pending words compare exactly. Neither letters nor length are checked: a word
-  // the list cannot hold is dropped when the edits are applied.
+  // regard to case; pending words compare exactly. An addition the list cannot hold (not
+  // IsValidWord) is refused.
   EditOutcome StageAddition(std::string word);
   EditOutcome StageRemoval(std::string word);
   // The editor's search, which sees the list as it will be after a save: a listed word is gone
@@ -110,6 +123,7 @@ class CDictionary {
 
   std::string fileName_;
   int total_ = 0;
+  int skipped_ = 0;
   std::array<Bucket, kLongest - kShortest + 1> buckets_;
   std::vector<std::string> additions_;
   std::vector<std::string> removals_;

@@ -21,6 +21,7 @@
 #include "shell/dialogs/check_word_dialog.h"
 #include "shell/dialogs/dictionary_dialog.h"
 #include "shell/dialogs/option_dialog.h"
+#include "shell/dialogs/word_list_change.h"
 #include "shell/events.h"
 #include "shell/services.h"
 #include "shell/sort_list.h"
@@ -319,23 +320,26 @@ void CTessarixScannerDlg::EditDictionary() {
 
 void CTessarixScannerDlg::ProgramOptions() {
   if (searching_) return;
-  COptionDlg options(services_, settings_, this);
+  COptionDlg options(services_, settings_, QString::fromStdString(dictionary_.FileName()), this);
   if (options.exec() != QDialog::Accepted) return;
   // Let the window repaint where the dialog was before the settings are applied.
   QCoreApplication::processEvents();
   const QString previousList = settings_.dictionarySource;
   settings_ = options.Values();
   ApplyTopmost();
+  // A newly named list is read before anything is stored. One that cannot serve is refused: the
+  // list in use stays, and so does its setting. The path itself is kept as typed: lowering it
+  // would lose the list where file names do not ignore case.
+  WordListChange wordList(dictionary_, settings_.dictionarySource, services_);
+  if (!wordList.Problem().isEmpty()) {
+    services_.ShowMessage(this, wordList.Problem());
+    settings_.dictionarySource = previousList;
+  }
   if (!settingsStore_.Write(settings_)) {
     services_.ShowMessage(this, "Options setting could not be saved in registry file");
     return;
   }
-  // Paths that differ only in letter case name the same list where file names ignore case, so
-  // such a change does not reload it. The path itself is kept as typed: lowering it would lose
-  // the list where file names do not ignore case.
-  if (settings_.dictionarySource.compare(previousList, Qt::CaseInsensitive) == 0) return;
-  dictionary_.SetFileName(settings_.dictionarySource.toStdString());
-  if (!dictionary_.Load()) services_.ShowMessage(this, "Can't read dictionary");
+  wordList.Apply(dictionary_);
 }
 
 void CTessarixScannerDlg::AutoPlayToggled() {

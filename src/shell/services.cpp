@@ -33,31 +33,73 @@ void QtShellServices::ShowMessage(QWidget* parent, const QString& text) {
   QMessageBox::information(parent, kMessageCaption, text, QMessageBox::Ok);
 }
 
-namespace {
-QString WithDefaultSuffix(const QString& name, const FileFilter& filter) {
-  if (name.isEmpty() || filter.defaultSuffix.isEmpty() || !QFileInfo(name).suffix().isEmpty()) return name;
-  return name + "." + filter.defaultSuffix;
+bool QtShellServices::Confirm(QWidget* parent, const QString& question) {
+  return QMessageBox::question(parent, kMessageCaption, question, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
 }
+
+QStringList NameFilters(const FileFilter& filter) {
+  QStringList filters{filter.description};
+  if (filter.offerAllFiles) filters << kAllFiles;
+  return filters;
+}
+
+namespace {
+
+QString WithSuffix(const QString& name, const QString& suffix) {
+  if (name.isEmpty() || suffix.isEmpty() || !QFileInfo(name).suffix().isEmpty()) return name;
+  return name + "." + suffix;
+}
+
+// A file of the kind the dialog saves is replaced without asking, as it always has been; any
+// other existing file may be something the user did not mean to lose.
+bool AskBeforeReplacing(const QString& file, const FileFilter& filter) {
+  const QFileInfo info(file);
+  return info.exists() && info.suffix().compare(filter.defaultSuffix, Qt::CaseInsensitive) != 0;
+}
+
+// The platform's file dialog with the filter's entries. The default suffix goes only with the
+// filter's own entry: under "All files" a name without a suffix means that very file.
+class FileDialog : public QFileDialog {
+ public:
+  FileDialog(QWidget* parent, const FileFilter& filter) : QFileDialog(parent), filter_(filter) {
+    setNameFilters(NameFilters(filter));
+    setDefaultSuffix(filter.defaultSuffix);
+  }
+
+  void accept() override {
+    setDefaultSuffix(selectedNameFilter() == filter_.description ? filter_.defaultSuffix : QString());
+    QFileDialog::accept();
+  }
+
+ private:
+  FileFilter filter_;
+};
+
 }  // namespace
 
 QString QtShellServices::ChooseFileToOpen(QWidget* parent, const FileFilter& filter) {
-  QFileDialog dialog(parent, QString(), QString(), filter.description);
+  FileDialog dialog(parent, filter);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix(filter.defaultSuffix);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }
 
 QString QtShellServices::ChooseFileToSave(QWidget* parent, const FileFilter& filter) {
-  QFileDialog dialog(parent, QString(), QString(), filter.description);
+  FileDialog dialog(parent, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  // An existing file is replaced without asking.
+  // The dialog's own question would come for every file; the question below skips the files of
+  // the dialog's own kind.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setDefaultSuffix(filter.defaultSuffix);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return WithDefaultSuffix(dialog.selectedFiles().front(), filter);
+  for (;;) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const QString file = WithSuffix(dialog.selectedFiles().front(), dialog.defaultSuffix());
+    if (!AskBeforeReplacing(file, filter)) return file;
+    if (Confirm(parent, QString("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName())))
+      return file;
+  }
 }
 
 void QtShellServices::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }

@@ -77,6 +77,51 @@ TEST(Dictionary, IsValidWord) {
     EXPECT_FALSE(CDictionary::IsValidWord(word)) << word;
 }
 
+TEST(Dictionary, AByteOrderMarkIsNoPartOfTheFirstWord) {
+  CDictionary dictionary;
+  dictionary.LoadText("\xEF\xBB\xBF" "cat\r\ndog\r\n");
+  EXPECT_EQ(dictionary.Total(), 2);
+  EXPECT_TRUE(dictionary.Lookup("cat"));
+  EXPECT_EQ(dictionary.Skipped(), 0);
+  // Only at the very start: elsewhere it is no letter.
+  dictionary.LoadText("cat\n\xEF\xBB\xBF" "dog\n");
+  EXPECT_FALSE(dictionary.Lookup("dog"));
+  EXPECT_EQ(dictionary.Skipped(), 1);
+}
+
+struct SkippedCase {
+  const char* name;
+  std::string text;
+  int words;
+  int skipped;
+  bool holdsWordList;
+};
+
+class DictionarySkipped : public ::testing::TestWithParam<SkippedCase> {};
+
+TEST_P(DictionarySkipped, CountsTheLinesThatAreNotWords) {
+  const SkippedCase& c = GetParam();
+  CDictionary dictionary;
+  dictionary.LoadText(c.text);
+  EXPECT_EQ(dictionary.Total(), c.words);
+  EXPECT_EQ(dictionary.Skipped(), c.skipped);
+  EXPECT_EQ(dictionary.HoldsWordList(), c.holdsWordList);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DictionarySkipped,
+    ::testing::Values(
+        // Empty lines are no loss; a line of spaces is.
+        SkippedCase{"WordsAndEmptyLines", "cat\r\n\r\ndog\n\n", 2, 0, true},
+        SkippedCase{"FiveLines", "cat\na\nzebras\nhello world\nx-ray\n", 2, 3, false},
+        SkippedCase{"AsManySkippedAsWords", "cat\nx-ray\n  \nemu\n", 2, 2, true},
+        // 200 letters are read as pieces of 99, 99 and 2: the last is a word, the line counts once.
+        SkippedCase{"AnOverlongLineCountsOnce", std::string(200, 'q') + "\ncat\n", 2, 1, true},
+        SkippedCase{"ATextDocument", "Dear Sam,\nthe tiles came today.\nThanks\n", 1, 2, false},
+        SkippedCase{"AProgram", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\n\x03\0>\0\x01\0", 17), 0, 2, false},
+        SkippedCase{"AnEmptyFile", "", 0, 0, false}),
+    [](const ::testing::TestParamInfo<SkippedCase>& info) { return std::string(info.param.name); });
+
 TEST(Dictionary, AnOverlongLineIsReadInPiecesOf99Characters) {
   CDictionary dictionary;
   // 99 letters, then "tail": the second piece is a word of its own.
@@ -99,6 +144,44 @@ TEST_F(DictionaryFiles, AMissingFileFallsBackToTheDefaultList) {
   EXPECT_FALSE(strict.LoadFrom(PathToUtf8(dir_ / "missing.dic"), &error));
   EXPECT_EQ(strict.Total(), 0);
   EXPECT_NE(error.find("missing.dic"), std::string::npos) << error;
+}
+
+TEST_F(DictionaryFiles, AConfiguredFileThatIsNoWordListFallsBackToTheDefaultList) {
+  CDictionary dictionary;
+  dictionary.SetFileName(Write("letter.txt", "Dear Sam,\nthe tiles came today.\nThanks\n"));
+  EXPECT_TRUE(dictionary.Load());
+  EXPECT_EQ(dictionary.FileName(), CDictionary::DefaultPath());
+  EXPECT_TRUE(dictionary.Lookup("quixotic"));
+  EXPECT_EQ(dictionary.Skipped(), 0);
+}
+
+TEST_F(DictionaryFiles, SwappingExchangesTheListsAndKeepsThePendingEdits) {
+  CDictionary inUse;
+  ASSERT_TRUE(inUse.LoadFrom(Write("one.dic", "cat\ndog\n")));
+  inUse.StageAddition("emu");
+  CDictionary chosen;
+  ASSERT_TRUE(chosen.LoadFrom(Write("two.dic", "gnu\nx-ray\n")));
+  inUse.SwapList(chosen);
+  EXPECT_EQ(inUse.FileName(), PathToUtf8(dir_ / "two.dic"));
+  EXPECT_EQ(inUse.Total(), 1);
+  EXPECT_EQ(inUse.Skipped(), 1);
+  EXPECT_TRUE(inUse.Lookup("gnu"));
+  EXPECT_FALSE(inUse.Lookup("cat"));
+  EXPECT_EQ(inUse.PendingAdditions(), std::vector<std::string>{"emu"});
+  EXPECT_EQ(chosen.FileName(), PathToUtf8(dir_ / "one.dic"));
+  EXPECT_TRUE(chosen.Lookup("dog"));
+  EXPECT_FALSE(chosen.HasPendingEdits());
+}
+
+TEST_F(DictionaryFiles, ASaveWritesTheWordsAloneAndLeavesNothingSkipped) {
+  CDictionary dictionary;
+  ASSERT_TRUE(dictionary.LoadFrom(Write("list.dic", "\xEF\xBB\xBF" "dog\n# my list\ncat\n")));
+  EXPECT_EQ(dictionary.Skipped(), 1);
+  ASSERT_TRUE(dictionary.Save());
+  EXPECT_EQ(dictionary.Skipped(), 0);
+#ifndef _WIN32
+  EXPECT_EQ(ReadBytes(dir_ / "list.dic"), "cat\ndog\n");
+#endif
 }
 
 TEST_F(DictionaryFiles, ALoadReplacesTheWholeContent) {
@@ -180,7 +263,10 @@ INSTANTIATE_TEST_SUITE_P(
         StagingCase{"AListedWordIsRecognisedInAnyCase", {"+yak"}, Outcome::AlreadyListed, {}, {}},
         StagingCase{"AWordStagedForAdditionIsRefusedAgain", {"+emu", "+emu"}, Outcome::AlreadyListed, {"emu"}, {}},
         StagingCase{"StagedWordsCompareExactly", {"+emu", "+EMU"}, Outcome::Staged, {"emu", "EMU"}, {}},
-        StagingCase{"AWordTheListCannotHoldIsStagedAllTheSame", {"+x", "+ab1"}, Outcome::Staged, {"x", "ab1"}, {}},
+        StagingCase{"AOneLetterAdditionIsRefused", {"+emu", "+x"}, Outcome::NotAWord, {"emu"}, {}},
+        StagingCase{"AnAdditionWithADigitIsRefused", {"+ab1"}, Outcome::NotAWord, {}, {}},
+        StagingCase{"AnAdditionOf16LettersIsRefused", {"+abcdefghijklmnop"}, Outcome::NotAWord, {}, {}},
+        StagingCase{"AnAdditionWithAnAccentIsRefused", {"+caf\xC3\xA9"}, Outcome::NotAWord, {}, {}},
         StagingCase{"AListedWordIsStagedForRemoval", {"-dog"}, Outcome::Staged, {}, {"dog"}},
         StagingCase{"ACapitalisedListedWordIsStagedForRemoval", {"-yak"}, Outcome::Staged, {}, {"yak"}},
         StagingCase{"AnUnlistedWordIsRefusedForRemoval", {"-emu"}, Outcome::NotListed, {}, {}},
@@ -229,7 +315,7 @@ TEST(DictionaryEdits, ApplyingMergesSortsAndEmptiesThePendingLists) {
   dictionary.StageRemoval("YAK");   // listed, but applied by exact comparison: removes nothing
   dictionary.StageAddition("ant");
   dictionary.StageAddition("zebra");
-  dictionary.StageAddition("x");    // not a length a bucket holds: discarded
+  dictionary.StageAddition("x");    // not a length a bucket holds: refused
   dictionary.ApplyPendingEdits();
   EXPECT_EQ(AllWords(dictionary, 3), (std::vector<std::string>{"ant", "cat", "dog", "yak"}));
   EXPECT_EQ(AllWords(dictionary, 5), std::vector<std::string>{"zebra"});

@@ -14,6 +14,13 @@ namespace tw::test {
 class FakeServices : public ShellServices {
  public:
   void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+  bool Confirm(QWidget*, const QString& question) override {
+    questions << question;
+    if (confirmAnswers.empty()) return false;
+    const bool yes = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return yes;
+  }
   QString ChooseFileToOpen(QWidget*, const FileFilter& filter) override { return Answer(filter); }
   QString ChooseFileToSave(QWidget*, const FileFilter& filter) override { return Answer(filter); }
   void OpenUrl(const QUrl& url) override { urls << url; }
@@ -24,6 +31,8 @@ class FakeServices : public ShellServices {
   }
 
   QStringList messages;
+  QStringList questions;
+  std::deque<bool> confirmAnswers;  // none left: No
   QList<QUrl> urls;
   QStringList sounds;
   QList<bool> busyChanges;
@@ -32,10 +41,12 @@ class FakeServices : public ShellServices {
   std::function<void()> onBusy;
   std::deque<QString> fileAnswers;  // an empty answer is a cancelled dialog
   QStringList filters;
+  QStringList nameFilters;  // what each file dialog offers, joined by ";;"
 
  private:
   QString Answer(const FileFilter& filter) {
     filters << filter.description;
+    nameFilters << NameFilters(filter).join(";;");
     if (fileAnswers.empty()) return {};
     QString answer = fileAnswers.front();
     fileAnswers.pop_front();

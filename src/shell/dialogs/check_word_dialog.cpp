@@ -13,10 +13,14 @@
 namespace tw {
 namespace {
 
-// An answer shows white on dark red; an empty answer takes the grey of the dialog face, which
-// this dialog paints itself so that the empty answer disappears into it on every platform.
-const QColor kAnswerRed(150, 0, 0);
+// An answer shows white on dark green when the word is listed and on dark red when it is not, so
+// the two tell apart at a glance; an empty answer takes the grey of the dialog face, which this
+// dialog paints itself so that the empty answer disappears into it on every platform.
+const QColor kFoundGreen(0, 110, 0);
+const QColor kNotFoundRed(150, 0, 0);
 const QColor kFaceGrey(214, 211, 206);
+
+constexpr char kFound[] = "FOUND";
 
 }  // namespace
 
@@ -58,13 +62,13 @@ void CCheckWordDlg::keyPressEvent(QKeyEvent* event) {
 
 void CCheckWordDlg::Check() {
   const bool found = dictionary_.Lookup(word_->text().toLower().toStdString());
-  SetAnswer(found ? "FOUND" : "NOT FOUND");
+  SetAnswer(found ? kFound : "NOT FOUND");
 }
 
 void CCheckWordDlg::SetAnswer(const QString& text) {
   answer_->setText(text);
   QPalette palette = answer_->palette();
-  palette.setColor(QPalette::Window, text.isEmpty() ? kFaceGrey : kAnswerRed);
+  palette.setColor(QPalette::Window, text.isEmpty() ? kFaceGrey : text == kFound ? kFoundGreen : kNotFoundRed);
   palette.setColor(QPalette::WindowText, Qt::white);
   answer_->setPalette(palette);
 }

@@ -11,6 +11,7 @@
 #include "shell/buttons.h"
 #include "shell/dialogs/dialog_units.h"
 #include "shell/dialogs/lowercase_edit.h"
+#include "shell/dialogs/word_list_change.h"
 #include "shell/services.h"
 #include "shell/settings.h"
 
@@ -25,9 +26,13 @@ constexpr char kNotFound[] = "THE WORD <%1> NOT FOUND";
 constexpr char kAdded[] = "THE WORD <%1> ADDED";
 constexpr char kAlreadyExists[] = "THE WORD <%1> ALREADY EXIST";
 constexpr char kDeleted[] = "THE WORD <%1> DELETED";
+// Refusals of a text the list cannot hold. The overlong text is not repeated: it would not fit.
+constexpr char kTooLong[] = "TOO LONG: A WORD HAS AT MOST 15 LETTERS";
+constexpr char kTooShort[] = "TOO SHORT: A WORD HAS AT LEAST 2 LETTERS";
+constexpr char kNotLetters[] = "<%1> IS NOT A WORD: A-Z ONLY";
 
 const QColor kMessageRed(150, 0, 0);
-const FileFilter kWordListFiles{"Dictionary Files (*.dic)", "dic"};
+const FileFilter kWordListFiles{"Dictionary Files (*.dic)", "dic", true};
 
 }  // namespace
 
@@ -67,7 +72,7 @@ void CDictionaryDlg::BuildControls() {
     return y + 12;
   };
   const auto word_row = [this](int y, Bitmap bitmap, QLineEdit*& field, CZazeziButton*& button) {
-    field = PlaceInUnits(NewLowercaseEdit(this), 14, y, 122, 13);
+    field = PlaceInUnits(NewLowercaseEdit(this, Overlong::Keep), 14, y, 122, 13);
     button = PlaceInUnits(new CZazeziButton(bitmap, this), 142, y, 44, 13);
   };
 
@@ -112,21 +117,28 @@ std::string CDictionaryDlg::WordIn(const QLineEdit& field) {
   return field.text().toLower().toStdString();
 }
 
+bool CDictionaryDlg::RefusedAsTooLong(const QLineEdit& field) {
+  // Counted in characters, as the user sees them, not in the bytes of their encoding.
+  if (field.text().size() <= CDictionary::kLongest) return false;
+  ShowMessage(kTooLong, {});
+  return true;
+}
+
 void CDictionaryDlg::Search() {
   const std::string word = WordIn(*searchField_);
-  if (word.empty()) return;
+  if (word.empty() || RefusedAsTooLong(*searchField_)) return;
   ShowMessage(dictionary_.WillContain(word) ? kFound : kNotFound, word);
 }
 
 void CDictionaryDlg::Add() {
   const std::string word = WordIn(*addField_);
-  if (word.empty()) return;
+  if (word.empty() || RefusedAsTooLong(*addField_)) return;
   ShowOutcome(dictionary_.StageAddition(word), kAdded, word);
 }
 
 void CDictionaryDlg::Remove() {
   const std::string word = WordIn(*removeField_);
-  if (word.empty()) return;
+  if (word.empty() || RefusedAsTooLong(*removeField_)) return;
   ShowOutcome(dictionary_.StageRemoval(word), kDeleted, word);
 }
 
@@ -143,11 +155,22 @@ void CDictionaryDlg::ShowOutcome(CDictionary::EditOutcome outcome, const char* a
     case CDictionary::EditOutcome::NotListed:
       ShowMessage(kNotFound, word);
       return;
+    case CDictionary::EditOutcome::NotAWord:
+      ShowMessage(QString::fromStdString(word).size() < CDictionary::kShortest ? kTooShort : kNotLetters, word);
+      return;
   }
 }
 
 void CDictionaryDlg::Save() {
   if (dictionary_.HasPendingEdits()) {
+    // The file is written from the words alone: whatever else it holds is lost, so ask first.
+    if (dictionary_.Skipped() > 0 &&
+        !services_.Confirm(this, QString("The word list file %1\nhas %2. Saving writes the words alone, so %3 will be "
+                                         "lost.\n\nSave all the same?")
+                                     .arg(QString::fromStdString(dictionary_.FileName()),
+                                          LinesThatAreNotWords(dictionary_.Skipped()),
+                                          dictionary_.Skipped() == 1 ? "that line" : "those lines")))
+      return;
     dictionary_.ApplyPendingEdits();
     // The edits stay applied to the list in use; a failed write leaves the file as it was (it is
     // replaced only when written whole) and must be said, or the edits are lost at the next start.
@@ -170,10 +193,14 @@ void CDictionaryDlg::ChangeFile() {
   if (path.isEmpty()) return;
   // Let the window repaint where the file dialog was before the load keeps the program busy.
   QCoreApplication::processEvents();
-  dictionary_.SetFileName(path.toStdString());
-  if (!dictionary_.Load()) {
-    services_.ShowMessage(this, "Can't read dictionary");
+  // Read beside the list in use, which stays when the chosen file cannot serve.
+  CDictionary chosen;
+  chosen.SetBusyHandler([this](bool busy) { services_.SetBusy(busy); });
+  const QString problem = ReadChosenWordList(chosen, path);
+  if (!problem.isEmpty()) {
+    services_.ShowMessage(this, problem);
   } else {
+    dictionary_.SwapList(chosen);
     // After a fallback the list in use is the default one, and that is the path recorded.
     const QString loaded = QString::fromStdString(dictionary_.FileName());
     if (settings_.WriteDictionarySource(loaded)) {
@@ -187,7 +214,8 @@ void CDictionaryDlg::ChangeFile() {
 }
 
 void CDictionaryDlg::ShowMessage(const char* format, const std::string& word) {
-  message_->setText(QString(format).arg(QString::fromStdString(word)));
+  const QString text(format);
+  message_->setText(text.contains("%1") ? text.arg(QString::fromStdString(word)) : text);
   message_->show();
 }
 

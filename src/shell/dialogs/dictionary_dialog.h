@@ -63,6 +63,8 @@ class CDictionaryDlg : public QDialog {
 
   // The field's word in lower case, or empty when the field is.
   static std::string WordIn(const QLineEdit& field);
+  // Says so when the field holds more than a word can; the fields do not cut what is typed.
+  bool RefusedAsTooLong(const QLineEdit& field);
   void ShowMessage(const char* format, const std::string& word);
   // An edit that staged the word or took back its opposite shows `accepted` and enables Save and
   // Abort; a refused one says why.

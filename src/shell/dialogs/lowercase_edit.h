@@ -1,6 +1,7 @@
 #pragma once
 // The word fields of the dictionary dialogs: letters become lower case as they are typed or
-// pasted, and a field holds at most one word of the longest length the word list keeps.
+// pasted. A field that cuts its text holds at most one word of the longest length the word list
+// keeps; one that does not leaves the dialog to say what is too long.
 
 #include <QLineEdit>
 #include <QValidator>
@@ -18,9 +19,11 @@ class LowercaseValidator : public QValidator {
   }
 };
 
-inline QLineEdit* NewLowercaseEdit(QWidget* parent) {
+enum class Overlong { Cut, Keep };
+
+inline QLineEdit* NewLowercaseEdit(QWidget* parent, Overlong overlong = Overlong::Cut) {
   auto* edit = new QLineEdit(parent);
-  edit->setMaxLength(CDictionary::kLongest);
+  if (overlong == Overlong::Cut) edit->setMaxLength(CDictionary::kLongest);
   edit->setValidator(new LowercaseValidator(edit));
   return edit;
 }

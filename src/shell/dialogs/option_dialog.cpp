@@ -11,22 +11,47 @@
 
 #include "shell/buttons.h"
 #include "shell/dialogs/dialog_units.h"
-#include "shell/services.h"
+#include "shell/dialogs/word_list_change.h"
 
 namespace tw {
+namespace {
+
+const FileFilter kSoundFiles{"Sound Files (*.wav)", "wav"};
+const FileFilter kWordListFiles{"Dictionary Files (*.dic)", "dic", true};
+
+// The note on a stored word list that could not be read takes two lines below the word list's
+// edit, and everything under it moves down by as much.
+constexpr int kNoteUnits = 20;
+const QColor kNoteRed(150, 0, 0);
+
+}  // namespace
 
 COptionDlg::COptionDlg(ShellServices& services, const ProgramSettings& values, QWidget* parent)
+    : COptionDlg(services, values, values.dictionarySource, parent) {}
+
+COptionDlg::COptionDlg(ShellServices& services, const ProgramSettings& values, const QString& wordListInUse,
+                       QWidget* parent)
     : QDialog(parent), services_(services), values_(values) {
+  // An empty setting names the list beside the program, and so does a fallback from a stored
+  // list that could not be read; only the latter is news.
+  const bool fellBack = !values_.dictionarySource.isEmpty() && wordListInUse != values_.dictionarySource;
   setWindowTitle("Program Options");
   setModal(true);
-  setFixedSize(DialogUnitsX(200), DialogUnitsY(170));
-  BuildControls();
+  setFixedSize(DialogUnitsX(200), DialogUnitsY(170 + (fellBack ? kNoteUnits : 0)));
+  BuildControls(fellBack);
 
   alwaysOnTop_->setChecked(values_.alwaysOnTop);
   alwaysPlayAgain_->setChecked(values_.alwaysPlayAgain);
   playSound_->setChecked(values_.playSoundOnStartup);
   PlaySoundClicked();
-  wordList_->setText(values_.dictionarySource);
+  wordList_->setText(fellBack ? wordListInUse : values_.dictionarySource);
+  if (fellBack) {
+    const int width = wordListNote_->width();
+    const QString stored = wordListNote_->fontMetrics().elidedText(values_.dictionarySource, Qt::ElideMiddle, width);
+    wordListNote_->setText("The stored word list could not be read:\n" + stored);
+    wordListNote_->setToolTip(values_.dictionarySource);
+    wordListNote_->show();
+  }
   delay_->setRange(0, kMaxClickDelay);
   // A stored delay the slider cannot show sits at the nearest end; clamping first also keeps the
   // subtraction from overflowing.
@@ -35,7 +60,7 @@ COptionDlg::COptionDlg(ShellServices& services, const ProgramSettings& values, Q
   alwaysOnTop_->setFocus();
 }
 
-void COptionDlg::BuildControls() {
+void COptionDlg::BuildControls(bool noteOnWordList) {
   // Created in tab order. Every control is a child of the dialog, placed over its group box; the
   // group boxes stay below because each is created before the controls it frames.
   //
@@ -52,31 +77,35 @@ void COptionDlg::BuildControls() {
   play_ = PlaceInUnits(new CZazeziButton(Bitmap::PlaySoundButton, this), 157, 57, 15, 13);
   browseSound_ = PlaceInUnits(new CZazeziButton(Bitmap::BrowseButton, this), 175, 57, 15, 13);
 
-  PlaceInUnits(new QGroupBox("Dictionary", this), 6, 79, 191, 32);
+  const int below = noteOnWordList ? kNoteUnits : 0;
+  PlaceInUnits(new QGroupBox("Dictionary", this), 6, 79, 191, 32 + below);
   wordList_ = PlaceInUnits(new QLineEdit(this), 12, 91, 160, 13);
   browseWordList_ = PlaceInUnits(new CZazeziButton(Bitmap::BrowseButton, this), 175, 91, 15, 13);
+  wordListNote_ = PlaceInUnits(new QLabel(this), 12, 106, 178, 18);
+  QPalette red = wordListNote_->palette();
+  red.setColor(QPalette::WindowText, kNoteRed);
+  wordListNote_->setPalette(red);
+  wordListNote_->hide();
 
-  PlaceInUnits(new QGroupBox("Click Speed", this), 6, 113, 191, 30);
-  PlaceInUnits(new QLabel("Slow", this), 12, 127, 18, 8);
-  delay_ = PlaceInUnits(new QSlider(Qt::Horizontal, this), 30, 124, 75, 15);
+  PlaceInUnits(new QGroupBox("Click Speed", this), 6, 113 + below, 191, 30);
+  PlaceInUnits(new QLabel("Slow", this), 12, 127 + below, 18, 8);
+  delay_ = PlaceInUnits(new QSlider(Qt::Horizontal, this), 30, 124 + below, 75, 15);
   delay_->setTickPosition(QSlider::NoTicks);
   // A page a fifth of the range, so a click beside the handle moves it a useful distance.
   delay_->setPageStep(kMaxClickDelay / 5);
-  PlaceInUnits(new QLabel("Fast", this), 108, 127, 17, 8);
-  readout_ = PlaceInUnits(new QLabel(this), 125, 125, 67, 12);
+  PlaceInUnits(new QLabel("Fast", this), 108, 127 + below, 17, 8);
+  readout_ = PlaceInUnits(new QLabel(this), 125, 125 + below, 67, 12);
   // Centred both ways, its text lines up with "Slow" and "Fast" although the box stands higher.
   readout_->setAlignment(Qt::AlignCenter);
 
-  ok_ = PlaceInUnits(new QPushButton("OK", this), 47, 150, 50, 14);
+  ok_ = PlaceInUnits(new QPushButton("OK", this), 47, 150 + below, 50, 14);
   ok_->setDefault(true);
-  cancel_ = PlaceInUnits(new QPushButton("Cancel", this), 103, 150, 50, 14);
+  cancel_ = PlaceInUnits(new QPushButton("Cancel", this), 103, 150 + below, 50, 14);
 
   connect(playSound_, &QCheckBox::clicked, this, &COptionDlg::PlaySoundClicked);
   connect(play_, &QAbstractButton::clicked, this, [this] { services_.PlaySound(soundPath_->text()); });
-  connect(browseSound_, &QAbstractButton::clicked, this,
-          [this] { BrowseInto(*soundPath_, "Sound Files (*.wav)", "wav"); });
-  connect(browseWordList_, &QAbstractButton::clicked, this,
-          [this] { BrowseInto(*wordList_, "Dictionary Files (*.dic)", "dic"); });
+  connect(browseSound_, &QAbstractButton::clicked, this, [this] { BrowseInto(*soundPath_, kSoundFiles); });
+  connect(browseWordList_, &QAbstractButton::clicked, this, &COptionDlg::BrowseForWordList);
   connect(delay_, &QSlider::valueChanged, this, &COptionDlg::ShowDelay);
   connect(ok_, &QPushButton::clicked, this, &COptionDlg::accept);
   connect(cancel_, &QPushButton::clicked, this, &COptionDlg::reject);
@@ -91,9 +120,21 @@ void COptionDlg::PlaySoundClicked() {
   soundPath_->setText(on ? values_.waveSource : QString());
 }
 
-void COptionDlg::BrowseInto(QLineEdit& edit, const QString& description, const QString& suffix) {
-  const QString chosen = services_.ChooseFileToOpen(this, FileFilter{description, suffix});
+void COptionDlg::BrowseInto(QLineEdit& edit, const FileFilter& filter) {
+  const QString chosen = services_.ChooseFileToOpen(this, filter);
   if (!chosen.isEmpty()) edit.setText(chosen);
+}
+
+void COptionDlg::BrowseForWordList() {
+  const QString chosen = services_.ChooseFileToOpen(this, kWordListFiles);
+  if (chosen.isEmpty()) return;
+  // Said now, while the user is choosing, rather than after OK.
+  const QString problem = CheckWordListFile(chosen, services_);
+  if (!problem.isEmpty()) {
+    services_.ShowMessage(this, problem);
+    return;
+  }
+  wordList_->setText(chosen);
 }
 
 void COptionDlg::ShowDelay(int position) {

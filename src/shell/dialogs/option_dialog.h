@@ -2,10 +2,12 @@
 // Program Options: the six settings in one modal dialog. The caller fills it, runs it and, when it
 // ends with OK, takes Values() back and applies and saves them; the dialog itself touches neither
 // the settings store nor the main window. Besides editing, it plays the chosen sound and browses
-// for the sound file and the word list through the shell's services.
+// for the sound file and the word list through the shell's services; a word list file is read as
+// it is chosen, and one that is no word list is refused at once.
 
 #include <QDialog>
 
+#include "shell/services.h"
 #include "shell/settings.h"
 
 class QCheckBox;
@@ -17,7 +19,6 @@ class QSlider;
 namespace tw {
 
 class CZazeziButton;
-class ShellServices;
 
 class COptionDlg : public QDialog {
   Q_OBJECT
@@ -27,6 +28,11 @@ class COptionDlg : public QDialog {
   static constexpr int kMaxClickDelay = 3000;
 
   COptionDlg(ShellServices& services, const ProgramSettings& values, QWidget* parent = nullptr);
+  // `wordListInUse` is the file of the list the program uses. When the stored list could not be
+  // read the program uses the one beside it: the dialog then shows that one, and says that the
+  // stored one could not be read.
+  COptionDlg(ShellServices& services, const ProgramSettings& values, const QString& wordListInUse,
+             QWidget* parent = nullptr);
 
   // The values the dialog was filled with until OK reads the controls back; Cancel reads nothing.
   ProgramSettings Values() const { return values_; }
@@ -39,6 +45,8 @@ class COptionDlg : public QDialog {
   CZazeziButton& PlayButton() const { return *play_; }
   CZazeziButton& SoundBrowseButton() const { return *browseSound_; }
   QLineEdit& WordListEdit() const { return *wordList_; }
+  // Hidden unless the stored word list could not be read.
+  QLabel& WordListNote() const { return *wordListNote_; }
   CZazeziButton& WordListBrowseButton() const { return *browseWordList_; }
   QSlider& DelaySlider() const { return *delay_; }
   QLabel& DelayReadout() const { return *readout_; }
@@ -48,9 +56,10 @@ class COptionDlg : public QDialog {
   void accept() override;
 
  private:
-  void BuildControls();
+  void BuildControls(bool noteOnWordList);
   void PlaySoundClicked();
-  void BrowseInto(QLineEdit& edit, const QString& description, const QString& suffix);
+  void BrowseInto(QLineEdit& edit, const FileFilter& filter);
+  void BrowseForWordList();
   void ShowDelay(int position);
 
   ShellServices& services_;
@@ -64,6 +73,7 @@ class COptionDlg : public QDialog {
   CZazeziButton* browseSound_ = nullptr;
   QLineEdit* wordList_ = nullptr;
   CZazeziButton* browseWordList_ = nullptr;
+  QLabel* wordListNote_ = nullptr;
   QSlider* delay_ = nullptr;
   QLabel* readout_ = nullptr;
   QPushButton* ok_ = nullptr;

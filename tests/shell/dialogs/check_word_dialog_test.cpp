@@ -17,7 +17,8 @@
 namespace tw {
 namespace {
 
-const QColor kAnswerRed(150, 0, 0);
+const QColor kFoundGreen(0, 110, 0);
+const QColor kNotFoundRed(150, 0, 0);
 const QColor kFaceGrey(214, 211, 206);
 
 using test::CountPixels;
@@ -77,7 +78,7 @@ class CheckWordDialogTest : public QObject {
     QCOMPARE(dialog.WordField().text(), QString("cat"));
     dialog.CheckButton().click();
     QCOMPARE(dialog.AnswerLabel().text(), QString("FOUND"));
-    QCOMPARE(Answer().pixelColor(1, 1), kAnswerRed);
+    QCOMPARE(Answer().pixelColor(1, 1), kFoundGreen);
     QVERIFY(CountPixels(Answer(), Qt::white) > 0);
 
     // One more letter withdraws the answer, and the label goes back to the dialog's grey.
@@ -87,6 +88,24 @@ class CheckWordDialogTest : public QObject {
 
     QTest::keyClicks(&dialog.WordField(), "ABCDEFGHIJKLM");
     QCOMPARE(dialog.WordField().text(), QString("catsabcdefghijk"));
+  }
+
+  void theTwoAnswersShowInTheirOwnColours_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QColor>("band");
+    QTest::newRow("FOUND on green") << "dog" << kFoundGreen;
+    QTest::newRow("NOT FOUND on red") << "cow" << kNotFoundRed;
+  }
+  void theTwoAnswersShowInTheirOwnColours() {
+    QFETCH(QString, word);
+    QFETCH(QColor, band);
+    auto& dialog = Open();
+    dialog.WordField().setText(word);
+    dialog.CheckButton().click();
+    const QImage answer = Answer();
+    // The band fills the label but for the white letters.
+    QVERIFY(CountPixels(answer, band) + CountPixels(answer, Qt::white) > answer.width() * answer.height() * 3 / 4);
+    QVERIFY(CountPixels(answer, Qt::white) > 0);
   }
 
   void enterActsOnTheFocusedControl_data() {

@@ -1,10 +1,12 @@
 // The Edit Dictionary dialog driven as a user drives it, on a two-word list in a file of its own.
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,6 +150,27 @@ class DictionaryDialogTest : public QObject {
         << QStringList{};
     QTest::newRow("empty fields do nothing")
         << QStringList{"search", "add", "remove"} << QString() << false << QStringList{} << QStringList{};
+    // What the list cannot hold is refused, and said in the dialog's own words.
+    QTest::newRow("an addition with digits") << QStringList{"add abc123"} << "<abc123> IS NOT A WORD: A-Z ONLY"
+                                             << false << QStringList{} << QStringList{};
+    QTest::newRow("an addition with an accent") << QStringList{"add café"} << "<café> IS NOT A WORD: A-Z ONLY"
+                                                << false << QStringList{} << QStringList{};
+    QTest::newRow("a one-letter addition")
+        << QStringList{"add x"} << "TOO SHORT: A WORD HAS AT LEAST 2 LETTERS" << false << QStringList{}
+        << QStringList{};
+    QTest::newRow("an addition of 16 letters")
+        << QStringList{"add abcdefghijklmnop"} << "TOO LONG: A WORD HAS AT MOST 15 LETTERS" << false << QStringList{}
+        << QStringList{};
+    QTest::newRow("a refusal leaves staged edits pending")
+        << QStringList{"add emu", "add e-mu"} << "<e-mu> IS NOT A WORD: A-Z ONLY" << true << QStringList{"emu"}
+        << QStringList{};
+    // Searching or removing 16 letters is not cut to 15 and answered for another word.
+    QTest::newRow("a search of 16 letters")
+        << QStringList{"search abcdefghijklmnop"} << "TOO LONG: A WORD HAS AT MOST 15 LETTERS" << false
+        << QStringList{} << QStringList{};
+    QTest::newRow("a removal of 16 letters")
+        << QStringList{"remove catsabcdefghijkl"} << "TOO LONG: A WORD HAS AT MOST 15 LETTERS" << false
+        << QStringList{} << QStringList{};
   }
   void stagingFollowsThePendingLists() {
     QFETCH(QStringList, steps);
@@ -182,8 +205,27 @@ class DictionaryDialogTest : public QObject {
     QTest::keyClicks(fields[field], "Emu");
     QCOMPARE(fields[field]->text(), before + "emu");
     QVERIFY(dialog.MessageLabel().isHidden());
+    // Nothing typed is cut off: an overlong text is refused with a message instead.
     QTest::keyClicks(fields[field], "ABCDEFGHIJKLMNOP");
-    QCOMPARE(fields[field]->text(), (before + "emuabcdefghijklmnop").left(15));
+    QCOMPARE(fields[field]->text(), before + "emuabcdefghijklmnop");
+  }
+
+  void everyMessageFitsItsLabel() {
+    // At the program's own 8-point font (see CTessarixScannerApp), with the longest words.
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setPointSize(8);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    auto& dialog = Open();
+    const QLabel& label = dialog.MessageLabel();
+    for (const char* step : {"add abcdefghijklm1", "add x", "add abcdefghijklmnop", "add abcdefghijklmno",
+                                "add abcdefghijklmno", "search abcdefghijklmno", "remove abcdefghijklmno"}) {
+      Run(step);
+      const int width = label.fontMetrics().horizontalAdvance(label.text());
+      QVERIFY2(width <= label.contentsRect().width(),
+               qPrintable(QString("%1: %2 pixels in %3").arg(label.text()).arg(width).arg(label.contentsRect().width())));
+    }
   }
 
   void enterActsOnTheFocusedField_data() {
@@ -225,7 +267,7 @@ class DictionaryDialogTest : public QObject {
     QTest::newRow("an addition and a removal") << QStringList{"add emu", "remove dog"} << QByteArray("cat\nemu\n");
     QTest::newRow("a removal taken back leaves the words")
         << QStringList{"remove dog", "add dog"} << QByteArray(kWordList);
-    QTest::newRow("a word the list cannot hold is dropped")
+    QTest::newRow("a word the list cannot hold is not written")
         << QStringList{"add x", "add ant"} << QByteArray("ant\ncat\ndog\n");
   }
   void saveWritesTheEditedList() {
@@ -251,6 +293,31 @@ class DictionaryDialogTest : public QObject {
     QVERIFY2(services_->messages.front().startsWith("The word list could not be saved: "),
              qPrintable(services_->messages.front()));
     QVERIFY(dictionary_->Lookup("emu"));  // applied to the list in use all the same
+    QCOMPARE(ReadFile(listPath_), QByteArray(kWordList));
+  }
+
+  void aSaveAsksBeforeDroppingLinesThatAreNotWords() {
+    QVERIFY(WriteFile(listPath_, "cat\n# my own words\ndog\nto do: more\n"));
+    QVERIFY(dictionary_->LoadFrom(listPath_.toStdString()));
+    auto& dialog = Open();
+    Run("add emu");
+    services_->confirmAnswers = {false};
+    dialog.SaveButton().click();
+    QCOMPARE(services_->questions.size(), 1);
+    QVERIFY2(services_->questions.front().contains("has 2 lines that are not words"), qPrintable(services_->questions.front()));
+    // No keeps the file and the staged edit.
+    QCOMPARE(ReadFile(listPath_), QByteArray("cat\n# my own words\ndog\nto do: more\n"));
+    QCOMPARE(ButtonState(), QString("pending"));
+    QCOMPARE(Pending(dictionary_->PendingAdditions()), QStringList{"emu"});
+
+    services_->confirmAnswers = {true};
+    dialog.SaveButton().click();
+    QCOMPARE(ReadFile(listPath_), QByteArray("cat\ndog\nemu\n"));
+    QCOMPARE(ButtonState(), QString("none"));
+    // The file holds words alone now: the next save asks nothing.
+    Run("remove emu");
+    dialog.SaveButton().click();
+    QCOMPARE(services_->questions.size(), 2);
     QCOMPARE(ReadFile(listPath_), QByteArray(kWordList));
   }
 
@@ -305,7 +372,8 @@ class DictionaryDialogTest : public QObject {
     auto& dialog = Open();
     dialog.ChangeFileButton().click();
 
-    QCOMPARE(services_->filters, QStringList{"Dictionary Files (*.dic)"});
+    // The list beside the program is "dictionary.dat": it must be choosable too.
+    QCOMPARE(services_->nameFilters, QStringList{"Dictionary Files (*.dic);;All files (*)"});
     QVERIFY(services_->messages.isEmpty());
     QCOMPARE(QString::fromStdString(dictionary_->FileName()), inUse);
     QCOMPARE(dialog.FileNameField().text(), inUse);
@@ -338,12 +406,47 @@ class DictionaryDialogTest : public QObject {
     auto& dialog = Open();
     dialog.ChangeFileButton().click();
     QCOMPARE(services_->messages, QStringList{kCantRead});
-    QCOMPARE(dictionary_->Total(), 0);
-    // The name in use is the list beside the program, the last one tried; the setting keeps the
-    // list that loaded last.
-    QCOMPARE(dialog.FileNameField().text(), QString::fromStdString(CDictionary::DefaultPath()));
+    // The list in use stays, and so do its name and its setting.
+    QCOMPARE(dictionary_->Total(), 2);
+    QVERIFY(dictionary_->Lookup("cat"));
+    QCOMPARE(dialog.FileNameField().text(), listPath_);
     QCOMPARE(settings_->Read().dictionarySource, listPath_);
     QVERIFY(!dialog.FileChanged());
+  }
+
+  void aFileThatIsNoWordListIsRefusedAndTheListStays_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("saying");
+    QTest::newRow("a program") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\n\x03\0>\0", 17)
+                               << "holds no words of 2 to 15 letters A to Z, so it is not a word list";
+    QTest::newRow("an empty file") << QByteArray() << "holds no words";
+    QTest::newRow("a text document") << QByteArray("Dear Sam,\nthe tiles came today.\nThanks\n")
+                                     << "is not a word list: it has 2 lines that are not words of 2 to 15 letters "
+                                        "A to Z and only 1 word.";
+  }
+  void aFileThatIsNoWordListIsRefusedAndTheListStays() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, saying);
+    const QString chosen = dir_.filePath("chosen");
+    QVERIFY(WriteFile(chosen, content));
+    services_->fileAnswers.push_back(chosen);
+    auto& dialog = Open();
+    dialog.ChangeFileButton().click();
+    QCOMPARE(services_->messages.size(), 1);
+    const QString message = services_->messages.front();
+    QVERIFY2(message.startsWith(chosen + "\n") && message.contains(saying) &&
+                 message.endsWith("The word list in use stays as it was."),
+             qPrintable(message));
+    QCOMPARE(QString::fromStdString(dictionary_->FileName()), listPath_);
+    QCOMPARE(dictionary_->Total(), 2);
+    QCOMPARE(dialog.FileNameField().text(), listPath_);
+    QVERIFY(!dialog.FileChanged());
+    QCOMPARE(settings_->Read().dictionarySource, QString());
+    // An edit saved now goes to the list in use; the chosen file is left alone.
+    Run("add emu");
+    dialog.SaveButton().click();
+    QCOMPARE(ReadFile(listPath_), QByteArray("cat\ndog\nemu\n"));
+    QCOMPARE(ReadFile(chosen), content);
   }
 
   void aSettingsStoreThatCannotBeWrittenIsReported() {

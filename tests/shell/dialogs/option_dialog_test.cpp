@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <limits>
@@ -47,6 +50,13 @@ class OptionDialogTest : public QObject {
 
  private:
   BrowsingServices services_;
+  QTemporaryDir dir_;
+
+  QString WriteFile(const QString& name, const QByteArray& text) {
+    QFile file(dir_.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) qFatal("cannot write %s", qPrintable(name));
+    return file.fileName();
+  }
 
  private slots:
   void init() { services_ = BrowsingServices(); }
@@ -223,12 +233,15 @@ class OptionDialogTest : public QObject {
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<bool>("forTheWordList");
     QTest::newRow("sound") << "Sound Files (*.wav)" << "wav" << false;
-    QTest::newRow("word list") << "Dictionary Files (*.dic)" << "dic" << true;
+    // The list beside the program is "dictionary.dat": the word list dialog offers all files too.
+    QTest::newRow("word list") << "Dictionary Files (*.dic);;All files (*)" << "dic" << true;
   }
   void browsingPutsTheChosenFileInItsEdit() {
     QFETCH(QString, filter);
     QFETCH(QString, suffix);
     QFETCH(bool, forTheWordList);
+    // The word list is read as it is chosen, so the chosen file must be one.
+    const QString chosen = forTheWordList ? WriteFile("words.dat", "cat\ndog\n") : "/chosen/file";
     COptionDlg dialog(services_, Customised());
     QAbstractButton& browse = forTheWordList ? static_cast<QAbstractButton&>(dialog.WordListBrowseButton())
                                              : dialog.SoundBrowseButton();
@@ -236,25 +249,76 @@ class OptionDialogTest : public QObject {
     QLineEdit& other = forTheWordList ? dialog.SoundPathEdit() : dialog.WordListEdit();
     const QString otherText = other.text();
 
-    services_.fileAnswers = {"/chosen/file", ""};
+    services_.fileAnswers = {chosen, ""};
     browse.click();
-    QCOMPARE(edit.text(), QString("/chosen/file"));
+    QCOMPARE(edit.text(), chosen);
     browse.click();  // cancelled
-    QCOMPARE(edit.text(), QString("/chosen/file"));
+    QCOMPARE(edit.text(), chosen);
 
-    QCOMPARE(services_.filters, QStringList({filter, filter}));
+    QCOMPARE(services_.nameFilters, QStringList({filter, filter}));
+    QVERIFY(services_.messages.isEmpty());
     QCOMPARE(services_.suffixes, QStringList({suffix, suffix}));
     QCOMPARE(other.text(), otherText);
     QVERIFY(services_.sounds.isEmpty());
+  }
+
+  void aWordListThatIsNoneIsRefusedAsItIsChosen_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("saying");
+    QTest::newRow("a text document") << QByteArray("Dear Sam,\nthe tiles came today.\nThanks\n")
+                                     << "is not a word list: it has 2 lines that are not words";
+    QTest::newRow("no words at all") << QByteArray("1234\n\n") << "holds no words";
+    QTest::newRow("not readable") << QByteArray() << "Can't read dictionary";
+  }
+  void aWordListThatIsNoneIsRefusedAsItIsChosen() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, saying);
+    const QString chosen = content.isEmpty() ? dir_.filePath("missing.dic") : WriteFile("chosen.txt", content);
+    COptionDlg dialog(services_, Customised());
+    services_.fileAnswers = {chosen};
+    dialog.WordListBrowseButton().click();
+    QCOMPARE(services_.messages.size(), 1);
+    QVERIFY2(services_.messages.front().contains(saying), qPrintable(services_.messages.front()));
+    QCOMPARE(dialog.WordListEdit().text(), QString("/lists/words.dic"));
+  }
+
+  void aStoredWordListThatCouldNotBeReadIsNamedBesideTheOneInUse() {
+    const QString inUse = "/program/dictionary.dat";
+    COptionDlg usual(services_, Customised(), "/lists/words.dic");
+    QVERIFY(usual.WordListNote().isHidden());
+
+    COptionDlg dialog(services_, Customised(), inUse);
+    QCOMPARE(dialog.WordListEdit().text(), inUse);
+    QVERIFY(!dialog.WordListNote().isHidden());
+    QCOMPARE(dialog.WordListNote().text(), QString("The stored word list could not be read:\n/lists/words.dic"));
+    // The note takes room of its own: nothing lies over it and the dialog grows to hold it.
+    QVERIFY(dialog.height() > usual.height());
+    for (QWidget* control : dialog.findChildren<QWidget*>()) {
+      if (control == &dialog.WordListNote() || control->isHidden() || control->parentWidget() != &dialog ||
+          qobject_cast<QGroupBox*>(control))
+        continue;
+      QVERIFY2(!control->geometry().intersects(dialog.WordListNote().geometry()),
+               qPrintable(control->metaObject()->className()));
+    }
+    QVERIFY(dialog.rect().contains(dialog.CancelButton().geometry()));
+    // OK keeps the list in use.
+    dialog.OkButton().click();
+    QCOMPARE(dialog.Values().dictionarySource, inUse);
+
+    // An empty setting names the list beside the program: nothing to say.
+    COptionDlg defaults(services_, ProgramSettings{}, inUse);
+    QVERIFY(defaults.WordListNote().isHidden());
+    QCOMPARE(defaults.WordListEdit().text(), QString());
   }
 
   void cancelAfterChangesKeepsTheFilledValues() {
     COptionDlg dialog(services_, Customised());
     dialog.AlwaysOnTopBox().click();
     dialog.AlwaysPlayAgainBox().click();
-    services_.fileAnswers = {"/chosen/bell.wav", "/chosen/list.dic"};
+    services_.fileAnswers = {"/chosen/bell.wav", WriteFile("list.dic", "cat\n")};
     dialog.SoundBrowseButton().click();
     dialog.WordListBrowseButton().click();
+    QCOMPARE(dialog.WordListEdit().text(), dir_.filePath("list.dic"));
     dialog.PlaySoundBox().click();
     dialog.DelaySlider().setValue(0);
     dialog.CancelButton().click();
