@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <optional>
 
+#include "base/top_level.h"
 #include "shell/app.h"
 #include "shell/services.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunProgram(int argc, char** argv) {
   tw::CTessarixScannerApp app(argc, argv);
   QCommandLineParser parser;
   parser.setApplicationDescription("Finds, scores and plays the best moves of a word-tile game in a browser.");
@@ -26,4 +29,10 @@ int main(int argc, char** argv) {
   const std::unique_ptr<tw::Desktop> desktop = tw::OpenChosenDesktop(parser, services);
   if (!desktop) return 1;
   return app.Run(*desktop, services, *options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tw::RunReportingExceptions("Tilewright", [&] { return RunProgram(argc, argv); });
 }

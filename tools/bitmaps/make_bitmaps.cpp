@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/top_level.h"
 #include "model/board.h"
 
 namespace {
@@ -407,9 +408,7 @@ bool Save(const QImage& image, const QDir& folder, int id) {
   return false;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int RunProgram(int argc, char* argv[]) {
   // Offscreen, so that the tool runs without a display and draws without the desktop's settings.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
@@ -447,4 +446,10 @@ int main(int argc, char* argv[]) {
   bool ok = true;
   for (const auto& [id, image] : bitmaps) ok = Save(image, folder, id) && ok;
   return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  return tw::RunReportingExceptions("tw_make_bitmaps", [&] { return RunProgram(argc, argv); });
 }

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/top_level.h"
 #include "capture/game_screen.h"
 #include "layout.h"
 #include "platform/image.h"
@@ -628,9 +629,7 @@ std::vector<int> TemplatesUsed() {
   std::exit(2);
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int RunProgram(int argc, char* argv[]) {
   std::vector<Shot> shots;
   Options o;
   std::string templateDir;
@@ -710,4 +709,10 @@ int main(int argc, char* argv[]) {
   });
   if (failures < 0) return 2;
   return failures ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  return tw::RunReportingExceptions("tw_check_practice", [&] { return RunProgram(argc, argv); });
 }

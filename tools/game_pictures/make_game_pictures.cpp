@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "base/top_level.h"
 #include "layout.h"
 #include "model/board.h"
 
@@ -1176,9 +1177,7 @@ bool Run(const QString& root) {
   return out.ok;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int RunProgram(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   if (argc != 2) {
@@ -1187,4 +1186,10 @@ int main(int argc, char* argv[]) {
   }
   if (!LoadFonts()) return 1;
   return Run(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  return tw::RunReportingExceptions("tw_make_game_pictures", [&] { return RunProgram(argc, argv); });
 }

@@ -17,6 +17,7 @@
 
 #include "glyph_builder.h"
 #include "base/paths.h"
+#include "base/top_level.h"
 #include "model/text_file.h"
 #include "platform/recorded/recorded_desktop.h"
 #include "recognition/template_library.h"
@@ -40,9 +41,7 @@ bool FindAnchor(const tw::Image& window, const std::filesystem::path& templates,
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
   cxxopts::Options options("tilewright-glyphs", "Builds the glyph table from screen samples of the game.");
   options.add_options()                                                                        //
       ("out", "the table file to write", cxxopts::value<std::string>(), "FILE")                //
@@ -109,4 +108,10 @@ int main(int argc, char** argv) {
   }
   std::printf("wrote %s\n", out.c_str());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tw::RunReportingExceptions("tilewright-glyphs", [&] { return RunProgram(argc, argv); });
 }

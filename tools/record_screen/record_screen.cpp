@@ -10,10 +10,13 @@
 #include <string>
 #include <thread>
 
+#include "base/top_level.h"
 #include "platform/recorded/recorded_desktop.h"
 #include "platform/x11/x11_desktop.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunProgram(int argc, char** argv) {
   cxxopts::Options options("tilewright-record",
                            "Records the screen (OUTPUT.png) and the window list (OUTPUT.json) of an X display.");
   options.add_options()                                                                          //
@@ -56,4 +59,10 @@ int main(int argc, char** argv) {
   }
   std::printf("recorded %zu windows into %s\n", desktop->Windows().size(), output.c_str());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tw::RunReportingExceptions("tilewright-record", [&] { return RunProgram(argc, argv); });
 }
