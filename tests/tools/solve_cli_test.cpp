@@ -19,10 +19,11 @@ struct Outcome {
   std::string err;
 };
 
-Outcome Solve(std::vector<std::string> args, const std::string& defaultDictionary = kData + "/wordlists/cat.txt") {
+Outcome Solve(std::vector<std::string> args, const std::string& defaultDictionary = kData + "/wordlists/cat.txt",
+              std::size_t mostListed = kMostPlaysListed) {
   std::ostringstream out;
   std::ostringstream err;
-  const int status = RunSolveCommand(args, defaultDictionary, out, err);
+  const int status = RunSolveCommand(args, defaultDictionary, out, err, mostListed);
   return {status, out.str(), err.str()};
 }
 
@@ -94,6 +95,15 @@ TEST(SolveCommand, AllListsEveryAcceptedPlayBeyondTheStore) {
   const Outcome limited = Solve({"--rack", "aeinst?", "--all", "--limit", "3"}, CDictionary::DefaultPath());
   const std::vector<std::string> all_lines = Lines(all.out);
   EXPECT_EQ(Lines(limited.out), std::vector<std::string>(all_lines.begin(), all_lines.begin() + 4));
+
+  // A huge word list can give more plays than the memory holds: --all keeps the best of them, the
+  // same rows in the same order as far as they go, and says so.
+  const Outcome capped = Solve({"--rack", "aeinst?", "--all"}, CDictionary::DefaultPath(), 50);
+  ASSERT_EQ(capped.status, 0) << capped.err;
+  EXPECT_EQ(Lines(capped.out), std::vector<std::string>(all_lines.begin(), all_lines.begin() + 51));
+  EXPECT_NE(capped.err.find("warning: --all lists the best 50 of " + std::to_string(found) + " plays"), std::string::npos)
+      << capped.err;
+  EXPECT_EQ(all.err.find("warning"), std::string::npos) << all.err;
 }
 
 TEST(SolveCommand, RackCharactersAreTakenAsTheRackFieldTakesThem) {
@@ -125,6 +135,10 @@ TEST(SolveCommand, BadInputIsAClearErrorNeverACrash) {
       {"unreadable word list", {"--dict", missing}, 1, "no-such-file.txt"},
       {"unreadable board", {"--board", missing}, 1, "no-such-file.txt"},
       {"malformed cgp", {"--cgp", "15/15/15 A/"}, 1, "row 4"},
+#ifndef _WIN32
+      {"endless word list", {"--dict", "/dev/zero"}, 1, "/dev/zero is larger than 64 MB, the most a word list can be"},
+      {"endless board", {"--board", "/dev/zero"}, 1, "/dev/zero is larger than 1 MB, the most a position file can be"},
+#endif
   };
   for (const Case& c : cases) {
     const Outcome run = Solve(c.args);

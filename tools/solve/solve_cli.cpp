@@ -102,23 +102,74 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
   return options;
 }
 
-void PrintPlays(const std::vector<const CBoardCombination*>& plays, std::optional<long> limit, std::ostream& out) {
-  std::vector<int> order(plays.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-  std::stable_sort(order.begin(), order.end(),
-                   [&plays](int a, int b) { return plays[a]->Value() > plays[b]->Value(); });
-  if (limit && static_cast<std::size_t>(*limit) < order.size()) order.resize(*limit);
+// A play as the listing shows it: `index` is its slot in the store or, with --all, the order in
+// which the search accepted it.
+struct Row {
+  long index;
+  const CBoardCombination* play;
+};
 
+// The listing's order: higher score first, then the lower index.
+bool ListedBefore(long indexA, const CBoardCombination& a, long indexB, const CBoardCombination& b) {
+  return a.Value() != b.Value() ? a.Value() > b.Value() : indexA < indexB;
+}
+
+void PrintRows(const std::vector<Row>& rows, std::ostream& out) {
   out << "index\tword\tsubword\tscore\trow\tcol\tdir\tmain\tcross\ttiles\ttext\n";
-  for (int index : order) {
-    const CBoardCombination& play = *plays[index];
-    out << index << '\t' << WordColumnText(play) << '\t' << SubwordColumnText(play) << '\t' << play.Value() << '\t'
+  for (const Row& row : rows) {
+    const CBoardCombination& play = *row.play;
+    out << row.index << '\t' << WordColumnText(play) << '\t' << SubwordColumnText(play) << '\t' << play.Value() << '\t'
         << play.row << '\t' << play.column << '\t' << (play.direction == Across ? "across" : "down") << '\t'
         << play.mainScore << '\t' << play.crossScore << '\t' << play.tilesUsed << '\t' << play.Word() << '\n';
   }
 }
 
-int Solve(const Options& options, std::ostream& out, std::ostream& err) {
+// What --all keeps while the search runs: the best `capacity` plays accepted so far, in a heap
+// whose front is the one listed last. A huge word list can give more plays than the memory holds,
+// so the plays beyond the capacity are counted and dropped.
+class BestPlays {
+ public:
+  explicit BestPlays(std::size_t capacity) : capacity_(capacity) {}
+
+  void Add(const CBoardCombination& play) {
+    const long index = accepted_++;
+    if (capacity_ == 0) return;
+    if (heap_.size() == capacity_) {
+      if (!Before(index, play, heap_.front())) return;
+      std::pop_heap(heap_.begin(), heap_.end(), Later);
+      heap_.pop_back();
+    }
+    heap_.push_back({index, play});
+    std::push_heap(heap_.begin(), heap_.end(), Later);
+  }
+
+  long Accepted() const { return accepted_; }
+
+  // The kept plays in the listing's order; call once, after the search.
+  std::vector<Row> Rows() {
+    std::sort_heap(heap_.begin(), heap_.end(), Later);
+    std::vector<Row> rows;
+    rows.reserve(heap_.size());
+    for (const Numbered& kept : heap_) rows.push_back({kept.index, &kept.play});
+    return rows;
+  }
+
+ private:
+  struct Numbered {
+    long index;
+    CBoardCombination play;
+  };
+  static bool Before(long index, const CBoardCombination& play, const Numbered& kept) {
+    return ListedBefore(index, play, kept.index, kept.play);
+  }
+  static bool Later(const Numbered& a, const Numbered& b) { return ListedBefore(a.index, a.play, b.index, b.play); }
+
+  std::size_t capacity_;
+  long accepted_ = 0;
+  std::vector<Numbered> heap_;
+};
+
+int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std::ostream& err) {
   CDictionary dictionary;
   std::string error;
   if (!dictionary.LoadFrom(options.dictionary, &error)) throw InputError{"cannot read the word list: " + error};
@@ -141,22 +192,28 @@ int Solve(const Options& options, std::ostream& out, std::ostream& err) {
   rack = NormaliseRack(std::move(rack), err);
 
   CBoardCombinationBag store(dictionary);
-  std::vector<CBoardCombination> accepted;
+  const std::size_t capacity = options.limit ? std::min(static_cast<std::size_t>(*options.limit), mostListed) : mostListed;
+  BestPlays best(capacity);
   SearchCallbacks callbacks;
-  if (options.all) callbacks.accepted = [&accepted](const CBoardCombination& play) { accepted.push_back(play); };
+  if (options.all) callbacks.accepted = [&best](const CBoardCombination& play) { best.Add(play); };
 
   const auto start = std::chrono::steady_clock::now();
   store.Search(board, rack, callbacks);
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
 
-  std::vector<const CBoardCombination*> plays;
+  std::vector<Row> rows;
   if (options.all) {
-    for (const CBoardCombination& play : accepted) plays.push_back(&play);
+    rows = best.Rows();
   } else {
-    for (int slot = 0; slot < store.StoredCount(); ++slot) plays.push_back(&store[slot]);
+    for (int slot = 0; slot < store.StoredCount(); ++slot) rows.push_back({slot, &store[slot]});
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return ListedBefore(a.index, *a.play, b.index, *b.play); });
+    if (options.limit && static_cast<std::size_t>(*options.limit) < rows.size()) rows.resize(*options.limit);
   }
-  PrintPlays(plays, options.limit, out);
+  PrintRows(rows, out);
   out.flush();
+  if (options.all && capacity == mostListed && best.Accepted() > static_cast<long>(mostListed))
+    err << kProgram << ": warning: --all lists the best " << mostListed << " of " << best.Accepted() << " plays\n";
   err << "found " << store.FoundCount() << " plays, stored " << store.StoredCount() << ", in " << elapsed.count()
       << " ms\n";
   return 0;
@@ -165,12 +222,12 @@ int Solve(const Options& options, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunSolveCommand(const std::vector<std::string>& args, const std::string& defaultDictionary, std::ostream& out,
-                    std::ostream& err) {
+                    std::ostream& err, std::size_t mostListed) {
   try {
     bool help = false;
     const Options options = ParseOptions(args, defaultDictionary, out, help);
     if (help) return 0;
-    return Solve(options, out, err);
+    return Solve(options, mostListed, out, err);
   } catch (const UsageError& e) {
     err << kProgram << ": " << e.message << "\n" << "Try '" << kProgram << " --help' for the options.\n";
     return 2;
