@@ -1,0 +1,201 @@
+#include "model/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tw-text-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    text_file_testing::afterTemporaryCreated = nullptr;
+    fs::remove_all(dir_);
+  }
+
+  fs::path Write(const std::string& name, const std::string& bytes) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+constexpr ReadLimit kTenBytes{10, "a test file"};
+
+TEST_F(TextFile, ReadsAFileUpToItsLimitAndRefusesOneByteMore) {
+  std::string text = "old";
+  std::string error;
+  ASSERT_TRUE(ReadWholeFile(Write("ten", "0123456789"), text, kTenBytes, &error)) << error;
+  EXPECT_EQ(text, "0123456789");
+
+  text = "old";
+  const fs::path eleven = Write("eleven", "0123456789x");
+  EXPECT_FALSE(ReadWholeFile(eleven, text, kTenBytes, &error));
+  EXPECT_EQ(error, eleven.string() + " is larger than 10 bytes, the most a test file can be");
+  EXPECT_EQ(text, "old");
+}
+
+#ifndef _WIN32
+TEST_F(TextFile, AnEndlessDeviceIsRefusedWhileReading) {
+  // /dev/zero has no size to ask for; only reading finds out that it never ends.
+  std::string text;
+  std::string error;
+  EXPECT_FALSE(ReadWholeFile("/dev/zero", text, {1 << 20, "a position file"}, &error));
+  EXPECT_EQ(error, "/dev/zero is larger than 1 MB, the most a position file can be");
+  EXPECT_TRUE(text.empty());
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+TEST_F(TextFile, TheTemporaryFileHasTheTargetsPermissionsFromItsCreation) {
+  struct Case {
+    const char* name;
+    bool exists;
+    mode_t mode;  // of the existing file; for a new one, what 0666 less the umask gives
+    mode_t umask;
+  };
+  const Case cases[] = {
+      {"a private file", true, 0600, 022},
+      {"a group-readable file under a strict umask", true, 0640, 077},
+      {"a new file", false, 0644, 022},
+      {"a new file under a strict umask", false, 0600, 077},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = dir_ / "list.txt";
+    fs::remove(file);
+    if (c.exists) {
+      Write("list.txt", "old\n");
+      ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    }
+    mode_t seen = 0;
+    std::uintmax_t size_seen = 1;
+    text_file_testing::afterTemporaryCreated = [&](const fs::path& temporary) {
+      seen = ModeOf(temporary);
+      size_seen = fs::file_size(temporary);
+    };
+    const mode_t old_umask = umask(c.umask);
+    std::string error;
+    const bool saved = ReplaceFileContents(file, "new\n", &error);
+    umask(old_umask);
+    ASSERT_TRUE(saved) << c.name << ": " << error;
+    EXPECT_EQ(seen, c.mode) << c.name << ": the temporary file, still empty";
+    EXPECT_EQ(size_seen, 0u) << c.name;
+    EXPECT_EQ(ModeOf(file), c.mode) << c.name;
+    EXPECT_EQ(ReadBytes(file), "new\n") << c.name;
+    EXPECT_EQ(Entries(), std::set<std::string>{"list.txt"}) << c.name;
+  }
+}
+
+TEST_F(TextFile, ASaveRemovesTheTemporaryFilesThatInterruptedSavesLeft) {
+  const fs::path file = Write("list.txt", "old\n");
+  Write("list.txt.tmp-123456", "left by a killed save");
+  Write("list.txt.tmp-000042", "left by another");
+  // Names like ours that a save never writes, and our pattern where a save never leaves a file.
+  Write("list.txt.tmp-12345", "kept");
+  Write("list.txt.tmp-1234567", "kept");
+  Write("list.txt.tmp-12345a", "kept");
+  Write("list.txt.tmp-123456.bak", "kept");
+  Write("other.txt.tmp-123456", "kept");
+  Write("xlist.txt.tmp-123456", "kept");
+  fs::create_directory(dir_ / "list.txt.tmp-222222");
+  const fs::path outside = fs::path(dir_.string() + "-outside");
+  std::ofstream(outside) << "kept";
+  fs::create_symlink(outside, dir_ / "list.txt.tmp-333333");
+
+  std::string error;
+  ASSERT_TRUE(ReplaceFileContents(file, "new\n", &error)) << error;
+  EXPECT_EQ(ReadBytes(file), "new\n");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"list.txt", "list.txt.tmp-12345", "list.txt.tmp-1234567",
+                                               "list.txt.tmp-12345a", "list.txt.tmp-123456.bak", "other.txt.tmp-123456",
+                                               "xlist.txt.tmp-123456", "list.txt.tmp-222222", "list.txt.tmp-333333"}));
+  EXPECT_EQ(ReadBytes(outside), "kept");
+  fs::remove(outside);
+}
+
+TEST_F(TextFile, ASaveRefusesFilesThatCannotBeWrittenInPlace) {
+  // Decided by the file's kind and permission bits, so that it holds for the superuser too.
+  const fs::path fifo = dir_ / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const fs::path read_only = Write("read-only.tsb", "001,001,a\n");
+  ASSERT_EQ(chmod(read_only.c_str(), 0444), 0);
+  fs::create_symlink(fifo, dir_ / "link-to-pipe");
+  fs::create_symlink(read_only, dir_ / "link-to-read-only");
+  // A device of our own: replacing it by mistake harms nothing. Making one needs privileges.
+  const fs::path device = dir_ / "null";
+  const bool have_device = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+
+  struct Case {
+    const char* name;
+    fs::path path;
+    const char* why;
+  };
+  std::vector<Case> cases = {
+      {"a read-only file", read_only, "Permission denied"},
+      {"a link to a read-only file", dir_ / "link-to-read-only", "Permission denied"},
+      {"a FIFO", fifo, "not a regular file"},
+      {"a link to a FIFO", dir_ / "link-to-pipe", "not a regular file"},
+  };
+  if (have_device) cases.push_back({"a character device", device, "not a regular file"});
+  const std::set<std::string> before = Entries();
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ReplaceFileContents(c.path, "002,002,b\n", &error)) << c.name;
+    EXPECT_NE(error.find("cannot write "), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
+  }
+  EXPECT_EQ(ReadBytes(read_only), "001,001,a\n");
+  EXPECT_EQ(ModeOf(read_only), 0444u);
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / "link-to-pipe")));
+  if (have_device) {
+    EXPECT_TRUE(fs::is_character_file(fs::symlink_status(device)));
+  }
+  EXPECT_EQ(Entries(), before) << "nothing created, nothing replaced";
+}
+
+TEST_F(TextFile, ASaveThroughALinkReplacesWhatItPointsTo) {
+  const fs::path file = Write("list.txt", "old\n");
+  const fs::path link = dir_ / "link.txt";
+  fs::create_symlink(file, link);
+  std::string error;
+  ASSERT_TRUE(ReplaceFileContents(link, "new\n", &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_EQ(ReadBytes(file), "new\n");
+}
+#endif
+
+}  // namespace
+}  // namespace tw
