@@ -178,6 +178,10 @@ TEST(RecordedDesktopLoad, ReportsWhatIsWrongAndWithWhichFile) {
       {"child naming no parent",
        R"({"windows": [{"id": 5, "rect": [0, 0, 1, 1], "children": [6]}, {"id": 6, "rect": [0, 0, 1, 1]}]})",
        "child 6 names another parent"},
+      {"parents in a circle",
+       R"({"windows": [{"id": 5, "rect": [0, 0, 1, 1], "parent": 6, "children": [6]},
+                       {"id": 6, "rect": [0, 0, 1, 1], "parent": 5, "children": [5]}]})",
+       "window 5: its parents lead back to it"},
       {"unknown foreground", R"({"foreground": 7})", "\"foreground\" is not a window"},
       {"cursor as object", R"({"cursor": {"x": 1, "y": 2}})", "\"cursor\" must be an array of 2"},
       {"screen as number", R"({"screen": 3})", "\"screen\" must be a string"},
@@ -201,6 +205,101 @@ TEST(RecordedDesktopLoad, ReportsWhatIsWrongAndWithWhichFile) {
   EXPECT_FALSE(RecordedDesktop::Load("/nonexistent/d.json", &error));
   EXPECT_THAT(error, StartsWith("/nonexistent/d.json: "));
   EXPECT_FALSE(RecordedDesktop::Load("/nonexistent/d.json", nullptr));
+  // An endless file is not read until memory runs out.
+  EXPECT_FALSE(RecordedDesktop::Load("/dev/zero", &error));
+  EXPECT_THAT(error, StartsWith("/dev/zero: larger than "));
+}
+
+TEST(RecordedDesktopLoad, RefusesPicturesOutsideTheRecordingsFolder) {
+  TempDir outside;
+  ASSERT_TRUE(WritePng(outside.Path() / "secret.png", Image(8, 6)));
+  TempDir dir;
+  const fs::path folder = dir.Path() / "recording";
+  fs::create_directories(folder / "pictures");
+  ASSERT_TRUE(WritePng(folder / "pictures" / "screen.png", Image(8, 6)));
+  fs::create_symlink(outside.Path(), folder / "elsewhere");
+  fs::create_symlink(outside.Path() / "secret.png", folder / "secret-link.png");
+  // A folder whose name starts like the recording's: a prefix of the text is not a parent.
+  fs::create_directories(dir.Path() / "recording-2");
+  ASSERT_TRUE(WritePng(dir.Path() / "recording-2" / "screen.png", Image(8, 6)));
+
+  // As they stand in the JSON file, escapes and all.
+  const std::string bad[] = {
+      "/etc/passwd",
+      (outside.Path() / "secret.png").string(),
+      "../recording-2/screen.png",
+      "pictures/../../recording-2/screen.png",
+      "../../../../../../../../etc/passwd",
+      "..",
+      "elsewhere/secret.png",
+      "secret-link.png",
+      R"(pictures/screen.png\u0000/../../../etc/passwd)",
+  };
+  auto load = [&](const std::string& json, std::string* error) {
+    std::ofstream(folder / "d.json", std::ios::binary | std::ios::trunc) << json;
+    std::unique_ptr<RecordedDesktop> desktop;
+    EXPECT_NO_THROW(desktop = RecordedDesktop::Load(folder / "d.json", error));
+    return desktop;
+  };
+  for (const std::string& name : bad) {
+    SCOPED_TRACE(name);
+    std::string error;
+    EXPECT_FALSE(load(R"({"screen": ")" + name + R"("})", &error));
+    EXPECT_THAT(error, StartsWith((folder / "d.json").string() + ": \"screen\""));
+    EXPECT_THAT(error, HasSubstr("outside the recording's folder"));
+
+    EXPECT_FALSE(load(R"({"screen": "pictures/screen.png", "frames": [{"screen": ")" + name +
+                          R"(", "afterInputs": 1}]})",
+                      &error));
+    EXPECT_THAT(error, StartsWith((folder / "d.json").string() + ": frame 1 "));
+    EXPECT_THAT(error, HasSubstr("outside the recording's folder"));
+  }
+
+  // Paths that stay inside, "." and ".." within it included, still load.
+  for (const std::string name : {"pictures/screen.png", "./pictures/../pictures/./screen.png"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    EXPECT_TRUE(load(R"({"screen": ")" + name + R"("})", &error)) << error;
+  }
+}
+
+// A chain of windows, each the only child of the one before, as deep as a hand-made or hostile
+// recording can make it. The window at depth d has id d + 2 and reaches from x = 0 to
+// 69999 - d, so at (x, 0) the deepest window holding the point is the one at depth 69999 - x.
+constexpr WindowId ChainWindowAt(int depth) { return static_cast<WindowId>(depth) + 2; }
+Rect ChainRect(int depth) { return RectFromExtent(0, 0, 70000 - depth, 10); }
+
+void ExpectChainAnswers(RecordedDesktop& d, int depth) {
+  const WindowId deepest = ChainWindowAt(depth - 1);
+  EXPECT_THAT(d.Windows(), ElementsAre(ChainWindowAt(0)));
+  EXPECT_EQ(d.WindowFromPoint({69999 - (depth - 1), 0}), deepest);
+  EXPECT_EQ(d.WindowFromPoint({0, 9}), deepest);
+  EXPECT_EQ(d.WindowFromPoint({69999 - depth / 3, 0}), ChainWindowAt(depth / 3));
+  EXPECT_EQ(d.WindowFromPoint({69999, 5}), ChainWindowAt(0));
+  EXPECT_EQ(d.WindowFromPoint({70000, 5}), d.DesktopWindow());
+  EXPECT_EQ(d.Parent(deepest), ChainWindowAt(depth - 2));
+  EXPECT_THAT(d.Children(ChainWindowAt(depth - 2)), ElementsAre(deepest));
+}
+
+TEST(RecordedDesktop, AChainOfSixtyThousandWindowsLoadsAndAnswers) {
+  constexpr int kDepth = 60000;
+  std::string json = R"({"windows": [)";
+  for (int d = 0; d < kDepth; ++d) {
+    json += (d ? ",\n" : "") + std::string(R"({"id": )") + std::to_string(ChainWindowAt(d)) + R"(, "rect": [0, 0, )" +
+            std::to_string(70000 - d) + R"(, 10], "parent": )" + std::to_string(d == 0 ? 0 : ChainWindowAt(d - 1)) +
+            (d + 1 < kDepth ? R"(, "children": [)" + std::to_string(ChainWindowAt(d + 1)) + "]}" : std::string("}"));
+  }
+  json += "]}";
+  TempDir dir;
+  std::string error;
+  auto desktop = RecordedDesktop::Load(dir.Write("chain.json", json), &error);
+  ASSERT_TRUE(desktop) << error;
+  ExpectChainAnswers(*desktop, kDepth);
+
+  // Closing the top closes the whole chain.
+  desktop->RemoveWindow(ChainWindowAt(0));
+  EXPECT_FALSE(desktop->IsWindow(ChainWindowAt(kDepth - 1)));
+  EXPECT_EQ(desktop->WindowFromPoint({0, 0}), desktop->DesktopWindow());
 }
 
 TEST(RecordedDesktop, WindowFromPointFindsTheTopmostShownWindowAndItsDeepestChild) {
@@ -673,6 +772,24 @@ TEST(WriteRecording, WhatIsWrittenLoadsBackTheSame) {
   EXPECT_EQ(again->Foreground(), 0u);
   EXPECT_FALSE(WriteRecording(desktop, dir.Path() / "no-such-folder" / "x.json", &error));
   EXPECT_THAT(error, HasSubstr("no-such-folder"));
+}
+
+TEST(WriteRecording, WritesATreeOfAnyDepth) {
+  // Deeper than the stack would allow a walk that recursed, even with the sanitizers' frames.
+  constexpr int kDepth = 10000;
+  RecordedDesktop desktop;
+  desktop.SetScreen(Image(8, 6));
+  for (int d = 0; d < kDepth; ++d) {
+    std::vector<WindowId> children;
+    if (d + 1 < kDepth) children.push_back(ChainWindowAt(d + 1));
+    desktop.AddWindow(Window(ChainWindowAt(d), ChainRect(d), d == 0 ? 0 : ChainWindowAt(d - 1), children));
+  }
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(WriteRecording(desktop, dir.Path() / "chain.json", &error)) << error;
+  const auto loaded = RecordedDesktop::Load(dir.Path() / "chain.json", &error);
+  ASSERT_TRUE(loaded) << error;
+  ExpectChainAnswers(*loaded, kDepth);
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include <exception>
 #include <fstream>
 #include <limits>
+#include <initializer_list>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +41,10 @@ std::string SizeText(const Image& image) {
 
 // ---- Window-list file -----------------------------------------------------------------------
 
+// A recording takes a few hundred bytes a window, and a real desktop has hundreds of windows;
+// this is far more, and keeps an endless file (a device) from being read until memory runs out.
+constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
 using Json = nlohmann::json;
 
 // What is wrong with the file, thrown inside Load only and turned into its error text there.
@@ -46,48 +54,61 @@ struct FileProblem {
 
 [[noreturn]] void Problem(std::string what) { throw FileProblem{std::move(what)}; }
 
-void RejectUnknownKeys(const Json& object, const std::set<std::string>& known, const std::string& where) {
+void RejectUnknownKeys(const Json& object, std::initializer_list<std::string_view> known, const std::string& where) {
   for (const auto& item : object.items()) {
-    if (!known.count(item.key())) Problem(where + "unknown field \"" + item.key() + "\"");
+    if (std::find(known.begin(), known.end(), item.key()) == known.end()) {
+      Problem(where + "unknown field \"" + item.key() + "\"");
+    }
   }
 }
 
-int64_t Integer(const Json& value, const std::string& what, int64_t low, int64_t high) {
+// Which value a message is about: a place ("window 5: ", or nothing at the top level) and a
+// field ("\"rect\""). Joined only for a message, as a recording of many windows is read without
+// one, and building the text for every value read would cost more than reading it.
+struct What {
+  What(const char* field) : field(field) {}  // a field of the top level, which has no place
+  What(std::string_view where, std::string_view field) : where(where), field(field) {}
+  std::string Text() const { return std::string(where).append(field); }
+  std::string_view where;
+  std::string_view field;
+};
+
+int64_t Integer(const Json& value, const What& what, int64_t low, int64_t high) {
   // JSON numbers like 3.0 are not integers here: a coordinate written as a fraction is a mistake.
-  if (!value.is_number_integer()) Problem(what + " must be an integer");
+  if (!value.is_number_integer()) Problem(what.Text() + " must be an integer");
   if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(high)) {
-    Problem(what + " is out of range");
+    Problem(what.Text() + " is out of range");
   }
   const int64_t v = value.is_number_unsigned() ? static_cast<int64_t>(value.get<uint64_t>()) : value.get<int64_t>();
-  if (v < low || v > high) Problem(what + " is out of range");
+  if (v < low || v > high) Problem(what.Text() + " is out of range");
   return v;
 }
 
-int32_t Coordinate(const Json& value, const std::string& what) {
+int32_t Coordinate(const Json& value, const What& what) {
   return static_cast<int32_t>(
       Integer(value, what, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-WindowId Id(const Json& value, const std::string& what) {
-  if (!value.is_number_unsigned()) Problem(what + " must be a positive integer");
+WindowId Id(const Json& value, const What& what) {
+  if (!value.is_number_unsigned()) Problem(what.Text() + " must be a positive integer");
   const auto id = value.get<uint64_t>();
-  if (id == 0) Problem(what + " must not be 0");
+  if (id == 0) Problem(what.Text() + " must not be 0");
   return id;
 }
 
-bool Flag(const Json& value, const std::string& what) {
-  if (!value.is_boolean()) Problem(what + " must be true or false");
+bool Flag(const Json& value, const What& what) {
+  if (!value.is_boolean()) Problem(what.Text() + " must be true or false");
   return value.get<bool>();
 }
 
-std::string Text(const Json& value, const std::string& what) {
-  if (!value.is_string()) Problem(what + " must be a string");
+std::string Text(const Json& value, const What& what) {
+  if (!value.is_string()) Problem(what.Text() + " must be a string");
   return value.get<std::string>();
 }
 
-const Json& Array(const Json& value, const std::string& what, std::size_t size) {
+const Json& Array(const Json& value, const What& what, std::size_t size) {
   if (!value.is_array() || value.size() != size) {
-    Problem(what + " must be an array of " + std::to_string(size) + " integers");
+    Problem(what.Text() + " must be an array of " + std::to_string(size) + " integers");
   }
   return value;
 }
@@ -104,44 +125,72 @@ FileWindow ReadWindow(const Json& item, std::size_t index) {
   FileWindow f;
   RecordedWindow& w = f.window;
   if (!item.contains("id")) Problem(where + "\"id\" is missing");
-  w.id = Id(item["id"], where + "\"id\"");
+  w.id = Id(item["id"], {where, "\"id\""});
   where = "window " + std::to_string(w.id) + ": ";
   if (!item.contains("rect")) Problem(where + "\"rect\" is missing");
-  const Json& rect = Array(item["rect"], where + "\"rect\"", 4);
-  const std::string what = where + "\"rect\"";
+  const Json& rect = Array(item["rect"], {where, "\"rect\""}, 4);
+  const What what{where, "\"rect\""};
   // The file's right and bottom lie one past the end, so they cannot be the least int32.
   constexpr int64_t kPastLeast = int64_t{std::numeric_limits<int32_t>::min()} + 1;
   const int32_t left = Coordinate(rect[0], what);
   const int32_t top = Coordinate(rect[1], what);
   const auto right = static_cast<int32_t>(Integer(rect[2], what, kPastLeast, std::numeric_limits<int32_t>::max()));
   const auto bottom = static_cast<int32_t>(Integer(rect[3], what, kPastLeast, std::numeric_limits<int32_t>::max()));
-  if (right < left || bottom < top) Problem(what + " has its right or bottom before its left or top");
+  if (right < left || bottom < top) Problem(what.Text() + " has its right or bottom before its left or top");
   w.rect = {left, top, right - 1, bottom - 1};
-  if (item.contains("class")) w.className = Text(item["class"], where + "\"class\"");
-  if (item.contains("title")) w.title = Text(item["title"], where + "\"title\"");
-  if (item.contains("visible")) w.visible = Flag(item["visible"], where + "\"visible\"");
-  if (item.contains("minimised")) w.minimised = Flag(item["minimised"], where + "\"minimised\"");
+  if (item.contains("class")) w.className = Text(item["class"], {where, "\"class\""});
+  if (item.contains("title")) w.title = Text(item["title"], {where, "\"title\""});
+  if (item.contains("visible")) w.visible = Flag(item["visible"], {where, "\"visible\""});
+  if (item.contains("minimised")) w.minimised = Flag(item["minimised"], {where, "\"minimised\""});
   if (item.contains("parent")) {
     const Json& parent = item["parent"];
     // 0 is the explicit "no parent", so it is allowed here though not as an id.
-    w.parent = parent.is_number_integer() && parent.get<int64_t>() == 0 ? 0 : Id(parent, where + "\"parent\"");
+    w.parent = parent.is_number_integer() && parent.get<int64_t>() == 0 ? 0 : Id(parent, {where, "\"parent\""});
   }
   if (item.contains("children")) {
     const Json& children = item["children"];
     if (!children.is_array()) Problem(where + "\"children\" must be an array of window ids");
-    for (const Json& child : children) w.children.push_back(Id(child, where + "\"children\""));
+    for (const Json& child : children) w.children.push_back(Id(child, {where, "\"children\""}));
   }
-  f.z = item.contains("z") ? Integer(item["z"], where + "\"z\"", std::numeric_limits<int32_t>::min(),
+  f.z = item.contains("z") ? Integer(item["z"], {where, "\"z\""}, std::numeric_limits<int32_t>::min(),
                                      std::numeric_limits<int32_t>::max())
                            : static_cast<int64_t>(index);
   return f;
 }
 
-uint32_t Threshold(const Json& value, const std::string& what) {
+uint32_t Threshold(const Json& value, const What& what) {
   if (value.is_number_integer() && !value.is_number_unsigned() && value.get<int64_t>() < 0) {
-    Problem(what + " must not be negative");
+    Problem(what.Text() + " must not be negative");
   }
   return static_cast<uint32_t>(Integer(value, what, 0, std::numeric_limits<uint32_t>::max()));
+}
+
+// The file a recording's picture `name` stands for. Names are relative to the recording's folder
+// and may not lead out of it, neither by an absolute path, nor by "..", nor through a symbolic
+// link: a recording passed on by someone else must not make the program read whatever file the
+// user can read. `subject` says which picture, for the message. The path returned has its links
+// resolved, so the file read is the one checked.
+std::filesystem::path PictureIn(const std::filesystem::path& folder, const std::string& name,
+                                const std::string& subject) {
+  namespace fs = std::filesystem;
+  auto outside = [&] { Problem(subject + " lies outside the recording's folder; name a file in it or below it"); };
+  if (name.empty()) Problem(subject + " is empty");
+  // A NUL would end the name early for the system while the checks below saw all of it.
+  if (name.find('\0') != std::string::npos) outside();
+  const fs::path relative(name);
+  if (relative.has_root_name() || relative.has_root_directory()) outside();
+  const fs::path normal = relative.lexically_normal();
+  if (!normal.empty() && *normal.begin() == "..") outside();
+
+  std::error_code ec;
+  fs::path base = fs::weakly_canonical(folder.empty() ? fs::path(".") : folder, ec);
+  if (ec) Problem("the recording's folder: " + ec.message());
+  if (!base.has_filename()) base = base.parent_path();  // "/data/" names the folder "/data"
+  const fs::path target = fs::weakly_canonical(base / normal, ec);
+  if (ec) Problem(subject + ": " + ec.message());
+  // Component by component: "/data/rec" does not hold "/data/recent".
+  if (std::mismatch(base.begin(), base.end(), target.begin(), target.end()).first != base.end()) outside();
+  return target;
 }
 
 void ReadFrame(RecordedDesktop& desktop, const Json& item, std::size_t index, const std::filesystem::path& folder) {
@@ -149,7 +198,7 @@ void ReadFrame(RecordedDesktop& desktop, const Json& item, std::size_t index, co
   if (!item.is_object()) Problem(where + "must be an object");
   RejectUnknownKeys(item, {"screen", "afterInputs", "afterReleases", "fromTime"}, where);
   if (!item.contains("screen")) Problem(where + "\"screen\" is missing");
-  const std::string name = Text(item["screen"], where + "\"screen\"");
+  const std::string name = Text(item["screen"], {where, "\"screen\""});
   where = "frame " + std::to_string(index + 1) + " (" + name + "): ";
 
   std::vector<FrameTrigger::Kind> given;
@@ -162,34 +211,46 @@ void ReadFrame(RecordedDesktop& desktop, const Json& item, std::size_t index, co
             "\"; a frame has one trigger");
   }
   const char* key = TriggerKey(given[0]);
-  const FrameTrigger trigger{given[0], Threshold(item[key], where + "\"" + key + "\"")};
+  const std::string field = std::string("\"") + key + "\"";
+  const FrameTrigger trigger{given[0], Threshold(item[key], {where, field})};
 
+  const std::filesystem::path path = PictureIn(folder, name, where + "the picture");
   Image picture;
   std::string why;
-  if (!ReadPng(folder / name, picture, &why)) Problem(where + "the picture: " + why);
+  if (!ReadPng(path, picture, &why)) Problem(where + "the picture: " + why);
   if (!desktop.AddFrame(std::move(picture), trigger, &why)) Problem(where + why);
 }
 
-// Every id unique, every parent and child an existing window, and the two sides agreeing, so a
-// fixture cannot describe a tree that WindowFromPoint and Parent would read differently.
+// Every id unique, every parent and child an existing window, the two sides agreeing, and every
+// window under a top-level one, so a fixture cannot describe a tree that WindowFromPoint and
+// Parent would read differently, nor one whose parents lead round for ever. Linear in the number
+// of windows and children however the tree is shaped: a recording may hold a great many.
 void CheckTree(const std::vector<RecordedWindow>& windows, WindowId desktop) {
-  std::set<WindowId> ids;
-  for (const RecordedWindow& w : windows) {
+  std::unordered_map<WindowId, std::size_t> index;
+  index.reserve(windows.size());
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const RecordedWindow& w = windows[i];
     if (w.id == desktop) Problem("window " + std::to_string(w.id) + ": the id is the desktop window's");
-    if (!ids.insert(w.id).second) Problem("window " + std::to_string(w.id) + ": the id is used twice");
+    if (!index.emplace(w.id, i).second) Problem("window " + std::to_string(w.id) + ": the id is used twice");
   }
   auto find = [&](WindowId id) -> const RecordedWindow* {
-    for (const RecordedWindow& w : windows) {
-      if (w.id == id) return &w;
-    }
-    return nullptr;
+    const auto it = index.find(id);
+    return it == index.end() ? nullptr : &windows[it->second];
   };
+  // How often each window's own parent lists it.
+  std::vector<std::size_t> listed(windows.size(), 0);
   for (const RecordedWindow& w : windows) {
+    for (WindowId child : w.children) {
+      const auto it = index.find(child);
+      if (it != index.end() && windows[it->second].parent == w.id) ++listed[it->second];
+    }
+  }
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const RecordedWindow& w = windows[i];
     const std::string where = "window " + std::to_string(w.id) + ": ";
     if (w.parent != 0) {
-      const RecordedWindow* parent = find(w.parent);
-      if (!parent) Problem(where + "the parent " + std::to_string(w.parent) + " is not a window in the file");
-      if (std::count(parent->children.begin(), parent->children.end(), w.id) != 1) {
+      if (!find(w.parent)) Problem(where + "the parent " + std::to_string(w.parent) + " is not a window in the file");
+      if (listed[i] != 1) {
         Problem(where + "the parent " + std::to_string(w.parent) + " does not list it once among its children");
       }
     }
@@ -198,6 +259,25 @@ void CheckTree(const std::vector<RecordedWindow>& windows, WindowId desktop) {
       if (!c) Problem(where + "the child " + std::to_string(child) + " is not a window in the file");
       if (c->parent != w.id) Problem(where + "the child " + std::to_string(child) + " names another parent");
     }
+  }
+  // Up from each window until a top-level one or a window already known to reach one; meeting a
+  // window of the current climb again is a circle. Each window is climbed through once.
+  enum class Climb : uint8_t { NotYet, Now, Reaches };
+  std::vector<Climb> state(windows.size(), Climb::NotYet);
+  std::vector<std::size_t> path;
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    path.clear();
+    for (std::size_t at = i; state[at] != Climb::Reaches;) {
+      if (state[at] == Climb::Now) {
+        Problem("window " + std::to_string(windows[at].id) +
+                ": its parents lead back to it, so it lies under no top-level window");
+      }
+      state[at] = Climb::Now;
+      path.push_back(at);
+      if (windows[at].parent == 0) break;
+      at = index.at(windows[at].parent);
+    }
+    for (std::size_t at : path) state[at] = Climb::Reaches;
   }
 }
 
@@ -213,9 +293,19 @@ std::unique_ptr<RecordedDesktop> RecordedDesktop::Load(const std::filesystem::pa
   try {
     std::ifstream in(json, std::ios::binary);
     if (!in) return fail("cannot open the file");
+    // Read whole, and only up to the bound, before parsing.
+    std::string text;
+    std::vector<char> buffer(1 << 16);
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+      text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+      if (text.size() > kMaxFileBytes) {
+        return fail("larger than " + std::to_string(kMaxFileBytes >> 20) + " MB, more than any recording holds");
+      }
+    }
+    if (in.bad()) return fail("cannot read the file");
     Json root;
     try {
-      root = Json::parse(in);
+      root = Json::parse(text);
     } catch (const Json::parse_error& e) {
       return fail(std::string("not valid JSON: ") + e.what());
     }
@@ -237,9 +327,14 @@ std::unique_ptr<RecordedDesktop> RecordedDesktop::Load(const std::filesystem::pa
       if (!windows.is_array()) Problem("\"windows\" must be an array");
       for (std::size_t i = 0; i < windows.size(); ++i) read.push_back(ReadWindow(windows[i], i));
     }
-    std::stable_sort(read.begin(), read.end(), [](const FileWindow& a, const FileWindow& b) { return a.z < b.z; });
-    for (FileWindow& f : read) desktop->windows_.push_back(std::move(f.window));
+    // The order is sorted, not the windows themselves, which are costly to move.
+    std::vector<std::size_t> order(read.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return read[a].z < read[b].z; });
+    desktop->windows_.reserve(read.size());
+    for (std::size_t i : order) desktop->windows_.push_back(std::move(read[i].window));
     CheckTree(desktop->windows_, desktop->desktopId_);
+    desktop->Reindex();
 
     if (root.contains("foreground")) {
       const Json& foreground = root["foreground"];
@@ -249,7 +344,8 @@ std::unique_ptr<RecordedDesktop> RecordedDesktop::Load(const std::filesystem::pa
     }
 
     if (root.contains("screen")) {
-      const std::filesystem::path picture = json.parent_path() / Text(root["screen"], "\"screen\"");
+      const std::string name = Text(root["screen"], "\"screen\"");
+      const std::filesystem::path picture = PictureIn(json.parent_path(), name, "\"screen\" \"" + name + "\"");
       std::string why;
       // The PNG's own error names the picture, which is the file that is wrong.
       if (!ReadPng(picture, desktop->screen_, &why)) return fail("the screen picture: " + why);
@@ -314,16 +410,24 @@ const Image& RecordedDesktop::Screen() const {
   return screen_;
 }
 
-void RecordedDesktop::AddWindow(RecordedWindow window) { windows_.push_back(std::move(window)); }
+void RecordedDesktop::AddWindow(RecordedWindow window) {
+  // A repeated id keeps finding the first window of that id, as a search in stacking order would.
+  index_.emplace(window.id, windows_.size());
+  windows_.push_back(std::move(window));
+}
 
 RecordedWindow* RecordedDesktop::FindWindow(WindowId id) { return const_cast<RecordedWindow*>(Find(id)); }
 
 const RecordedWindow* RecordedDesktop::Find(WindowId id) const {
   if (id == 0) return nullptr;
-  for (const RecordedWindow& w : windows_) {
-    if (w.id == id) return &w;
-  }
-  return nullptr;
+  const auto it = index_.find(id);
+  return it == index_.end() ? nullptr : &windows_[it->second];
+}
+
+void RecordedDesktop::Reindex() {
+  index_.clear();
+  index_.reserve(windows_.size());
+  for (std::size_t i = 0; i < windows_.size(); ++i) index_.emplace(windows_[i].id, i);
 }
 
 void RecordedDesktop::RemoveWindow(WindowId id) {
@@ -340,6 +444,7 @@ void RecordedDesktop::RemoveWindow(WindowId id) {
   }
   if (RecordedWindow* parent = FindWindow(w->parent)) std::erase(parent->children, id);
   std::erase_if(windows_, [&](const RecordedWindow& x) { return doomed.count(x.id) != 0; });
+  Reindex();
   if (doomed.count(foreground_)) foreground_ = 0;
 }
 
@@ -475,25 +580,43 @@ void RecordedDesktop::Sleep(uint32_t milliseconds) {
 
 namespace {
 
-void AppendWindow(Desktop& desktop, WindowId id, WindowId parent, Json& list, std::set<WindowId>& seen) {
-  // A window met twice (a backend that reports a cycle or a reparenting mid-walk) is written once.
-  if (!seen.insert(id).second) return;
-  const Rect r = desktop.WindowRect(id);
-  Json window = {{"id", id},
-                 {"class", desktop.ClassName(id)},
-                 {"title", desktop.Title(id)},
-                 {"rect", {r.left, r.top, int64_t{r.right} + 1, int64_t{r.bottom} + 1}},
-                 {"visible", desktop.IsVisible(id)},
-                 {"minimised", desktop.IsMinimised(id)},
-                 {"parent", parent},
-                 {"children", Json::array()},
-                 {"z", list.size()}};
-  const std::size_t at = list.size();
-  list.push_back(std::move(window));
-  for (WindowId child : desktop.Children(id)) {
+// Appends the window `top` and its descendants, each followed by its own, to `list`. A window
+// met twice (a backend that reports a cycle or a reparenting mid-walk) is written once. The walk
+// keeps its own stack rather than recursing, so a tree of any depth is written.
+void AppendTree(Desktop& desktop, WindowId top, Json& list, std::set<WindowId>& seen) {
+  struct Open {
+    std::size_t at;  // the window's place in `list`
+    WindowId id;
+    std::vector<WindowId> children;
+    std::size_t next = 0;  // the next child to write
+  };
+  std::vector<Open> open;
+  auto append = [&](WindowId id, WindowId parent) {
+    if (!seen.insert(id).second) return;
+    const Rect r = desktop.WindowRect(id);
+    Json window = {{"id", id},
+                   {"class", desktop.ClassName(id)},
+                   {"title", desktop.Title(id)},
+                   {"rect", {r.left, r.top, int64_t{r.right} + 1, int64_t{r.bottom} + 1}},
+                   {"visible", desktop.IsVisible(id)},
+                   {"minimised", desktop.IsMinimised(id)},
+                   {"parent", parent},
+                   {"children", Json::array()},
+                   {"z", list.size()}};
+    list.push_back(std::move(window));
+    open.push_back({list.size() - 1, id, desktop.Children(id)});
+  };
+  append(top, 0);
+  while (!open.empty()) {
+    Open& current = open.back();
+    if (current.next == current.children.size()) {
+      open.pop_back();
+      continue;
+    }
+    const WindowId child = current.children[current.next++];
     if (child == 0 || seen.count(child)) continue;
-    list[at]["children"].push_back(child);
-    AppendWindow(desktop, child, id, list, seen);
+    list[current.at]["children"].push_back(child);
+    append(child, current.id);  // may move `current`
   }
 }
 
@@ -507,7 +630,7 @@ bool WriteRecording(Desktop& desktop, const std::filesystem::path& json, std::st
 
   Json windows = Json::array();
   std::set<WindowId> seen = {desktop.DesktopWindow()};
-  for (WindowId id : desktop.Windows()) AppendWindow(desktop, id, 0, windows, seen);
+  for (WindowId id : desktop.Windows()) AppendTree(desktop, id, windows, seen);
   WindowId foreground = desktop.Foreground();
   if (!seen.count(foreground) || foreground == desktop.DesktopWindow()) foreground = 0;
   const Point cursor = desktop.CursorPos();

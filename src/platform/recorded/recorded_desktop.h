@@ -6,11 +6,10 @@
 //
 // A desktop can be loaded from a window-list file (JSON) beside a screen picture (PNG):
 //
-//   { "screen": "screen.png",      picture of the whole screen, relative to the JSON file;
-//                                  absent: a 1280 x 1024 black screen
+//   { "screen": "screen.png",      picture of the whole screen, relative to the JSON file's
+//                                  folder (see below); absent: a 1280 x 1024 black screen
 //     "frames": [                  default none: the screen never changes
-//       { "screen": "drop.png",    required: a picture of the screen's size, relative to
-//                                  the JSON file
+//       { "screen": "drop.png",    required: a picture of the screen's size, as "screen"
 //         "afterReleases": 3 },    the trigger, exactly one of "afterInputs", "afterReleases"
 //                                  and "fromTime": an integer 0 .. 4294967295 (see below)
 //       { "screen": "reply.png", "fromTime": 4000 } ],
@@ -27,12 +26,16 @@
 //         "visible": true, "minimised": false,                  defaults true, false
 //         "parent": 0,               default 0: a top-level window
 //         "children": [11],          default []: topmost first; each child must name this
-//                                    window as its parent and vice versa
+//                                    window as its parent and vice versa, and the parents
+//                                    must lead up to a top-level window, not round in a circle
 //         "z": 0 } ] }               stacking order, smaller is higher (0 topmost); windows of
 //                                    equal z keep file order; absent: the window's index in
 //                                    the file, so a file without any z is in file order
 //
 // Unknown keys are errors, so a misspelt field ("minimized") cannot pass silently as a default.
+// Picture names must stay inside the JSON file's folder: an absolute path, a ".." that climbs
+// out of it or a symbolic link that leads out of it is an error, so a recording cannot make the
+// program read any other file. A file over 64 MB is refused.
 //
 // Frames. The picture shown (by Capture and Screen) is the last frame in the list whose trigger
 // holds, or the screen while none does:
@@ -53,6 +56,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -179,6 +183,8 @@ class RecordedDesktop : public Desktop {
 
  private:
   const RecordedWindow* Find(WindowId id) const;
+  // Rebuilds index_ after windows_ changed other than at its end.
+  void Reindex();
   // The deepest visible descendant of `window` (or `window` itself) that contains `screen`.
   WindowId DeepestChildAt(const RecordedWindow& window, Point screen) const;
   // Appends an event of this kind to the log, stamped with the fake clock, for the caller to
@@ -200,6 +206,7 @@ class RecordedDesktop : public Desktop {
   uint64_t inputs_ = 0;
   uint64_t releases_ = 0;
   std::vector<RecordedWindow> windows_;  // topmost first
+  std::unordered_map<WindowId, std::size_t> index_;  // id -> place in windows_
   WindowId desktopId_ = 1;
   WindowId foreground_ = 0;
   Point cursor_;
