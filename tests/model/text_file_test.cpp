@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 class TextFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("tw-text-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const ::testing::UnitTest& test = *::testing::UnitTest::GetInstance();
+    dir_ = fs::temp_directory_path() /
+           ("tw-text-file-" + std::to_string(test.random_seed()) + "-" + test.current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -101,8 +101,8 @@ TEST(SolveCommand, AllListsEveryAcceptedPlayBeyondTheStore) {
   const Outcome capped = Solve({"--rack", "aeinst?", "--all"}, CDictionary::DefaultPath(), 50);
   ASSERT_EQ(capped.status, 0) << capped.err;
   EXPECT_EQ(Lines(capped.out), std::vector<std::string>(all_lines.begin(), all_lines.begin() + 51));
-  EXPECT_NE(capped.err.find("warning: --all lists the best 50 of " + std::to_string(found) + " plays"), std::string::npos)
-      << capped.err;
+  const std::string warning = "warning: --all lists the best 50 of " + std::to_string(found) + " plays";
+  EXPECT_NE(capped.err.find(warning), std::string::npos) << capped.err;
   EXPECT_EQ(all.err.find("warning"), std::string::npos) << all.err;
 }
 

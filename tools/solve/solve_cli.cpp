@@ -192,7 +192,8 @@ int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std
   rack = NormaliseRack(std::move(rack), err);
 
   CBoardCombinationBag store(dictionary);
-  const std::size_t capacity = options.limit ? std::min(static_cast<std::size_t>(*options.limit), mostListed) : mostListed;
+  const std::size_t capacity =
+      options.limit ? std::min(static_cast<std::size_t>(*options.limit), mostListed) : mostListed;
   BestPlays best(capacity);
   SearchCallbacks callbacks;
   if (options.all) callbacks.accepted = [&best](const CBoardCombination& play) { best.Add(play); };
