@@ -1,10 +1,12 @@
 // tilewright-shot: shows the main window on the current display, opens a position, types a rack,
-// solves, and saves a picture of the window. With --game it does the program's main job instead:
-// it waits until the game watch has found the game's board on the desktop, scans it, solves it
-// and pictures the whole screen, game and window side by side. For the README's pictures and for
+// solves, and saves a picture of the window. With --dialog it pictures one of the window's
+// dialogs instead, and with --game it does the program's main job: it waits until the game watch
+// has found the game's board on the desktop, scans it, solves it and pictures the whole screen,
+// game and window side by side. For the README's pictures (scripts/make-screenshots) and for
 // checking the program on a machine without a screen (under a virtual display).
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include "shell/services.h"
 #include "shell/settings.h"
 #include "shell/support_library.h"
+#include "dialog_shots.h"
 
 namespace {
 
@@ -52,11 +55,29 @@ int RunProgram(int argc, char** argv) {
   parser.addOption({"game", "wait until the game watch finds the game's board, scan and solve it, and picture the "
                             "whole screen"});
   parser.addOption({"at", "put the window's top-left corner at X,Y on the screen", "X,Y"});
+  parser.addOption({"dialog", "picture this dialog instead of the window: " + DialogNames().join(", "), "NAME"});
+  parser.addOption({"word", "the word the Check Word and Edit Dictionary dialogs check", "WORD", "quixotic"});
+  parser.addOption({"word-list", "the word list file the settings name (default: the one beside the program)", "FILE"});
+  parser.addOption({"sound", "the startup sound file the settings name", "FILE"});
   parser.addOption(tw::DesktopOption());
   parser.process(app);
 
   QTemporaryDir settings_dir;  // defaults only: the user's own settings are neither read nor written
   tw::SettingsStore settings(settings_dir.filePath("settings.ini"));
+  if (parser.isSet("word-list") || parser.isSet("sound")) {
+    tw::ProgramSettings values;
+    values.dictionarySource = parser.value("word-list");
+    values.waveSource = parser.value("sound");
+    if (!settings.Write(values)) {
+      std::fprintf(stderr, "tilewright-shot: cannot write its settings in %s\n", qPrintable(settings_dir.path()));
+      return 1;
+    }
+  }
+  if (parser.isSet("dialog") && !DialogNames().contains(parser.value("dialog"))) {
+    std::fprintf(stderr, "tilewright-shot: no dialog \"%s\": choose %s\n", qPrintable(parser.value("dialog")),
+                 qPrintable(DialogNames().join(", ")));
+    return 2;
+  }
   ScriptedServices services(parser.value("board"));
   tw::CSupportLibrary support(services);
   const std::unique_ptr<tw::Desktop> desktop = tw::OpenChosenDesktop(parser, services);
@@ -69,17 +90,20 @@ int RunProgram(int argc, char** argv) {
   window.show();
 
   int status = 0;
+  const auto save = [&](const QPixmap& picture) {
+    const QString out = parser.value("out");
+    QDir().mkpath(QFileInfo(out).absolutePath());
+    if (!picture.save(out)) {
+      std::fprintf(stderr, "tilewright-shot: cannot write %s\n", qPrintable(out));
+      status = 1;
+    } else {
+      std::printf("%s\n", qPrintable(QFileInfo(out).absoluteFilePath()));
+    }
+  };
   // Lets the list and the board paint, then saves the picture and ends.
   const auto saveSoon = [&](std::function<QPixmap()> picture) {
     QTimer::singleShot(500, &window, [&, picture] {
-      const QString out = parser.value("out");
-      QDir().mkpath(QFileInfo(out).absolutePath());
-      if (!picture().save(out)) {
-        std::fprintf(stderr, "tilewright-shot: cannot write %s\n", qPrintable(out));
-        status = 1;
-      } else {
-        std::printf("%s\n", qPrintable(QFileInfo(out).absoluteFilePath()));
-      }
+      save(picture());
       window.close();
     });
   };
@@ -108,12 +132,28 @@ int RunProgram(int argc, char** argv) {
     });
     waited.start();
     poll.start(100);
+  } else if (parser.isSet("dialog")) {
+    QTimer::singleShot(300, &window, [&] {
+      bool pictured = false;
+      PictureDialog(window, parser.value("dialog"), parser.value("word"), [&](QDialog& dialog) {
+        pictured = true;
+        save(dialog.grab());
+      });
+      if (!pictured) {
+        std::fprintf(stderr, "tilewright-shot: the %s dialog did not open\n", qPrintable(parser.value("dialog")));
+        status = 1;
+      }
+      window.close();
+    });
   } else {
     QTimer::singleShot(300, &window, [&] {
       if (parser.isSet("board")) window.OpenPosition();
       window.RackField().setText(parser.value("rack"));
       window.Solve();
-      saveSoon([&] { return window.grab(); });
+      // At once, before the game watch's next tick says "Game not found." over the solve's text.
+      QCoreApplication::sendPostedEvents();
+      save(window.grab());
+      window.close();
     });
   }
   window.exec();
