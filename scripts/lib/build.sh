@@ -15,7 +15,9 @@ build_targets() {
   fi
 
   local width line shown="" status=1 done_mark="build_targets-exit-status:"
-  width=$(tput cols 2>/dev/null || echo 100)
+  width=$(tput cols 2>/dev/null || echo 0)
+  # A terminal that gives no width (or a silly one) gets the usual 80 columns.
+  ((width >= 40)) || width=80
   # Progress lines share the status line; anything else (a warning, an error, a tool's message)
   # gets a line of its own above it.
   while IFS= read -r line; do
