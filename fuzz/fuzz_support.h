@@ -11,8 +11,6 @@
 #include <string_view>
 #include <system_error>
 
-#include <unistd.h>
-
 // Aborts, naming the invariant, when `condition` is false. Only for what must hold for every
 // input: a fuzzer that stops on a check that may fail by design finds nothing else.
 #define TW_FUZZ_CHECK(condition) \
