@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <utility>
 
@@ -88,38 +89,117 @@ void SimulatedMouse::MoveCursorTo(int32_t x, int32_t y) {
   desktop_.SendMouse({MouseInput::Move, Absolute(x, screen.width), Absolute(y, screen.height)});
 }
 
+// ---- Keeping the input in the game ------------------------------------------------------------
+
+WindowId SimulatedMouse::TopLevel(WindowId window) {
+  // No real window tree is this deep; a backend that reports a circle of parents gives no
+  // top-level window, and so no input.
+  constexpr int kMaxDepth = 1000;
+  const WindowId desktop = desktop_.DesktopWindow();
+  for (int depth = 0; depth < kMaxDepth; ++depth) {
+    if (window == 0 || window == desktop) return 0;
+    const WindowId parent = desktop_.Parent(window);
+    if (parent == 0 || parent == desktop) return window;
+    window = parent;
+  }
+  return 0;
+}
+
+bool SimulatedMouse::InFront(WindowId window) {
+  const WindowId top = TopLevel(window);
+  return top != 0 && TopLevel(desktop_.Foreground()) == top;
+}
+
+bool SimulatedMouse::MayStart(WindowId window, std::initializer_list<Point> points) {
+  if (!desktop_.IsWindow(window)) return false;
+  const Rect inside = desktop_.WindowRect(window);
+  for (const Point p : points) {
+    if (!inside.Contains(p)) return false;
+  }
+  return InFront(window);
+}
+
+bool SimulatedMouse::Reaches(WindowId window) {
+  if (!desktop_.IsWindow(window) || !InFront(window)) return false;
+  return TopLevel(desktop_.WindowFromPoint(desktop_.CursorPos())) == TopLevel(window);
+}
+
+SimulatedMouse::Gesture SimulatedMouse::Begin(WindowId window, MouseInput::Kind down, MouseInput::Kind up,
+                                              RestoreCursor restore, uint32_t restoreWait) {
+  Gesture g{window, down, up, restore, {}, restoreWait, std::nullopt};
+  if (restore == RestoreCursor::Yes) g.saved = desktop_.CursorPos();
+  return g;
+}
+
+bool SimulatedMouse::Press(Gesture& g, Point at) {
+  if (!Reaches(g.window)) return false;
+  Send(g.down);
+  g.pressedAt = at;
+  return true;
+}
+
+bool SimulatedMouse::MoveHeld(Gesture& g, Point to) {
+  if (!Reaches(g.window)) return false;
+  MoveCursorTo(to.x, to.y);
+  return true;
+}
+
+bool SimulatedMouse::Release(Gesture& g) {
+  if (!Reaches(g.window)) return false;
+  Send(g.up);
+  g.pressedAt.reset();
+  return true;
+}
+
+bool SimulatedMouse::End(Gesture& g, bool completed) {
+  if (g.pressedAt) {
+    // Let go where the press was, where the game took it, rather than over whatever now lies
+    // under the cursor.
+    MoveCursorTo(g.pressedAt->x, g.pressedAt->y);
+    Send(g.up);
+    g.pressedAt.reset();
+    completed = false;
+  }
+  if (g.restore == RestoreCursor::Yes) PutCursorBack(g.saved, g.restoreWait);
+  return completed;
+}
+
+// ---- The operations --------------------------------------------------------------------------
+
 bool SimulatedMouse::ClickInRect(WindowId window, const Rect& area, ClickButton button, ClickCount count,
                                  RestoreCursor restore, const ClickTimings& timings) {
   const ButtonPair pair = PairOf(Physical(desktop_, button));
   const Point hit = RandomPointIn(area);
   if (!desktop_.IsWindow(window)) return false;
-  const Point saved = restore == RestoreCursor::Yes ? desktop_.CursorPos() : Point{};
-
   const Point at = ToScreen(window, hit);
+  if (!MayStart(window, {at})) return false;
+  Gesture g = Begin(window, pair.down, pair.up, restore, timings.restoreWait);
+
   MoveCursorTo(at.x, at.y);
   desktop_.Sleep(timings.pressWait);
   const int presses = count == ClickCount::Double ? 2 : 1;
   for (int i = 0; i < presses; ++i) {
     if (i > 0) desktop_.Sleep(10);
-    Send(pair.down);
+    if (!Press(g, at)) return End(g, false);
     desktop_.Sleep(timings.holdBase + Jitter());
-    Send(pair.up);
+    if (!Release(g)) return End(g, false);
   }
-  if (restore == RestoreCursor::Yes) PutCursorBack(saved, timings.restoreWait);
-  return true;
+  return End(g, true);
 }
 
 bool SimulatedMouse::PressAndSlide(WindowId window, Point from, Point to, int steps, ClickButton button,
                                    RestoreCursor restore, const SlideTimings& timings) {
   const ButtonPair pair = DragPairOf(Physical(desktop_, button));
   if (!desktop_.IsWindow(window)) return false;
-  const Point saved = restore == RestoreCursor::Yes ? desktop_.CursorPos() : Point{};
-
   const Point start = ToScreen(window, from);
   const Point end = ToScreen(window, to);
+  // The points between lie on the line from start to end, inside the window with them.
+  if (!MayStart(window, {start, end})) return false;
+  Gesture g = Begin(window, pair.down, pair.up, restore, timings.restoreWait);
+
   MoveCursorTo(start.x, start.y);
   desktop_.Sleep(timings.pressWait);
-  Send(pair.down);
+  if (!Press(g, start)) return End(g, false);
   if (steps > 1) {
     // Single precision, with the fraction 1 / steps formed first. For screen-sized distances
     // (checked for up to 2000 px and 10 steps) this truncates to the same pixel as the exact
@@ -129,29 +209,33 @@ bool SimulatedMouse::PressAndSlide(WindowId window, Point from, Point to, int st
       const float t = static_cast<float>(i) * f;
       const auto x = static_cast<int32_t>(static_cast<float>(end.x - start.x) * t);
       const auto y = static_cast<int32_t>(static_cast<float>(end.y - start.y) * t);
-      MoveCursorTo(start.x + x, start.y + y);
+      if (!MoveHeld(g, {start.x + x, start.y + y})) return End(g, false);
       desktop_.Sleep(Jitter() + 8 + timings.stepWaitBase);
     }
   }
-  ReleaseAt(end, pair.up, timings.holdBase);
-  if (restore == RestoreCursor::Yes) PutCursorBack(saved, timings.restoreWait);
-  return true;
+  if (!ReleaseAt(g, end, timings.holdBase)) return End(g, false);
+  return End(g, true);
 }
 
 bool SimulatedMouse::DragTile(WindowId window, const Rect& from, const Rect& to, ClickButton button,
                               DragWaypoints waypoints, RestoreCursor restore, const DragTimings& timings) {
   const ButtonPair pair = DragPairOf(Physical(desktop_, button));
   if (!desktop_.IsWindow(window)) return false;
-  const Point saved = restore == RestoreCursor::Yes ? desktop_.CursorPos() : Point{};
 
   const Point pick = RandomPointIn(from);
   const Point drop = RandomPointIn(to);
   const Point start = ToScreen(window, pick);
   const Point end = ToScreen(window, drop);
+  // One pixel off the drop point, so the last move before the release is a real motion even
+  // when the waypoints already reached the target.
+  const Point beside{end.x + 1, end.y - 1};
+  // The waypoints lie between start and end.
+  if (!MayStart(window, {start, end, beside})) return false;
+  Gesture g = Begin(window, pair.down, pair.up, restore, timings.restoreWait);
 
   MoveCursorTo(start.x, start.y);
   desktop_.Sleep(timings.pressWait);
-  Send(pair.down);
+  if (!Press(g, start)) return End(g, false);
   desktop_.Sleep(timings.waitAfterPress);
 
   const bool secondWaypoint = waypoints == DragWaypoints::Two;
@@ -160,26 +244,23 @@ bool SimulatedMouse::DragTile(WindowId window, const Rect& from, const Rect& to,
   const int32_t dy = std::abs(end.y - start.y) / parts;
   const int32_t sx = end.x > start.x ? 1 : -1;
   const int32_t sy = end.y > start.y ? 1 : -1;
-  MoveCursorTo(start.x + sx * dx, start.y + sy * dy);
+  if (!MoveHeld(g, {start.x + sx * dx, start.y + sy * dy})) return End(g, false);
   desktop_.Sleep(50);
   if (secondWaypoint) {
-    MoveCursorTo(start.x + sx * 2 * dx, start.y + sy * 2 * dy);
+    if (!MoveHeld(g, {start.x + sx * 2 * dx, start.y + sy * 2 * dy})) return End(g, false);
     desktop_.Sleep(50);
   }
-  // One pixel off before the drop point, so the last move before the release is a real motion
-  // even when the waypoints already reached the target.
-  MoveCursorTo(end.x + 1, end.y - 1);
+  if (!MoveHeld(g, beside)) return End(g, false);
   desktop_.Sleep(50);
-  ReleaseAt(end, pair.up, timings.holdBase);
-  if (restore == RestoreCursor::Yes) PutCursorBack(saved, timings.restoreWait);
-  return true;
+  if (!ReleaseAt(g, end, timings.holdBase)) return End(g, false);
+  return End(g, true);
 }
 
-void SimulatedMouse::ReleaseAt(Point end, MouseInput::Kind up, uint32_t holdBase) {
-  MoveCursorTo(end.x, end.y);
+bool SimulatedMouse::ReleaseAt(Gesture& g, Point end, uint32_t holdBase) {
+  if (!MoveHeld(g, end)) return false;
   desktop_.Sleep(100);
   desktop_.Sleep(Jitter() + 8 + holdBase);
-  Send(up);
+  return Release(g);
 }
 
 void SimulatedMouse::PutCursorBack(Point saved, uint32_t wait) {

@@ -10,9 +10,21 @@
 // Points and areas are given in window pixels, relative to the left and top of the game
 // window's WindowRect; the window's position on the screen is added before anything is sent.
 // All waiting is plain Desktop::Sleep: the user interface is not pumped while the mouse works.
+//
+// Input never leaves the game window. An operation sends nothing and returns false when the
+// window does not exist, when a point it would press, move to or release at lies outside the
+// window's WindowRect, or when neither the window nor one of its own windows is the foreground
+// window. Before the press, before each move with the button down and before the release it
+// looks again: the window must still exist and be in front, and the window under the cursor
+// must belong to it (the same top-level window). When that fails the operation ends there and
+// returns false; a button already down is released where it was pressed, which the game (that
+// took the press) receives, rather than over whatever now lies under the cursor. The cursor goes
+// back where the user left it in either case, if asked.
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 
 #include "platform/desktop.h"
 
@@ -65,7 +77,8 @@ class SimulatedMouse {
 
   // Presses at a random point of `area`: moves there, waits, presses and holds the button; a
   // double click presses again 10 ms after the first release. False, sending nothing, when
-  // `window` no longer exists (the random point is drawn all the same).
+  // `window` no longer exists (the random point is drawn all the same); false too when the
+  // input may not go to it (above).
   bool ClickInRect(WindowId window, const Rect& area, ClickButton button, ClickCount count, RestoreCursor restore,
                    const ClickTimings& timings = {});
 
@@ -90,13 +103,47 @@ class SimulatedMouse {
   bool PlaceTile(WindowId window, const Rect& pick, const Rect& drop);
 
  private:
+  // One press, its moves and its release, as far as it got.
+  struct Gesture {
+    WindowId window;
+    MouseInput::Kind down;
+    MouseInput::Kind up;
+    RestoreCursor restore;
+    Point saved;  // where the user left the cursor
+    uint32_t restoreWait;
+    std::optional<Point> pressedAt;  // while the button is down
+  };
+
   uint32_t Jitter();
   Point RandomPointIn(const Rect& area);
   Point ToScreen(WindowId window, Point p);
   void Send(MouseInput::Kind kind);
+
+  // The top-level window that `window` belongs to (itself if it is one); 0 for none.
+  WindowId TopLevel(WindowId window);
+  // Whether the foreground window belongs to the same top-level window as `window`.
+  bool InFront(WindowId window);
+  // Whether an operation may begin: `window` exists, every screen point lies in its WindowRect,
+  // and it is in front.
+  bool MayStart(WindowId window, std::initializer_list<Point> points);
+  // Whether a button event or a move may go to `window` now: it exists, is in front, and the
+  // window under the cursor belongs to it.
+  bool Reaches(WindowId window);
+
+  // Notes where the cursor is if it is to go back there.
+  Gesture Begin(WindowId window, MouseInput::Kind down, MouseInput::Kind up, RestoreCursor restore,
+                uint32_t restoreWait);
+  // Each sends its event only while the window is reached (above); false, sending nothing,
+  // otherwise. `at` is the screen point the cursor was moved to for the press.
+  bool Press(Gesture& g, Point at);
+  bool MoveHeld(Gesture& g, Point to);
+  bool Release(Gesture& g);
   // The end of a press-and-slide or a drag: on the release point, a 100 ms rest and the hold,
   // then the release.
-  void ReleaseAt(Point end, MouseInput::Kind up, uint32_t holdBase);
+  bool ReleaseAt(Gesture& g, Point end, uint32_t holdBase);
+  // Lets go of a button still down, at the point it went down, and puts the cursor back if asked.
+  // Returns `completed`, or false when the button had to be let go here.
+  bool End(Gesture& g, bool completed);
   // Back to where the user left the cursor, `wait` ms after the release.
   void PutCursorBack(Point saved, uint32_t wait);
 

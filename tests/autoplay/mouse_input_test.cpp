@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/recorded/recorded_desktop.h"
@@ -18,6 +20,10 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 constexpr WindowId kGame = 10;
+// A child of the game window, as a browser has for its page, covering all of it.
+constexpr WindowId kPage = 11;
+// Another program's window, above the game but hidden until a test shows it.
+constexpr WindowId kOther = 20;
 // The game window's top-left on the screen: every window point below is shifted by this.
 constexpr int kLeft = 300;
 constexpr int kTop = 200;
@@ -48,13 +54,36 @@ class SimulatedMouseTest : public ::testing::Test {
  protected:
   SimulatedMouseTest() {
     desktop_.SetScreen(Image(1920, 1080));
+    ResetDesktop();
+  }
+  ~SimulatedMouseTest() override { EXPECT_THAT(script_, IsEmpty()) << "random values left unused"; }
+
+  // The game window, its page and the hidden window of another program, the game in front, the
+  // cursor where the user left it, the clock at 0, the log empty and no sleep hook.
+  void ResetDesktop() {
+    desktop_.RemoveWindow(kOther);
+    desktop_.RemoveWindow(kGame);
+    RecordedWindow other;
+    other.id = kOther;
+    other.rect = RectFromExtent(0, 0, 1920, 1080);
+    other.visible = false;
+    desktop_.AddWindow(other);
     RecordedWindow game;
     game.id = kGame;
     game.rect = RectFromExtent(kLeft, kTop, 800, 600);
+    game.children = {kPage};
     desktop_.AddWindow(game);
+    RecordedWindow page;
+    page.id = kPage;
+    page.rect = game.rect;
+    page.parent = kGame;
+    desktop_.AddWindow(page);
+    desktop_.SetForegroundWindow(kGame);
     desktop_.SetCursor(kUserCursor);
+    desktop_.SetTickCount(0);
+    desktop_.ClearEvents();
+    desktop_.SetSleepHook(nullptr);
   }
-  ~SimulatedMouseTest() override { EXPECT_THAT(script_, IsEmpty()) << "random values left unused"; }
 
   // The random numbers the next operation draws, in order.
   void Script(std::initializer_list<uint32_t> values) { script_.assign(values); }
@@ -137,7 +166,7 @@ TEST_F(SimulatedMouseTest, SlideStepsTruncateTowardsTheStart) {
   const std::vector<Case> cases = {
       {"one step goes straight", {50, 60}, {80, 90}, 1, {}},
       {"no steps goes straight", {50, 60}, {80, 90}, 0, {}},
-      {"halfway", {0, 0}, {7, -7}, 2, {{3, -3}}},
+      {"halfway", {0, 7}, {7, 0}, 2, {{3, 4}}},  // -7 / 2 truncates to -3
       // -10 / 3 truncates to -3, not down to -4.
       {"backwards in thirds", {50, 60}, {40, 50}, 3, {{47, 57}, {44, 54}}},
       {"quarters", {0, 0}, {100, 20}, 4, {{25, 5}, {50, 10}, {75, 15}}},
@@ -229,6 +258,173 @@ TEST_F(SimulatedMouseTest, AClosedWindowGetsNoInput) {
   EXPECT_THAT(desktop_.Events(), IsEmpty());
   EXPECT_EQ(desktop_.TickCount(), 0u);
   EXPECT_EQ(desktop_.CursorPos(), kUserCursor);
+}
+
+// The operations below with every random draw 0 and the program's own timings, for the tests of
+// where input may go. `press` is the screen point the button goes down at.
+struct Gesture {
+  const char* name;
+  std::function<bool(SimulatedMouse&)> run;
+  Point press;
+  uint32_t pressTime;    // when the button goes down
+  uint32_t releaseTime;  // when it comes up, in a gesture that runs to its end
+};
+std::vector<Gesture> Gestures() {
+  return {
+      {"tap", [](SimulatedMouse& m) { return m.Tap(kGame, {50, 60}); }, {kLeft + 47, kTop + 57}, 0, 8},
+      // 100 press wait, two steps of 33 ms, 100 ms and the 108 ms hold at the end.
+      {"slide", [](SimulatedMouse& m) { return m.SlideOnButton(kGame, {50, 60}); }, {kLeft + 50, kTop + 60}, 100, 374},
+      // 150 press wait, 100 after the press, 50 at each of two points, 100 and the 108 ms hold.
+      {"drag", [](SimulatedMouse& m) { return m.PlaceTile(kGame, {100, 100, 106, 106}, {200, 150, 210, 160}); },
+       {kLeft + 100, kTop + 100}, 150, 558},
+  };
+}
+
+// The mouse events sent, without their times.
+std::vector<std::string> Untimed(const std::vector<RecordedEvent>& events) {
+  std::vector<std::string> out;
+  for (const RecordedEvent& e : events) {
+    if (e.kind != RecordedEvent::Mouse) continue;
+    if (e.mouse.kind != MouseInput::Move) {
+      out.push_back(KindName(e.mouse.kind));
+      continue;
+    }
+    out.push_back("move " + std::to_string(std::lround(e.mouse.dx * 1919.0 / 65535.0)) + "," +
+                  std::to_string(std::lround(e.mouse.dy * 1079.0 / 65535.0)));
+  }
+  return out;
+}
+std::string UntimedMove(Point p) { return "move " + std::to_string(p.x) + "," + std::to_string(p.y); }
+
+std::vector<std::string> Buttons(const std::vector<RecordedEvent>& events) {
+  std::vector<std::string> out;
+  for (const std::string& e : Untimed(events)) {
+    if (e.rfind("move", 0) != 0) out.push_back(e);
+  }
+  return out;
+}
+
+TEST_F(SimulatedMouseTest, PointsOutsideTheGameWindowSendNothing) {
+  // The window covers window points (0, 0) to (799, 599). Every draw is 0: an area gives its
+  // top-left corner.
+  SimulatedMouse mouse(desktop_, [] { return 0u; });
+  const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
+      {"tap left of the window", [&] { return mouse.Tap(kGame, {-1, 60}); }},
+      {"click right of the window",
+       [&] {
+         return mouse.ClickInRect(kGame, {800, 10, 805, 15}, ClickButton::Left, ClickCount::Single,
+                                  RestoreCursor::No);
+       }},
+      {"slide ending below the window",
+       [&] { return mouse.PressAndSlide(kGame, {10, 10}, {10, 600}, 3, ClickButton::Left, RestoreCursor::Yes); }},
+      {"slide on a button at the right edge", [&] { return mouse.SlideOnButton(kGame, {790, 10}); }},
+      {"slide starting above the window",
+       [&] { return mouse.PressAndSlide(kGame, {10, -1}, {10, 10}, 1, ClickButton::Left, RestoreCursor::Yes); }},
+      {"drag picking above the window",
+       [&] { return mouse.PlaceTile(kGame, {100, -20, 106, -14}, {200, 150, 210, 160}); }},
+      {"drag dropping off the window",
+       [&] { return mouse.PlaceTile(kGame, {100, 100, 106, 106}, {-10, 100, -5, 105}); }},
+      // The drop itself is the window's top-right pixel, but the point one pixel right of and
+      // above it, which the drag passes through, is not in the window.
+      {"drag through a point off the window",
+       [&] { return mouse.PlaceTile(kGame, {100, 100, 106, 106}, {799, 0, 800, 1}); }},
+  };
+  for (const auto& [name, run] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(run());
+    EXPECT_THAT(desktop_.Events(), IsEmpty());
+    EXPECT_EQ(desktop_.CursorPos(), kUserCursor);
+    EXPECT_EQ(desktop_.TickCount(), 0u);
+  }
+
+  // The window's own last pixel is in it.
+  ASSERT_TRUE(mouse.ClickInRect(kGame, {799, 599, 800, 600}, ClickButton::Left, ClickCount::Single, RestoreCursor::No));
+  EXPECT_THAT(Untimed(desktop_.Events()), ElementsAre(UntimedMove({kLeft + 799, kTop + 599}), "LeftDown", "LeftUp"));
+}
+
+TEST_F(SimulatedMouseTest, AGameWindowNotInFrontOrNotUnderTheCursorGetsNoPress) {
+  struct Case {
+    const char* name;
+    std::function<void(RecordedDesktop&)> arrange;
+    bool pressed;
+  };
+  const Case cases[] = {
+      {"another program in front",
+       [](RecordedDesktop& d) {
+         d.FindWindow(kOther)->visible = true;
+         d.FindWindow(kOther)->rect = RectFromExtent(1200, 900, 100, 100);  // beside the game
+         d.SetForegroundWindow(kOther);
+       },
+       false},
+      {"nothing in front", [](RecordedDesktop& d) { d.SetForegroundWindow(0); }, false},
+      {"covered by a window that is not in front", [](RecordedDesktop& d) { d.FindWindow(kOther)->visible = true; },
+       false},
+      {"hidden, with the desktop under the cursor", [](RecordedDesktop& d) { d.FindWindow(kGame)->visible = false; },
+       false},
+      {"in front through its page", [](RecordedDesktop& d) { d.SetForegroundWindow(kPage); }, true},
+      {"in front itself", [](RecordedDesktop&) {}, true},
+  };
+  for (const Gesture& gesture : Gestures()) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(gesture.name) + ", " + c.name);
+      ResetDesktop();
+      c.arrange(desktop_);
+      SimulatedMouse mouse(desktop_, [] { return 0u; });
+      EXPECT_EQ(gesture.run(mouse), c.pressed);
+      if (c.pressed) {
+        EXPECT_THAT(Buttons(desktop_.Events()), ElementsAre("LeftDown", "LeftUp"));
+      } else {
+        EXPECT_THAT(Buttons(desktop_.Events()), IsEmpty());
+      }
+      EXPECT_EQ(desktop_.CursorPos(), kUserCursor);
+    }
+  }
+}
+
+TEST_F(SimulatedMouseTest, AGameWindowLostWhileTheButtonIsDownGetsTheReleaseWhereThePressWas) {
+  struct Change {
+    const char* name;
+    std::function<void(RecordedDesktop&)> apply;
+  };
+  const Change changes[] = {
+      {"closed", [](RecordedDesktop& d) { d.RemoveWindow(kGame); }},
+      {"covered", [](RecordedDesktop& d) { d.FindWindow(kOther)->visible = true; }},
+      {"another program in front",
+       [](RecordedDesktop& d) {
+         d.FindWindow(kOther)->visible = true;
+         d.FindWindow(kOther)->rect = RectFromExtent(1200, 900, 100, 100);
+         d.SetForegroundWindow(kOther);
+       }},
+      {"moved from under the cursor",
+       [](RecordedDesktop& d) { d.FindWindow(kGame)->rect = RectFromExtent(1000, 400, 800, 600); }},
+  };
+  for (const Gesture& gesture : Gestures()) {
+    // Right after the press, and on the drop point just before the release.
+    for (const uint32_t when : {gesture.pressTime + 1, gesture.releaseTime}) {
+      for (const Change& change : changes) {
+        SCOPED_TRACE(std::string(gesture.name) + ", " + change.name + " at " + std::to_string(when));
+        ResetDesktop();
+        std::size_t eventsBefore = 0;
+        bool changed = false;
+        desktop_.SetSleepHook([&](uint32_t now) {
+          if (changed || now < when) return;
+          change.apply(desktop_);
+          eventsBefore = desktop_.Events().size();
+          changed = true;
+        });
+        SimulatedMouse mouse(desktop_, [] { return 0u; });
+        EXPECT_FALSE(gesture.run(mouse));
+        ASSERT_TRUE(changed);
+        EXPECT_THAT(Buttons(desktop_.Events()), ElementsAre("LeftDown", "LeftUp"));
+        // Nothing more once the window is lost: back to the press point, let go, and the cursor
+        // back to the user.
+        const std::vector<RecordedEvent> after(desktop_.Events().begin() + static_cast<std::ptrdiff_t>(eventsBefore),
+                                               desktop_.Events().end());
+        EXPECT_THAT(Untimed(after), ElementsAre(UntimedMove(gesture.press), "LeftUp", UntimedMove(kUserCursor)));
+        EXPECT_EQ(desktop_.CursorPos(), kUserCursor);
+      }
+    }
+  }
 }
 
 TEST_F(SimulatedMouseTest, MoveCursorToScalesToTheAbsoluteRange) {
