@@ -1,8 +1,10 @@
 // The recorded desktop: any bytes as a recording's window-list file, in a folder that also holds
-// two small pictures ("screen.png" and "frame.png", 64 x 48) for it to name. A recording that
-// loads is written out as a recording and loaded again, and must describe the same desktop; then
-// the calls the game code makes are run on it: the window tree, window-from-point, captures,
-// mouse input, the clock and the frames they bring, and closing a window.
+// two small pictures ("screen.png" and "frame.png", 64 x 48) for it to name, and a link
+// ("link.png") to a third beside the folder ("../outside.png"), which no recording may show. A
+// recording that loads is written out as a recording and loaded again, and must describe the
+// same desktop; then the calls the game code makes are run on it: the window tree,
+// window-from-point, captures, mouse input, the clock and the frames they bring, and closing a
+// window.
 
 #include <algorithm>
 #include <cstdint>
@@ -33,15 +35,25 @@ Image Picture(uint8_t shade) {
   return picture;
 }
 
+// The red of every pixel of the picture outside the recording's folder.
+constexpr uint8_t kOutsideShade = 99;
+
 const fs::path& RecordingFolder() {
   static const fs::path folder = [] {
     const fs::path path = fuzz::ScratchFolder() / "recording";
     fs::create_directories(path);
     TW_FUZZ_CHECK(WritePng(path / "screen.png", Picture(10)));
     TW_FUZZ_CHECK(WritePng(path / "frame.png", Picture(200)));
+    TW_FUZZ_CHECK(WritePng(fuzz::ScratchFolder() / "outside.png", Picture(kOutsideShade)));
+    fs::create_symlink("../outside.png", path / "link.png");
     return path;
   }();
   return folder;
+}
+
+// Whatever a recording shows comes from its own folder.
+void CheckShown(const Image& shown) {
+  TW_FUZZ_CHECK(shown.Empty() || RedOf(shown.Pixel(0, 0)) != kOutsideShade);
 }
 
 // The windows reachable from the top-level ones, each once, parents before children.
@@ -108,12 +120,14 @@ void RunDesktopCalls(RecordedDesktop& desktop) {
     desktop.SendMouse(input);
     desktop.Sleep(700);
     const Image& shown = desktop.Screen();
+    CheckShown(shown);
     TW_FUZZ_CHECK(shown.Width() == screen.width && shown.Height() == screen.height);
     const Point cursor = desktop.CursorPos();
     if (input.kind == MouseInput::Move)
       TW_FUZZ_CHECK(cursor.x >= 0 && cursor.x < screen.width && cursor.y >= 0 && cursor.y < screen.height);
   }
   desktop.SetTickCount(UINT32_MAX);
+  CheckShown(desktop.Screen());
   TW_FUZZ_CHECK(desktop.Screen().Width() == screen.width);
   TW_FUZZ_CHECK(desktop.Capture({-5, -5, 5, 5}).Width() == 11);
 
@@ -139,6 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return 0;
   }
 
+  CheckShown(desktop->Screen());
   const Size screen = desktop->ScreenSize();
   if (int64_t{screen.width} * screen.height <= kLargestWrittenScreen) {
     // Written outside the recording's folder and removed after, so that no later input can name
