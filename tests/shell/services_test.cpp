@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,11 +24,13 @@ namespace {
 const FileFilter kPositions{"Tessarix Files (*.tsb)", "tsb"};
 const FileFilter kWordLists{"Dictionary Files (*.dic)", "dic", true};
 
-// Answers the modal dialogs as they come up, one step each; a dialog beyond the steps is closed
-// and counted, so a question that should not come fails the test instead of hanging it.
+// Answers the modal dialogs as they come up, one step each. A step that finds another kind of
+// dialog than it expects, and a dialog beyond the steps, close it and count as unexpected, so a
+// question that should not come fails the test instead of hanging it.
 class DialogDriver : public QObject {
  public:
-  using Step = std::function<void(QWidget&)>;
+  // False when the dialog is not the kind the step answers.
+  using Step = std::function<bool(QWidget&)>;
 
   explicit DialogDriver(std::deque<Step> steps) : steps_(std::move(steps)) {
     connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
@@ -40,46 +43,59 @@ class DialogDriver : public QObject {
  private:
   void Poll() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
-    if (steps_.empty()) {
-      ++unexpected_;
-      qWarning("unexpected %s: %s", modal->metaObject()->className(), qPrintable(modal->property("text").toString()));
-      modal->close();
-      return;
-    }
-    const Step step = std::move(steps_.front());
-    steps_.pop_front();
-    step(*modal);
+    if (answering_ || !modal || !modal->isVisible()) return;
+    // Answered from the event loop rather than from the timer: an answer may run a dialog of its
+    // own (accept() can warn), and this timer does not fire again while its handler runs.
+    answering_ = true;
+    QMetaObject::invokeMethod(this, [this, modal = QPointer<QWidget>(modal)] { Answer(modal); }, Qt::QueuedConnection);
+  }
+
+  void Answer(QWidget* modal) {
+    answering_ = false;
+    if (!modal) return;
+    Step step = steps_.empty() ? Step() : std::move(steps_.front());
+    if (!steps_.empty()) steps_.pop_front();
+    if (step && step(*modal)) return;
+    ++unexpected_;
+    qWarning("unexpected %s: %s", modal->metaObject()->className(), qPrintable(modal->property("text").toString()));
+    modal->close();
   }
 
   std::deque<Step> steps_;
   QTimer poll_;
+  bool answering_ = false;
   int unexpected_ = 0;
 };
 
 DialogDriver::Step Choose(const QString& path, const QString& nameFilter = QString()) {
   return [path, nameFilter](QWidget& modal) {
     auto* dialog = qobject_cast<QFileDialog*>(&modal);
-    if (!dialog) qFatal("expected a file dialog, got %s", modal.metaObject()->className());
+    if (!dialog) return false;
     if (!nameFilter.isEmpty()) dialog->selectNameFilter(nameFilter);
     dialog->selectFile(path);
     // selectFile leaves the name field alone while it has the focus, as it may when the dialog
     // opens again after a No; the name is typed there, as a user would.
     if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) name->setText(QFileInfo(path).fileName());
     static_cast<QDialog*>(dialog)->accept();  // public in QDialog, protected in QFileDialog
+    return true;
   };
 }
 
 DialogDriver::Step Cancel() {
-  return [](QWidget& modal) { modal.close(); };
+  return [](QWidget& modal) {
+    if (!qobject_cast<QFileDialog*>(&modal)) return false;
+    modal.close();
+    return true;
+  };
 }
 
 DialogDriver::Step Answer(QMessageBox::StandardButton button, QStringList* questions) {
   return [button, questions](QWidget& modal) {
     auto* box = qobject_cast<QMessageBox*>(&modal);
-    if (!box) qFatal("expected a question, got %s", modal.metaObject()->className());
+    if (!box) return false;
     *questions << box->windowTitle() + ": " + box->text();
     box->button(button)->click();
+    return true;
   };
 }
 
@@ -141,7 +157,7 @@ class ServicesTest : public QObject {
     const DialogDriver::Step choose = Choose(plain, kAllFiles);
     DialogDriver driver({[&offered, choose](QWidget& modal) {
       if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) offered = dialog->nameFilters();
-      choose(modal);
+      return choose(modal);
     }});
     // A file without a suffix, chosen under "All files", is that very file, not "words.dic".
     QCOMPARE(services_.ChooseFileToOpen(nullptr, kWordLists), plain);
