@@ -27,8 +27,8 @@ constexpr char kAdded[] = "THE WORD <%1> ADDED";
 constexpr char kAlreadyExists[] = "THE WORD <%1> ALREADY EXIST";
 constexpr char kDeleted[] = "THE WORD <%1> DELETED";
 // Refusals of a text the list cannot hold. The overlong text is not repeated: it would not fit.
-constexpr char kTooLong[] = "TOO LONG: A WORD HAS AT MOST 15 LETTERS";
-constexpr char kTooShort[] = "TOO SHORT: A WORD HAS AT LEAST 2 LETTERS";
+constexpr char kTooLong[] = "TOO LONG: 15 LETTERS AT MOST";
+constexpr char kTooShort[] = "TOO SHORT: 2 LETTERS AT LEAST";
 constexpr char kNotLetters[] = "<%1> IS NOT A WORD: A-Z ONLY";
 
 const QColor kMessageRed(150, 0, 0);

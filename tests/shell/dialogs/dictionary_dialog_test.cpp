@@ -156,20 +156,20 @@ class DictionaryDialogTest : public QObject {
     QTest::newRow("an addition with an accent") << QStringList{"add café"} << "<café> IS NOT A WORD: A-Z ONLY"
                                                 << false << QStringList{} << QStringList{};
     QTest::newRow("a one-letter addition")
-        << QStringList{"add x"} << "TOO SHORT: A WORD HAS AT LEAST 2 LETTERS" << false << QStringList{}
+        << QStringList{"add x"} << "TOO SHORT: 2 LETTERS AT LEAST" << false << QStringList{}
         << QStringList{};
     QTest::newRow("an addition of 16 letters")
-        << QStringList{"add abcdefghijklmnop"} << "TOO LONG: A WORD HAS AT MOST 15 LETTERS" << false << QStringList{}
+        << QStringList{"add abcdefghijklmnop"} << "TOO LONG: 15 LETTERS AT MOST" << false << QStringList{}
         << QStringList{};
     QTest::newRow("a refusal leaves staged edits pending")
         << QStringList{"add emu", "add e-mu"} << "<e-mu> IS NOT A WORD: A-Z ONLY" << true << QStringList{"emu"}
         << QStringList{};
     // Searching or removing 16 letters is not cut to 15 and answered for another word.
     QTest::newRow("a search of 16 letters")
-        << QStringList{"search abcdefghijklmnop"} << "TOO LONG: A WORD HAS AT MOST 15 LETTERS" << false
+        << QStringList{"search abcdefghijklmnop"} << "TOO LONG: 15 LETTERS AT MOST" << false
         << QStringList{} << QStringList{};
     QTest::newRow("a removal of 16 letters")
-        << QStringList{"remove catsabcdefghijkl"} << "TOO LONG: A WORD HAS AT MOST 15 LETTERS" << false
+        << QStringList{"remove catsabcdefghijkl"} << "TOO LONG: 15 LETTERS AT MOST" << false
         << QStringList{} << QStringList{};
   }
   void stagingFollowsThePendingLists() {
