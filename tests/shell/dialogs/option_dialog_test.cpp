@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,15 +83,21 @@ class OptionDialogTest : public QObject {
     QVERIFY(dialog.OkButton().isDefault());
   }
 
+  void everyTextFitsItsControlAtTheProgramsFont_data() {
+    QTest::addColumn<QString>("wordListInUse");
+    QTest::newRow("the stored word list in use") << "/lists/words.dic";
+    QTest::newRow("the stored word list could not be read") << "/program/dictionary.dat";
+  }
   void everyTextFitsItsControlAtTheProgramsFont() {
+    QFETCH(QString, wordListInUse);
     // The program runs at 8 points (see CTessarixScannerApp); a font wider than the layout was
-    // drawn for once cut the check boxes' texts.
+    // drawn for once cut the check boxes' texts. The font stays while the texts are measured.
     const QFont before = QApplication::font();
     QFont font = before;
     font.setPointSize(8);
     QApplication::setFont(font);
-    COptionDlg dialog(services_, ProgramSettings{});
-    QApplication::setFont(before);
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    COptionDlg dialog(services_, Customised(), wordListInUse);
     for (QWidget* text : dialog.findChildren<QWidget*>()) {
       if (!qobject_cast<QCheckBox*>(text) && !qobject_cast<QLabel*>(text)) continue;
       QVERIFY2(text->width() >= text->sizeHint().width(), qPrintable(text->property("text").toString()));
