@@ -9,6 +9,10 @@ build_targets() {
   shift
   local targets=() target
   for target in "$@"; do targets+=(--target "$target"); done
+  # Make does not regenerate its files for a target it has never heard of, so a tree configured
+  # before that target was added would fail with "No rule to make target": configure it again
+  # first (seconds on a configured tree).
+  cmake -S . -B "$dir" >/dev/null || return
   if [ ! -t 1 ]; then
     cmake --build "$dir" -j"$(nproc)" "${targets[@]}"
     return
