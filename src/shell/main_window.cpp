@@ -330,7 +330,11 @@ void CTessarixScannerDlg::ProgramOptions() {
   // A newly named list is read before anything is stored. One that cannot serve is refused: the
   // list in use stays, and so does its setting. The path itself is kept as typed: lowering it
   // would lose the list where file names do not ignore case.
-  WordListChange wordList(dictionary_, settings_.dictionarySource, services_);
+  // An unchanged setting is not read again: the list in use stays, also where it is the default
+  // standing in for a stored list that could not be read at start-up.
+  const QString chosen = settings_.dictionarySource == previousList ? QString::fromStdString(dictionary_.FileName())
+                                                                     : settings_.dictionarySource;
+  WordListChange wordList(dictionary_, chosen, services_);
   if (!wordList.Problem().isEmpty()) {
     services_.ShowMessage(this, wordList.Problem());
     settings_.dictionarySource = previousList;

@@ -110,10 +110,12 @@ class MainWindowWordListTest : public QObject {
     });
     QCOMPARE(shown, fallback);
     QCOMPARE(note, stored);
-    // OK keeps the list in use, and records it.
+    // OK keeps the list in use, and the stored list stays stored for the next start, when it
+    // may be readable again.
+    QVERIFY(services_->messages.isEmpty());
     QCOMPARE(InUse(), fallback);
-    QCOMPARE(window.Settings().dictionarySource, fallback);
-    QCOMPARE(SettingsStore(Path("settings.ini")).Read().dictionarySource, fallback);
+    QCOMPARE(window.Settings().dictionarySource, stored);
+    QCOMPARE(SettingsStore(Path("settings.ini")).Read().dictionarySource, stored);
   }
 
   void aChosenFileThatIsNoWordListIsRefusedAndTheListStays() {

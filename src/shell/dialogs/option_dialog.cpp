@@ -34,7 +34,10 @@ COptionDlg::COptionDlg(ShellServices& services, const ProgramSettings& values, c
     : QDialog(parent), services_(services), values_(values) {
   // An empty setting names the list beside the program, and so does a fallback from a stored
   // list that could not be read; only the latter is news.
-  const bool fellBack = !values_.dictionarySource.isEmpty() && wordListInUse != values_.dictionarySource;
+  // Paths that differ only in letter case are taken for the same list, as a change of the
+  // setting takes them.
+  const bool fellBack = !values_.dictionarySource.isEmpty() &&
+                        wordListInUse.compare(values_.dictionarySource, Qt::CaseInsensitive) != 0;
   setWindowTitle("Program Options");
   setModal(true);
   setFixedSize(DialogUnitsX(200), DialogUnitsY(170 + (fellBack ? kNoteUnits : 0)));
@@ -46,6 +49,7 @@ COptionDlg::COptionDlg(ShellServices& services, const ProgramSettings& values, c
   PlaySoundClicked();
   wordList_->setText(fellBack ? wordListInUse : values_.dictionarySource);
   if (fellBack) {
+    fallbackShown_ = wordListInUse;
     const int width = wordListNote_->width();
     const QString stored = wordListNote_->fontMetrics().elidedText(values_.dictionarySource, Qt::ElideMiddle, width);
     wordListNote_->setText("The stored word list could not be read:\n" + stored);
@@ -149,7 +153,9 @@ void COptionDlg::accept() {
   values_.playSoundOnStartup = playSound_->isChecked();
   // The sound edit is empty while the box is unchecked, so accepting then clears the path.
   values_.waveSource = soundPath_->text();
-  values_.dictionarySource = wordList_->text();
+  // A stored list that could not be read (a drive not mounted at start-up, say) stays stored
+  // unless the user chose another: OK for a new click speed must not forget it.
+  if (fallbackShown_.isEmpty() || wordList_->text() != fallbackShown_) values_.dictionarySource = wordList_->text();
   values_.clickDelay = kMaxClickDelay - delay_->value();
   QDialog::accept();
 }

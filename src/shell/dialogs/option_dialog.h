@@ -64,6 +64,8 @@ class COptionDlg : public QDialog {
 
   ShellServices& services_;
   ProgramSettings values_;
+  // The list in use, shown in place of a stored one that could not be read; empty otherwise.
+  QString fallbackShown_;
 
   QCheckBox* alwaysOnTop_ = nullptr;
   QCheckBox* alwaysPlayAgain_ = nullptr;

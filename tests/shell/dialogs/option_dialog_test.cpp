@@ -308,9 +308,14 @@ class OptionDialogTest : public QObject {
                qPrintable(control->metaObject()->className()));
     }
     QVERIFY(dialog.rect().contains(dialog.CancelButton().geometry()));
-    // OK keeps the list in use.
+    // OK with the list in use left in its edit keeps the stored list's name, for a start when
+    // it can be read again; another list typed in is taken.
     dialog.OkButton().click();
-    QCOMPARE(dialog.Values().dictionarySource, inUse);
+    QCOMPARE(dialog.Values().dictionarySource, QString("/lists/words.dic"));
+    COptionDlg changed(services_, Customised(), inUse);
+    changed.WordListEdit().setText("/lists/other.dic");
+    changed.OkButton().click();
+    QCOMPARE(changed.Values().dictionarySource, QString("/lists/other.dic"));
 
     // An empty setting names the list beside the program: nothing to say.
     COptionDlg defaults(services_, ProgramSettings{}, inUse);
