@@ -3,6 +3,7 @@
 #include "base/paths.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -81,13 +82,17 @@ bool IsTemporaryOf(const fs::path& candidate, const fs::path& target) {
 }
 
 // Removes what interrupted saves of `target` left behind. Only regular files are removed, and a
-// link is never followed: removing a link takes the link alone.
+// link is never followed: removing a link takes the link alone. A file written in the last
+// minute may belong to a save another instance is making right now, so it stays until later.
 void RemoveStaleTemporaries(const fs::path& target) {
+  constexpr auto kStaleAfter = std::chrono::minutes(1);
+  const auto now = fs::file_time_type::clock::now();
   std::error_code ec;
   for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code entry_ec;
-    if (IsTemporaryOf(it->path(), target) && it->is_regular_file(entry_ec) && !it->is_symlink(entry_ec))
-      fs::remove(it->path(), entry_ec);
+    if (!IsTemporaryOf(it->path(), target) || !it->is_regular_file(entry_ec) || it->is_symlink(entry_ec)) continue;
+    const auto written = it->last_write_time(entry_ec);
+    if (!entry_ec && now - written >= kStaleAfter) fs::remove(it->path(), entry_ec);
   }
 }
 

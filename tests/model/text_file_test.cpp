@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -135,11 +136,17 @@ TEST_F(TextFile, ASaveRemovesTheTemporaryFilesThatInterruptedSavesLeft) {
   const fs::path outside = fs::path(dir_.string() + "-outside");
   std::ofstream(outside) << "kept";
   fs::create_symlink(outside, dir_ / "list.txt.tmp-333333");
+  // Everything above is an hour old; a temporary file written just now may be another instance's
+  // save in progress.
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    if (!entry.is_symlink()) fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  Write("list.txt.tmp-999999", "another instance's save in progress");
 
   std::string error;
   ASSERT_TRUE(ReplaceFileContents(file, "new\n", &error)) << error;
   EXPECT_EQ(ReadBytes(file), "new\n");
-  EXPECT_EQ(Entries(), (std::set<std::string>{"list.txt", "list.txt.tmp-12345", "list.txt.tmp-1234567",
+  EXPECT_EQ(Entries(), (std::set<std::string>{"list.txt", "list.txt.tmp-999999", "list.txt.tmp-12345", "list.txt.tmp-1234567",
                                                "list.txt.tmp-12345a", "list.txt.tmp-123456.bak", "other.txt.tmp-123456",
                                                "xlist.txt.tmp-123456", "list.txt.tmp-222222", "list.txt.tmp-333333"}));
   EXPECT_EQ(ReadBytes(outside), "kept");
