@@ -32,7 +32,6 @@ constexpr char kTooShort[] = "TOO SHORT: 2 LETTERS AT LEAST";
 constexpr char kNotLetters[] = "<%1> IS NOT A WORD: A-Z ONLY";
 
 const QColor kMessageRed(150, 0, 0);
-const FileFilter kWordListFiles{"Dictionary Files (*.dic)", "dic", true};
 
 }  // namespace
 

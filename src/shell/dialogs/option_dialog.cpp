@@ -17,7 +17,6 @@ namespace tw {
 namespace {
 
 const FileFilter kSoundFiles{"Sound Files (*.wav)", "wav"};
-const FileFilter kWordListFiles{"Dictionary Files (*.dic)", "dic", true};
 
 // The note on a stored word list that could not be read takes two lines below the word list's
 // edit, and everything under it moves down by as much.

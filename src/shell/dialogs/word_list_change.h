@@ -7,12 +7,14 @@
 #include <QString>
 
 #include "dictionary/dictionary.h"
+#include "shell/services.h"
 
 namespace tw {
 
-class ShellServices;
-
 inline constexpr char kCantReadDictionary[] = "Can't read dictionary";
+
+// The file dialog's filter wherever a word list is chosen.
+inline const FileFilter kWordListFiles{"Dictionary Files (*.dic)", "dic", true};
 
 // "1 line that is not a word", "2 lines that are not words".
 QString LinesThatAreNotWords(int count);
