@@ -10,19 +10,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-#include <string>
-
-#include "browser.h"
-#include "fake_services.h"
-#include "platform/open_desktop.h"
 #include "shell/buttons.h"
 #include "shell/events.h"
-#include "shell/main_window.h"
-#include "shell/support_library.h"
+#include "window_beside_page.h"
 
 namespace tw {
 namespace {
@@ -53,55 +45,30 @@ QString ScriptWords() {
 
 }  // namespace
 
-class MainWindowAutoPlayTest : public QObject {
+class MainWindowAutoPlayTest : public test::WindowBesidePage {
   Q_OBJECT
-
- private:
-  QString PageTitle() const { return QString::fromStdString(desktop_->Title(browser_->window())); }
-
-  QTemporaryDir dir_;
-  std::unique_ptr<Desktop> desktop_;
-  test::FakeServices services_;
-  std::unique_ptr<SettingsStore> settings_;
-  std::unique_ptr<CSupportLibrary> support_;
-  std::unique_ptr<CTessarixScannerDlg> window_;
-  std::unique_ptr<test::Browser> browser_;
 
  private slots:
   void initTestCase() {
-    std::string error;
-    desktop_ = OpenDesktop("x11", &error);
-    QVERIFY2(desktop_, error.c_str());
     const QString words = ScriptWords();
     QVERIFY2(words.count('\n') > 10, "the short script's word list was not found");
     QFile list(dir_.filePath("short.txt"));
     QVERIFY(list.open(QIODevice::WriteOnly) && list.write(words.toUtf8()) > 0);
     list.close();
 
-    settings_ = std::make_unique<SettingsStore>(dir_.filePath("settings.ini"));
     ProgramSettings settings;
     settings.dictionarySource = list.fileName();
-    settings.alwaysOnTop = false;
     settings.alwaysPlayAgain = true;
-    settings_->Write(settings);
-    support_ = std::make_unique<CSupportLibrary>(services_);
-    window_ = std::make_unique<CTessarixScannerDlg>(*desktop_, services_, *settings_, *support_);
-    // Right of the page's 848 x 600 app window, which opens in the screen's top-left corner.
-    window_->move(870, 0);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    const QString problem = OpenWindow(settings);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
-  void cleanupTestCase() {
-    browser_.reset();
-    window_.reset();
-  }
+  void cleanupTestCase() { CloseAll(); }
 
   void autoPlayPlaysTheShortGameAndStartsTheNext() {
     window_->AutoPlayWhenGameFound();
-    std::string error;
-    browser_ = test::Browser::Start(*desktop_, kPage, "Practice - ", &error);
-    QVERIFY2(browser_, error.c_str());
+    const QString problem = StartPage(kPage);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     QTRY_VERIFY_WITH_TIMEOUT(window_->AutoPlayOn(), kGameTime);
     // The tally goes on counting whatever the assistant does next; its first plays are what

@@ -11,22 +11,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
-#include <memory>
-#include <string>
 
 #include "autoplay/game_watch.h"
 #include "autoplay/mouse_input.h"
-#include "browser.h"
-#include "fake_services.h"
-#include "platform/open_desktop.h"
 #include "screen_sample.h"
 #include "shell/board_view.h"
-#include "shell/main_window.h"
-#include "shell/support_library.h"
+#include "window_beside_page.h"
 
 namespace tw {
 namespace {
@@ -48,51 +41,28 @@ constexpr int kWatchWait = 30000;
 
 }  // namespace
 
-class MainWindowWatchTest : public QObject {
+class MainWindowWatchTest : public test::WindowBesidePage {
   Q_OBJECT
 
  private:
   QString Status() const { return window_->StatusLine().text(); }
-  QString PageTitle() const { return QString::fromStdString(desktop_->Title(browser_->window())); }
-
-  QTemporaryDir dir_;
-  std::unique_ptr<Desktop> desktop_;
-  test::FakeServices services_;
-  std::unique_ptr<SettingsStore> settings_;
-  std::unique_ptr<CSupportLibrary> support_;
-  std::unique_ptr<CTessarixScannerDlg> window_;
-  std::unique_ptr<test::Browser> browser_;
 
  private slots:
   void initTestCase() {
-    std::string error;
-    desktop_ = OpenDesktop("x11", &error);
-    QVERIFY2(desktop_, error.c_str());
-    settings_ = std::make_unique<SettingsStore>(dir_.filePath("settings.ini"));
     ProgramSettings settings;
     settings.dictionarySource = QString(TW_TEST_DATA) + "/wordlists/cats.txt";
-    settings.alwaysOnTop = false;
-    settings_->Write(settings);
-    support_ = std::make_unique<CSupportLibrary>(services_);
-    window_ = std::make_unique<CTessarixScannerDlg>(*desktop_, services_, *settings_, *support_);
-    // Right of the page's 848 x 600 app window, which opens in the screen's top-left corner.
-    window_->move(870, 0);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    const QString problem = OpenWindow(settings);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
-  void cleanupTestCase() {
-    browser_.reset();
-    window_.reset();
-  }
+  void cleanupTestCase() { CloseAll(); }
 
   void theWatchFindsThePageScanReadsItAndTheStatusFollowsIt() {
     // Nothing but the program's own window on the display.
     QTRY_COMPARE_WITH_TIMEOUT(Status(), QString(kGameNotFound), kWatchWait);
 
-    std::string error;
-    browser_ = test::Browser::Start(*desktop_, kPage, "Practice - ", &error);
-    QVERIFY2(browser_, error.c_str());
+    const QString problem = StartPage(kPage);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const WindowId page = browser_->window();
     QTRY_COMPARE_WITH_TIMEOUT(Status(), QString(kMonitoringGame), kWatchWait);
     QCOMPARE(window_->CurrentGameWindow(), page);
