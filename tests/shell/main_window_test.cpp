@@ -22,7 +22,7 @@
 #include <functional>
 
 #include "base/paths.h"
-#include "fake_services.h"
+#include "main_window_fixture.h"
 #include "model/position_file.h"
 #include "platform/recorded/recorded_desktop.h"
 #include "shell/board_view.h"
@@ -46,34 +46,12 @@ const char kCatPosition[] = "007,006,c\n007,007,a\n007,008,t\n";
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public test::MainWindowFixture {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
-  RecordedDesktop desktop_;
-  std::unique_ptr<test::FakeServices> services_;
-  std::unique_ptr<SettingsStore> settings_;
-  std::unique_ptr<CSupportLibrary> support_;
-  std::unique_ptr<CTessarixScannerDlg> window_;
-
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-
-  QString WriteFile(const QString& name, const QByteArray& text) {
-    QFile file(Path(name));
-    file.open(QIODevice::WriteOnly);
-    file.write(text);
-    return Path(name);
-  }
-
-  // A window whose settings name the given word list.
   CTessarixScannerDlg& Open(const QString& wordList = kData + "/wordlists/cats.txt") {
-    SettingsStore store(Path("settings.ini"));
-    ProgramSettings settings;
-    settings.dictionarySource = wordList;
-    settings.alwaysOnTop = false;
-    store.Write(settings);
-    return OpenWithStoredSettings();
+    return MainWindowFixture::Open(wordList);
   }
 
   // A position whose search with the default list takes long enough to act during it.
@@ -97,19 +75,6 @@ class MainWindowTest : public QObject {
     poll.start(0);
     SolveFor("??abcde");
     return window;
-  }
-
-  CTessarixScannerDlg& OpenWithStoredSettings() {
-    window_.reset();
-    services_ = std::make_unique<test::FakeServices>();
-    settings_ = std::make_unique<SettingsStore>(Path("settings.ini"));
-    support_ = std::make_unique<CSupportLibrary>(*services_);
-    window_ = std::make_unique<CTessarixScannerDlg>(desktop_, *services_, *settings_, *support_);
-    window_->show();
-    window_->activateWindow();
-    QCoreApplication::sendPostedEvents();
-    if (!QTest::qWaitForWindowActive(window_.get())) qWarning("the window did not become active");
-    return *window_;
   }
 
   void PutOnBoard(const char* position) { window_->Board().Model().SetGrid(ParsePosition(position)); }

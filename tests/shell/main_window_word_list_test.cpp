@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "fake_services.h"
+#include "main_window_fixture.h"
 #include "platform/recorded/recorded_desktop.h"
 #include "shell/dialogs/option_dialog.h"
 #include "shell/main_window.h"
@@ -28,42 +28,10 @@ const QString kLetter = "Dear Sam,\nthe tiles came today.\nThanks\n";
 
 }  // namespace
 
-class MainWindowWordListTest : public QObject {
+class MainWindowWordListTest : public test::MainWindowFixture {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
-  RecordedDesktop desktop_;
-  std::unique_ptr<test::FakeServices> services_;
-  std::unique_ptr<SettingsStore> settings_;
-  std::unique_ptr<CSupportLibrary> support_;
-  std::unique_ptr<CTessarixScannerDlg> window_;
-
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-
-  QString WriteFile(const QString& name, const QByteArray& text) {
-    QFile file(Path(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) qFatal("cannot write %s", qPrintable(name));
-    return Path(name);
-  }
-
-  // A window whose settings name the given word list.
-  CTessarixScannerDlg& Open(const QString& wordList) {
-    {
-      SettingsStore store(Path("settings.ini"));
-      ProgramSettings settings;
-      settings.dictionarySource = wordList;
-      settings.alwaysOnTop = false;
-      store.Write(settings);
-    }
-    window_.reset();
-    services_ = std::make_unique<test::FakeServices>();
-    settings_ = std::make_unique<SettingsStore>(Path("settings.ini"));
-    support_ = std::make_unique<CSupportLibrary>(*services_);
-    window_ = std::make_unique<CTessarixScannerDlg>(desktop_, *services_, *settings_, *support_);
-    return *window_;
-  }
-
   // Runs the Program Options command, doing `act` in the dialog once it is up.
   void ProgramOptions(const std::function<void(COptionDlg&)>& act) {
     QTimer::singleShot(0, this, [act] {

@@ -1,0 +1,61 @@
+#pragma once
+// What the main window's widget tests share: the window on an empty recorded desktop, with fake
+// services and settings kept in a temporary folder, opened afresh for each case.
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "fake_services.h"
+#include "platform/recorded/recorded_desktop.h"
+#include "shell/main_window.h"
+#include "shell/support_library.h"
+
+namespace tw::test {
+
+class MainWindowFixture : public QObject {
+ protected:
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  QString WriteFile(const QString& name, const QByteArray& text) {
+    QFile file(Path(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) qFatal("cannot write %s", qPrintable(name));
+    return Path(name);
+  }
+
+  // A window whose settings name the given word list.
+  CTessarixScannerDlg& Open(const QString& wordList) {
+    SettingsStore store(Path("settings.ini"));
+    ProgramSettings settings;
+    settings.dictionarySource = wordList;
+    settings.alwaysOnTop = false;
+    store.Write(settings);
+    return OpenWithStoredSettings();
+  }
+
+  CTessarixScannerDlg& OpenWithStoredSettings() {
+    window_.reset();
+    services_ = std::make_unique<FakeServices>();
+    settings_ = std::make_unique<SettingsStore>(Path("settings.ini"));
+    support_ = std::make_unique<CSupportLibrary>(*services_);
+    window_ = std::make_unique<CTessarixScannerDlg>(desktop_, *services_, *settings_, *support_);
+    window_->show();
+    window_->activateWindow();
+    QCoreApplication::sendPostedEvents();
+    if (!QTest::qWaitForWindowActive(window_.get())) qWarning("the window did not become active");
+    return *window_;
+  }
+
+  QTemporaryDir dir_;
+  RecordedDesktop desktop_;
+  std::unique_ptr<FakeServices> services_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::unique_ptr<CSupportLibrary> support_;
+  std::unique_ptr<CTessarixScannerDlg> window_;
+};
+
+}  // namespace tw::test
