@@ -1,5 +1,6 @@
 #include "base/paths.h"
 
+#include <cstdlib>
 #include <system_error>
 
 #ifdef _WIN32
@@ -32,6 +33,20 @@ fs::path ProgramDirectory() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::current_path(ec) : exe.parent_path();
+#endif
+}
+
+fs::path UserCacheDirectory() {
+#ifdef _WIN32
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  return local && *local ? fs::path(local) / "tilewright" : fs::path();
+#else
+  // Relative values are to be ignored, as the XDG rules say.
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  if (cache && *cache == '/') return fs::path(cache) / "tilewright";
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return fs::path(home) / ".cache" / "tilewright";
+  return {};
 #endif
 }
 

@@ -16,4 +16,9 @@ std::string PathToUtf8(const std::filesystem::path& path);
 // template pictures lie.
 std::filesystem::path ProgramDirectory();
 
+// The folder for files the program can always make again (its word list automaton when the list's
+// own folder is read-only): $XDG_CACHE_HOME/tilewright, else ~/.cache/tilewright, on Windows
+// %LOCALAPPDATA%\tilewright. Empty when none of these is known. Not created here.
+std::filesystem::path UserCacheDirectory();
+
 }  // namespace tw

@@ -65,6 +65,8 @@ void CDictionary::Free() {
   for (Bucket& bucket : buckets_) bucket = Bucket{};
   total_ = 0;
   skipped_ = 0;
+  spellings_.clear();
+  graph_ = WordGraph();
 }
 
 void CDictionary::SwapList(CDictionary& other) noexcept {
@@ -72,6 +74,8 @@ void CDictionary::SwapList(CDictionary& other) noexcept {
   std::swap(total_, other.total_);
   std::swap(skipped_, other.skipped_);
   std::swap(buckets_, other.buckets_);
+  std::swap(spellings_, other.spellings_);
+  std::swap(graph_, other.graph_);
 }
 
 bool CDictionary::Load() {
@@ -86,7 +90,9 @@ bool CDictionary::LoadFrom(const std::string& path, std::string* error) {
   std::string text;
   if (!ReadWholeFile(PathFromUtf8(path), text, kWordListReadLimit, error)) return false;
   fileName_ = path;
+  if (LoadCache(path, text)) return true;
   LoadText(text);
+  WriteCache(path, text);
   return true;
 }
 
@@ -124,6 +130,7 @@ void CDictionary::LoadText(std::string_view text) {
     next += length + 1;
   });
   SortBuckets();
+  BuildGraph();
   Busy(false);
 }
 
@@ -142,6 +149,35 @@ void CDictionary::SortBuckets() {
       std::copy_n(words.data(order[i]), length + 1, sorted.begin() + static_cast<std::size_t>(i) * (length + 1));
     bucket.data = std::move(sorted);
   }
+}
+
+void CDictionary::BuildGraph() {
+  // Lower-case copies of the buckets, in which the spellings can be compared and sorted.
+  std::array<std::string, kLongest - kShortest + 1> lower;
+  std::vector<std::pair<std::string_view, Spelling>> all;
+  all.reserve(total_);
+  for (int length = kShortest; length <= kLongest; ++length) {
+    std::string& text = lower[length - kShortest];
+    const Bucket& bucket = BucketOf(length);
+    text.assign(bucket.data.begin(), bucket.data.end());
+    for (char& c : text) c = AsciiLower(c);
+    // The bucket is sorted without regard to case, so entries of one spelling are neighbours.
+    for (int i = 0; i < bucket.count; ++i) {
+      const std::string_view spelling(text.data() + static_cast<std::size_t>(i) * (length + 1), length);
+      if (!all.empty() && all.back().first == spelling) ++all.back().second.count;
+      else all.push_back({spelling, Spelling{static_cast<uint32_t>(i), 1, static_cast<uint32_t>(length)}});
+    }
+  }
+  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string_view> spellings;
+  spellings.reserve(all.size());
+  spellings_.clear();
+  spellings_.reserve(all.size());
+  for (const auto& [spelling, entries] : all) {
+    spellings.push_back(spelling);
+    spellings_.push_back(entries);
+  }
+  graph_ = WordGraph::Build(spellings);
 }
 
 CDictionary::Words CDictionary::WordsOfLength(int length) const {
@@ -181,7 +217,10 @@ bool CDictionary::Save(std::string* error) {
   }
   const bool saved = ReplaceFileContents(PathFromUtf8(fileName_), text, error);
   // The file now holds the words alone.
-  if (saved) skipped_ = 0;
+  if (saved) {
+    skipped_ = 0;
+    WriteCache(fileName_, text);
+  }
   Busy(false);
   return saved;
 }
@@ -211,6 +250,7 @@ void CDictionary::ApplyPendingEdits() {
   }
   DiscardPendingEdits();
   SortBuckets();
+  BuildGraph();
   Busy(false);
 }
 

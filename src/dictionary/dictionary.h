@@ -4,10 +4,13 @@
 // take effect when applied, and the rules by which the editor stages them.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "dictionary/word_graph.h"
 
 namespace tw {
 
@@ -81,6 +84,18 @@ class CDictionary {
   Words WordsOfLength(int length) const;
   int Total() const { return total_; }
 
+  // The entries of one length that share a spelling, whatever their case: words equal but for
+  // case lie together in their bucket, so they are a range of it.
+  struct Spelling {
+    uint32_t first = 0;  // index in WordsOfLength(length)
+    uint32_t count = 0;
+    uint32_t length = 0;
+  };
+  // The automaton of the list's spellings, kept up to date with every load and applied edit;
+  // a spelling's rank in it gives its entries here.
+  const WordGraph& Graph() const { return graph_; }
+  const Spelling& SpellingOfRank(uint32_t rank) const { return spellings_[rank]; }
+
   // Writes every word, all lengths together in case-insensitive order, one per line; lines the
   // load skipped are not written. False when the file could not be written; the old file is then
   // untouched.
@@ -114,6 +129,16 @@ class CDictionary {
   };
 
   Bucket& BucketOf(int length) { return buckets_[length - kShortest]; }
+  // Makes the spellings and the graph from the buckets.
+  void BuildGraph();
+  // The list and its graph as the cache file keeps them, for the list file's text; and back,
+  // false when the bytes are not a cache of that text.
+  std::string CacheBytes(std::string_view listText) const;
+  bool ReadCacheBytes(std::string_view bytes, std::size_t listSize, uint64_t listHash);
+  // Reads the cache of the list file `path` holding `listText` when there is a sound one;
+  // WriteCache puts one where the next load finds it.
+  bool LoadCache(const std::string& path, std::string_view listText);
+  void WriteCache(const std::string& path, std::string_view listText) const;
   const Bucket& BucketOf(int length) const { return buckets_[length - kShortest]; }
   void Free();
   void SortBuckets();
@@ -125,6 +150,8 @@ class CDictionary {
   int total_ = 0;
   int skipped_ = 0;
   std::array<Bucket, kLongest - kShortest + 1> buckets_;
+  std::vector<Spelling> spellings_;  // by rank
+  WordGraph graph_;
   std::vector<std::string> additions_;
   std::vector<std::string> removals_;
   std::function<void(bool)> busy_;

@@ -97,15 +97,17 @@ void RemoveStaleTemporaries(const fs::path& target) {
 }
 
 // Creates a file that did not exist (never through a link) with `mode` as its permissions and
-// opens it for writing in text mode. Returns nullptr with errno set on failure.
-std::FILE* CreateExclusive(const fs::path& path, fs::perms mode, bool exact_mode) {
+// opens it for writing. Returns nullptr with errno set on failure.
+std::FILE* CreateExclusive(const fs::path& path, fs::perms mode, bool exact_mode, WriteMode write_mode) {
 #ifdef _WIN32
   // Windows keeps only a read-only flag, and the file is meant to be written.
   (void)mode;
   (void)exact_mode;
-  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  const bool binary = write_mode == WriteMode::Binary;
+  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | (binary ? _O_BINARY : _O_TEXT) | _O_NOINHERIT,
+                        _S_IREAD | _S_IWRITE);
   if (fd < 0) return nullptr;
-  std::FILE* file = _fdopen(fd, "w");
+  std::FILE* file = _fdopen(fd, binary ? "wb" : "w");
   if (!file) {
     const int code = errno;
     _close(fd);
@@ -114,6 +116,7 @@ std::FILE* CreateExclusive(const fs::path& path, fs::perms mode, bool exact_mode
   }
   return file;
 #else
+  (void)write_mode;  // POSIX writes every file as it is
   const mode_t bits = static_cast<mode_t>(mode & fs::perms::all);
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, bits);
   if (fd < 0) return nullptr;
@@ -182,7 +185,7 @@ bool ReadWholeFile(const fs::path& path, std::string& out, ReadLimit limit, std:
   return true;
 }
 
-bool ReplaceFileContents(const fs::path& path, std::string_view text, std::string* error) {
+bool ReplaceFileContents(const fs::path& path, std::string_view text, std::string* error, WriteMode writeMode) {
   std::error_code ec;
   // Replace what a link points to, not the link itself.
   fs::path target = fs::is_symlink(path, ec) ? fs::canonical(path, ec) : path;
@@ -220,7 +223,7 @@ bool ReplaceFileContents(const fs::path& path, std::string_view text, std::strin
   std::FILE* file = nullptr;
   for (int attempt = 0; !file && attempt < kTemporaryAttempts; ++attempt) {
     temporary = TemporaryName(target, random());
-    file = CreateExclusive(temporary, mode, exists);
+    file = CreateExclusive(temporary, mode, exists, writeMode);
     if (!file && errno != EEXIST) break;
   }
   if (!file) {

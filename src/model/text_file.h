@@ -32,8 +32,11 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& out, ReadLimi
 // creation on; a temporary file that an interrupted save left beside `path` is removed. A link is
 // followed and its target replaced. A target with no write permission for anyone, or one that is
 // not a regular file (a pipe, a device), is refused as writing to it in place would be.
-bool ReplaceFileContents(const std::filesystem::path& path, std::string_view text,
-                         std::string* error = nullptr);
+//
+// Binary mode writes the bytes as they are on every platform, for files that are not text.
+enum class WriteMode { Text, Binary };
+bool ReplaceFileContents(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr,
+                         WriteMode mode = WriteMode::Text);
 
 namespace text_file_testing {
 // Called with the temporary file's path as soon as ReplaceFileContents has created it, before

@@ -1,5 +1,6 @@
 #include "solver/board_combination.h"
 
+#include "solver/anchor_search.h"
 #include "solver/placement_search.h"
 
 namespace tw {
@@ -10,8 +11,21 @@ namespace {
 constexpr std::size_t kCrossTextReserve = 7 * (15 + 2 + 15 + 1) + 6 * 3;
 }  // namespace
 
+void AppendCrossWordText(std::string& crossText, std::string_view crossWord) {
+  if (!crossText.empty()) crossText += " + ";
+  crossText += crossWord;
+  bool any_blank = false;
+  for (char c : crossWord) {
+    if (!IsBlankCell(c)) continue;
+    crossText += any_blank ? "" : " (";
+    crossText += c;
+    any_blank = true;
+  }
+  if (any_blank) crossText += ')';
+}
+
 CBoardCombinationBag::CBoardCombinationBag(const CDictionary& dictionary)
-    : dictionary_(dictionary), slots_(kCapacity) {
+    : dictionary_(dictionary), slots_(kCapacity), values_(kLeaves, INT_MAX), tournament_(2 * kLeaves) {
   for (CBoardCombination& slot : slots_) slot.crossText.reserve(kCrossTextReserve);
 }
 
@@ -25,24 +39,34 @@ void CBoardCombinationBag::Add(const CBoardCombination& record) {
   const int value = record.Value();
   if (stored_ < kCapacity) {
     slots_[stored_] = record;
-    if (worst_ == -1 || value < slots_[worst_].Value()) worst_ = stored_;
-    ++stored_;
-  } else if (value > slots_[worst_].Value()) {
+    values_[stored_] = value;
+    if (worst_ == -1 || value < values_[worst_]) worst_ = stored_;
+    if (++stored_ == kCapacity) BuildTournament();
+  } else if (value > values_[worst_]) {
     slots_[worst_] = record;
-    FindWorst();
+    values_[worst_] = value;
+    Replay(worst_);
+    worst_ = tournament_[1];
   }
   ++found_;
 }
 
-void CBoardCombinationBag::FindWorst() {
-  worst_ = 0;
-  for (int slot = 1; slot < stored_; ++slot)
-    if (slots_[slot].Value() < slots_[worst_].Value()) worst_ = slot;
+void CBoardCombinationBag::BuildTournament() {
+  for (int slot = 0; slot < kLeaves; ++slot) tournament_[kLeaves + slot] = slot;
+  for (int node = kLeaves - 1; node >= 1; --node)
+    tournament_[node] = Loser(tournament_[2 * node], tournament_[2 * node + 1]);
 }
 
-void CBoardCombinationBag::Search(const BoardGrid& board, std::string_view rack, const SearchCallbacks& callbacks) {
+void CBoardCombinationBag::Replay(int slot) {
+  for (int node = (kLeaves + slot) / 2; node >= 1; node /= 2)
+    tournament_[node] = Loser(tournament_[2 * node], tournament_[2 * node + 1]);
+}
+
+void CBoardCombinationBag::Search(const BoardGrid& board, std::string_view rack, const SearchCallbacks& callbacks,
+                                  SearchMethod method) {
   Clear();
-  PlacementSearch(board, rack, dictionary_, callbacks).Run(*this);
+  if (method == SearchMethod::Anchor) AnchorSearch(board, rack, dictionary_, callbacks).Run(*this);
+  else PlacementSearch(board, rack, dictionary_, callbacks).Run(*this);
 }
 
 }  // namespace tw

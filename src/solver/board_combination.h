@@ -3,6 +3,7 @@
 // value: where its tiles go and what it scores. Showing it on a board is the caller's business.
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,16 +46,27 @@ struct CBoardCombination {
   }
 };
 
+// Appends a cross word as it reads after the play to a play's cross-word text: " + " between
+// words, and after a word holding blanks (upper case) those letters in brackets: "at + Eh (E)".
+void AppendCrossWordText(std::string& crossText, std::string_view crossWord);
+
 // Callbacks a search makes to its caller, so that a user interface stays alive and shows progress
 // without the engine knowing about it. Each may be empty.
 struct SearchCallbacks {
-  std::function<void()> beforeWord;    // before each word is tried: dispatch pending events
+  // Often during a search (before each word the word-driven search tries, before each line and
+  // progress step of the anchor search): dispatch pending events.
+  std::function<void()> beforeWord;
   std::function<void()> progressStep;  // one fiftieth of the word list has been tried
   std::function<void(const CBoardCombination&)> accepted;  // every legal play, before the store sees it
   std::function<bool()> stopRequested;  // asked before each word; true ends the search early
 };
 
 class CDictionary;
+
+// How a search finds the plays. Both find the same plays, in the same order; the word-driven
+// search tries every word of the list against every candidate segment and is kept as the
+// reference the anchor search is checked against.
+enum class SearchMethod { Anchor, WordDriven };
 
 class CBoardCombinationBag {
  public:
@@ -67,10 +79,14 @@ class CBoardCombinationBag {
   // the next slot; at capacity it replaces the first lowest-valued record, but only when its
   // value is strictly higher.
   void Add(const CBoardCombination& record);
+  // Whether Add would keep a record of this value; when not, CountDropped does all Add would.
+  bool WouldStore(int value) const { return stored_ < kCapacity || value > values_[worst_]; }
+  void CountDropped() { ++found_; }
 
   // Clears the store and finds every legal play for `rack` (at most 7 characters are read) on
   // `board`. The search reads only its own copy, so the caller's board may change meanwhile.
-  void Search(const BoardGrid& board, std::string_view rack, const SearchCallbacks& callbacks = {});
+  void Search(const BoardGrid& board, std::string_view rack, const SearchCallbacks& callbacks = {},
+              SearchMethod method = SearchMethod::Anchor);
 
   int FoundCount() const { return found_; }
   int StoredCount() const { return stored_; }
@@ -82,13 +98,23 @@ class CBoardCombinationBag {
   const CDictionary& Dictionary() const { return dictionary_; }
 
  private:
-  void FindWorst();
+  // A full store finds its worst record again after every replacement. A tournament over the
+  // slots (each inner entry the better-losing of its two: lower value, then lower slot) gives the
+  // first slot of the lowest value in a few steps instead of a scan of all 2000.
+  static constexpr int kLeaves = 2048;
+  void BuildTournament();
+  void Replay(int slot);
+  int Loser(int a, int b) const {
+    return values_[b] < values_[a] || (values_[b] == values_[a] && b < a) ? b : a;
+  }
 
   const CDictionary& dictionary_;
   int found_ = 0;
   int stored_ = 0;
   int worst_ = -1;
   std::vector<CBoardCombination> slots_;  // allocated once, kCapacity records
+  std::vector<int> values_;               // each slot's Value(); slots past the last hold INT_MAX
+  std::vector<int> tournament_;           // [1] the worst slot; leaves at kLeaves + slot
 };
 
 }  // namespace tw

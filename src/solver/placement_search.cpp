@@ -11,20 +11,6 @@ namespace {
 
 constexpr char kBlankTile = '?';
 
-// Appends a cross word as it reads after the play, then its blanks (uppercase letters) in brackets.
-void AppendCrossWord(std::string& text, const char* word, int length) {
-  if (!text.empty()) text += " + ";
-  text.append(word, length);
-  bool any_blank = false;
-  for (int i = 0; i < length; ++i) {
-    if (!IsBlankCell(word[i])) continue;
-    text += any_blank ? "" : " (";
-    text += word[i];
-    any_blank = true;
-  }
-  if (any_blank) text += ')';
-}
-
 }  // namespace
 
 PlacementSearch::PlacementSearch(const BoardGrid& board, std::string_view rack, const CDictionary& dictionary,
@@ -136,7 +122,7 @@ void PlacementSearch::TryWord(const char* word, const CLinePattern& pattern, CBo
     const char placed = record.word[sub.patternPosition];
     cross[sub.crossPosition] = placed;
     if (!dictionary_.Lookup(std::string_view(cross, sub.length))) return;
-    AppendCrossWord(record.crossText, cross, sub.length);
+    AppendCrossWordText(record.crossText, std::string_view(cross, sub.length));
     record.crossScore += sub.wordMultiplier * (LetterValue(placed) * sub.letterMultiplier + sub.baseScore);
   }
 

@@ -57,7 +57,9 @@ TEST(Search, FirstMoveCoversTheCentreInDiscoveryOrder) {
   int wordsTried = 0;
   SearchCallbacks callbacks;
   callbacks.beforeWord = [&wordsTried] { ++wordsTried; };
-  solver.Solve(kEmpty, "cat", callbacks);
+  solver.Solve(kEmpty, "cat", callbacks, SearchMethod::WordDriven);
+  EXPECT_EQ(wordsTried, 7);  // the four words of length 3 and the three of length 2
+  solver.Solve(kEmpty, "cat");
 
   // Only the centre is a premium among 7,5 .. 7,9 and 5,7 .. 9,7: (a1 c3 t1) * 2 and (a1 t1) * 2.
   std::vector<Play> expected;
@@ -70,7 +72,6 @@ TEST(Search, FirstMoveCoversTheCentreInDiscoveryOrder) {
     for (int start : {6, 7}) expected.push_back({word, start, 7, Down, 4});
   }
   ExpectPlays(solver.store, expected);
-  EXPECT_EQ(wordsTried, 7);  // the four words of length 3 and the three of length 2
 
   const CBoardCombination& act = solver.store[0];
   ASSERT_EQ(act.tilesUsed, 3);
@@ -311,9 +312,13 @@ TEST_P(Progress, StepsEveryFiftiethOfTheListAcrossAllLengths) {
   SearchCallbacks callbacks;
   callbacks.beforeWord = [&wordsTried] { ++wordsTried; };
   callbacks.progressStep = [&steps] { ++steps; };
-  solver.Solve(kOh, "h", callbacks);
+  solver.Solve(kOh, "h", callbacks, SearchMethod::WordDriven);
   // On a board with tiles every length is searched, so every word is tried once.
   EXPECT_EQ(wordsTried, c.twoLetterWords + c.threeLetterWords);
+  EXPECT_EQ(steps, c.steps);
+  // The anchor search tries no word, but steps the bar as often.
+  steps = 0;
+  solver.Solve(kOh, "h", callbacks);
   EXPECT_EQ(steps, c.steps);
 }
 

@@ -53,9 +53,10 @@ inline const CBoardCombination* FindPlay(const CBoardCombinationBag& store, std:
 struct SolverHarness {
   explicit SolverHarness(std::string_view wordList) { words.LoadText(wordList); }
 
-  void Solve(const BoardRows& rows, std::string_view rack, const SearchCallbacks& callbacks = {}) {
+  void Solve(const BoardRows& rows, std::string_view rack, const SearchCallbacks& callbacks = {},
+             SearchMethod method = SearchMethod::Anchor) {
     board = BoardFromRows(rows);
-    store.Search(board, rack, callbacks);
+    store.Search(board, rack, callbacks, method);
   }
 
   CDictionary words;

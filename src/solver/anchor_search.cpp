@@ -1,0 +1,419 @@
+#include "solver/anchor_search.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "base/ascii.h"
+#include "base/progress.h"
+#include "dictionary/dictionary.h"
+
+namespace tw {
+namespace {
+
+constexpr char kBlankTile = '?';
+constexpr int kOrderLengthShift = 56;
+constexpr int kOrderIndexShift = 9;  // below it the segment's number, less than 2 * 225
+constexpr uint64_t kOrderIndexMask = (uint64_t{1} << (kOrderLengthShift - kOrderIndexShift)) - 1;
+
+constexpr bool HoldsLetter(int32_t code) { return IsLetterTile(code) || IsBlankCell(code); }
+
+// A cell as a segment's text holds it: one char, which the word-driven search compares and scores.
+constexpr int32_t CellChar(int32_t code) { return static_cast<signed char>(static_cast<char>(code)); }
+
+// The letter a tile shows to a word ("a" for both "a" and the blank "A"): 0..25, or -1.
+constexpr int8_t TileLetter(int32_t code) {
+  const int32_t lower = LowerCell(CellChar(code));
+  return lower >= 'a' && lower <= 'z' ? static_cast<int8_t>(lower - 'a') : int8_t{-1};
+}
+
+// The cell (row, column) of a square `position` along line `line` in `direction`.
+constexpr int CellOf(Direction direction, int line, int position) {
+  return direction == Across ? CellIndex(line, position) : CellIndex(position, line);
+}
+
+}  // namespace
+
+AnchorSearch::AnchorSearch(const BoardGrid& board, std::string_view rack, const CDictionary& dictionary,
+                           const SearchCallbacks& callbacks)
+    : snapshot_(board),
+      rack_(rack.substr(0, kRackSize)),
+      dictionary_(dictionary),
+      graph_(dictionary.Graph()),
+      callbacks_(callbacks),
+      boardEmpty_(BoardIsEmpty(board)) {
+  for (char c : rack_) {
+    if (c == kBlankTile) {
+      ++blanks_;
+    } else if (IsAsciiLetter(c)) {
+      // A word letter of either case may take this tile: the rules of Fit decide.
+      const int letter = AsciiLower(c) - 'a';
+      ++tiles_[letter];
+      haveTiles_ |= 1u << letter;
+    } else {
+      continue;  // matches no word letter
+    }
+    ++left_;
+  }
+  record_.crossText.reserve(256);
+}
+
+void AnchorSearch::Run(CBoardCombinationBag& store) {
+  PrepareLines();
+  if (!Generate()) return;
+  AddInOrder(store);
+}
+
+bool AnchorSearch::Stopped() const {
+  if (callbacks_.beforeWord) callbacks_.beforeWord();
+  return callbacks_.stopRequested && callbacks_.stopRequested();
+}
+
+uint32_t AnchorSearch::CrossCheck(int row, int column, Direction cross, bool& crosses, int& base) const {
+  const int dr = cross == Down ? 1 : 0;
+  const int dc = cross == Across ? 1 : 0;
+  int r = row;
+  int c = column;
+  while (OnBoard(r - dr, c - dc) && !IsEmptyCell(snapshot_[CellIndex(r - dr, c - dc)])) {
+    r -= dr;
+    c -= dc;
+  }
+  // The cross word in lower case, as the word list is looked up, with the square's place in it.
+  char word[kBoardSize];
+  int length = 0;
+  int at = 0;
+  base = 0;
+  bool readable = true;
+  for (; OnBoard(r, c); r += dr, c += dc) {
+    const int32_t code = snapshot_[CellIndex(r, c)];
+    if (r == row && c == column) {
+      at = length++;
+      continue;
+    }
+    if (IsEmptyCell(code)) break;
+    const char letter = AsciiLower(static_cast<char>(code));
+    readable = readable && IsAsciiLower(letter);
+    word[length++] = letter;
+    base += LetterValue(code);
+  }
+  crosses = length > 1;
+  if (!crosses) return WordGraph::kLetters;
+  if (!readable) return 0;
+
+  WordGraph::Node node = graph_.Root();
+  for (int i = 0; i < at; ++i) {
+    const int letter = word[i] - 'a';
+    if (!(graph_.Letters(node) & (1u << letter))) return 0;
+    node = graph_.Child(node, letter);
+  }
+  uint32_t allowed = 0;
+  for (uint32_t letters = graph_.Letters(node); letters; letters &= letters - 1) {
+    const int letter = std::countr_zero(letters);
+    WordGraph::Node next = graph_.Child(node, letter);
+    int i = at + 1;
+    for (; i < length && (graph_.Letters(next) & (1u << (word[i] - 'a'))); ++i) next = graph_.Child(next, word[i] - 'a');
+    if (i == length && graph_.Ends(next)) allowed |= 1u << letter;
+  }
+  return allowed;
+}
+
+void AnchorSearch::PrepareLines() {
+  for (Direction direction : {Across, Down}) {
+    const Direction cross = direction == Across ? Down : Across;
+    for (int line = 0; line < kBoardSize; ++line) {
+      for (int position = 0; position < kBoardSize; ++position) {
+        const int row = direction == Across ? line : position;
+        const int column = direction == Across ? position : line;
+        Square& square = lines_[direction][line][position];
+        square.code = snapshot_[CellIndex(row, column)];
+        square.premium = PremiumAt(row, column);
+        square.empty = IsEmptyCell(square.code);
+        if (!square.empty) {
+          square.letter = TileLetter(square.code);
+          continue;
+        }
+        if (boardEmpty_) {
+          square.anchor = row == kCentre && column == kCentre;
+          square.allowed = WordGraph::kLetters;
+          continue;
+        }
+        const auto holds_letter = [this](int r, int c) { return OnBoard(r, c) && HoldsLetter(snapshot_[CellIndex(r, c)]); };
+        square.anchor = holds_letter(row - 1, column) || holds_letter(row + 1, column) ||
+                        holds_letter(row, column - 1) || holds_letter(row, column + 1);
+        square.allowed = CrossCheck(row, column, cross, square.crosses, square.crossBase);
+      }
+    }
+  }
+}
+
+bool AnchorSearch::Generate() {
+  for (Direction direction : {Across, Down}) {
+    for (int line = 0; line < kBoardSize; ++line) {
+      if (Stopped()) return false;
+      direction_ = direction;
+      line_ = line;
+      squares_ = &lines_[direction][line];
+      for (int position = 0; position < kBoardSize; ++position)
+        if ((*squares_)[position].anchor) FromAnchor(position);
+    }
+  }
+  return true;
+}
+
+void AnchorSearch::FromAnchor(int anchor) {
+  const Line& squares = *squares_;
+  anchor_ = anchor;
+  if (anchor > 0 && !squares[anchor - 1].empty) {
+    // The tiles just before the anchor begin every word through it.
+    int start = anchor - 1;
+    while (start > 0 && !squares[start - 1].empty) --start;
+    WordGraph::Node node = graph_.Root();
+    uint32_t rank = 0;
+    for (int position = start; position < anchor; ++position) {
+      const int letter = squares[position].letter;
+      if (letter < 0 || !(graph_.Letters(node) & (1u << letter))) return;
+      rank += graph_.RankStep(node, letter);
+      node = graph_.Child(node, letter);
+    }
+    ExtendRight(node, rank, start, anchor);
+    return;
+  }
+  // Rack tiles may go before the anchor on the free squares back to the previous anchor: a word
+  // reaching further covers that anchor and is found from it. A square with a cross word there
+  // is no free square (it is next to an unreadable tile, or it would be an anchor).
+  int limit = 0;
+  while (anchor - limit > 0) {
+    const Square& square = squares[anchor - limit - 1];
+    if (!square.empty || square.anchor || square.crosses) break;
+    ++limit;
+  }
+  // A word may not begin right after an occupied square.
+  if (anchor - limit > 0 && !squares[anchor - limit - 1].empty) --limit;
+  LeftPart(graph_.Root(), 0, 0, limit);
+}
+
+void AnchorSearch::LeftPart(WordGraph::Node node, uint32_t rank, int length, int limit) {
+  ExtendRight(node, rank, anchor_ - length, anchor_);
+  // One tile at least must stay for the anchor.
+  if (length == limit || left_ < 2) return;
+  const uint32_t usable = blanks_ > 0 ? WordGraph::kLetters : haveTiles_;
+  for (uint32_t letters = graph_.Letters(node) & usable; letters; letters &= letters - 1) {
+    const int letter = std::countr_zero(letters);
+    const bool tile = TakeTile(letter);
+    LeftPart(graph_.Child(node, letter), rank + graph_.RankStep(node, letter), length + 1, limit);
+    ReturnTile(letter, tile);
+  }
+}
+
+void AnchorSearch::ExtendRight(WordGraph::Node node, uint32_t rank, int start, int position) {
+  const Line& squares = *squares_;
+  if (position == kBoardSize || squares[position].empty) {
+    if (position > anchor_ && graph_.Ends(node)) Record(rank, start, position - start);
+    if (position == kBoardSize || left_ == 0) return;
+    const uint32_t usable = (blanks_ > 0 ? WordGraph::kLetters : haveTiles_) & squares[position].allowed;
+    for (uint32_t letters = graph_.Letters(node) & usable; letters; letters &= letters - 1) {
+      const int letter = std::countr_zero(letters);
+      const bool tile = TakeTile(letter);
+      ExtendRight(graph_.Child(node, letter), rank + graph_.RankStep(node, letter), start, position + 1);
+      ReturnTile(letter, tile);
+    }
+    return;
+  }
+  const int letter = squares[position].letter;
+  if (letter >= 0 && (graph_.Letters(node) & (1u << letter)))
+    ExtendRight(graph_.Child(node, letter), rank + graph_.RankStep(node, letter), start, position + 1);
+}
+
+bool AnchorSearch::TakeTile(int letter) {
+  --left_;
+  if (tiles_[letter] == 0) {
+    --blanks_;
+    return false;
+  }
+  if (--tiles_[letter] == 0) haveTiles_ &= ~(1u << letter);
+  return true;
+}
+
+void AnchorSearch::ReturnTile(int letter, bool wasTile) {
+  ++left_;
+  if (!wasTile) {
+    ++blanks_;
+    return;
+  }
+  if (tiles_[letter]++ == 0) haveTiles_ |= 1u << letter;
+}
+
+void AnchorSearch::Record(uint32_t rank, int start, int length) {
+  // Every entry of the list with this spelling is a word of its own, as the word-driven search
+  // tries each; their case decides whether and how they fit.
+  const CDictionary::Spelling& spelling = dictionary_.SpellingOfRank(rank);
+  const CDictionary::Words words = dictionary_.WordsOfLength(length);
+  for (uint32_t index = spelling.first; index < spelling.first + spelling.count; ++index) {
+    int value = 0;
+    if (Fit(direction_, line_, start, length, words.data(static_cast<int>(index)), value, nullptr))
+      found_.push_back({Order(length, index, direction_, line_, start), value});
+  }
+}
+
+bool AnchorSearch::Fit(Direction direction, int line, int start, int length, const char* word, int& value,
+                       CBoardCombination* record) const {
+  const Line& squares = lines_[direction][line];
+  int main_sum = 0;
+  int empty[kBoardSize];  // position codes: premium * 100 + position
+  int empties = 0;
+  for (int k = 0; k < length; ++k) {
+    const Square& square = squares[start + k];
+    if (square.empty) {
+      empty[empties++] = square.premium * 100 + k;
+      continue;
+    }
+    const int32_t cell = CellChar(square.code);
+    if (LowerCell(cell) != word[k]) return false;
+    main_sum += LetterValue(cell);
+  }
+  std::sort(empty, empty + empties);
+
+  char rack[kRackSize];
+  const int rack_length = static_cast<int>(rack_.size());
+  std::memcpy(rack, rack_.data(), rack_.size());
+  char placed_at[kBoardSize];
+  int word_factor = 1;
+  int cross_score = 0;
+  for (int i = 0; i < empties; ++i) {
+    const int k = empty[i] % 100;
+    const int premium = empty[i] / 100;
+    const char letter = word[k];
+    char* tile = std::find(rack, rack + rack_length, letter);
+    char placed = letter;
+    if (tile == rack + rack_length) {
+      tile = std::find(rack, rack + rack_length, kBlankTile);
+      if (tile == rack + rack_length) return false;
+      placed = AsciiUpper(letter);
+    }
+    *tile = ' ';
+    placed_at[k] = placed;
+    main_sum += LetterValue(placed) * LetterMultiplier(premium);
+    word_factor *= WordMultiplier(premium);
+    const Square& square = squares[start + k];
+    if (square.crosses)
+      cross_score += WordMultiplier(premium) * (LetterValue(placed) * LetterMultiplier(premium) + square.crossBase);
+    if (record) {
+      record->cells[i] = CellOf(direction, line, start + k);
+      record->placed[i] = placed;
+    }
+  }
+  const int main_score = main_sum * word_factor;
+  value = main_score + cross_score + (empties == kRackSize ? kBingoBonus : 0);
+  if (!record) return true;
+
+  record->tilesUsed = static_cast<uint16_t>(empties);
+  record->direction = direction;
+  record->row = direction == Across ? line : start;
+  record->column = direction == Across ? start : line;
+  record->length = length;
+  record->pattern.fill('\0');
+  record->word.fill('\0');
+  for (int k = 0; k < length; ++k) {
+    const Square& square = squares[start + k];
+    record->pattern[k] = static_cast<char>(square.code);
+    record->word[k] = square.empty ? placed_at[k] : static_cast<char>(square.code);
+  }
+  record->mainScore = main_score;
+  record->crossScore = cross_score;
+  // The cross words in the order of their squares along the word, as they read after the play.
+  record->crossText.clear();
+  const Direction cross = direction == Across ? Down : Across;
+  for (int k = 0; k < length; ++k) {
+    if (!squares[start + k].crosses) continue;
+    const int cell = CellOf(direction, line, start + k);
+    int r = cell / kBoardSize;
+    int c = cell % kBoardSize;
+    const int dr = cross == Down ? 1 : 0;
+    const int dc = cross == Across ? 1 : 0;
+    while (OnBoard(r - dr, c - dc) && !IsEmptyCell(snapshot_[CellIndex(r - dr, c - dc)])) {
+      r -= dr;
+      c -= dc;
+    }
+    char text[kBoardSize];
+    int size = 0;
+    for (; OnBoard(r, c); r += dr, c += dc) {
+      const int32_t code = snapshot_[CellIndex(r, c)];
+      if (CellIndex(r, c) == cell) text[size++] = placed_at[k];
+      else if (IsEmptyCell(code)) break;
+      else text[size++] = static_cast<char>(code);
+    }
+    AppendCrossWordText(record->crossText, std::string_view(text, size));
+  }
+  return true;
+}
+
+uint64_t AnchorSearch::Order(int length, uint32_t index, Direction direction, int line, int start) const {
+  // The word-driven search builds the first move's segments across then down, each from its
+  // leftmost or topmost start; the others by their first cell, across before down.
+  int segment = 0;
+  if (boardEmpty_) {
+    segment = direction * kBoardSize + start;
+  } else {
+    const int cell = CellOf(direction, line, start);
+    segment = cell * 2 + direction;
+  }
+  return (uint64_t(kBoardSize - length) << kOrderLengthShift) | (uint64_t{index} << kOrderIndexShift) |
+         static_cast<uint64_t>(segment);
+}
+
+void AnchorSearch::AddInOrder(CBoardCombinationBag& store) {
+  std::sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) { return a.order < b.order; });
+
+  // The word-driven search counts every word of every length it tries, longest first, and steps
+  // the progress bar each time the count reaches a fiftieth of the list; a play comes after the
+  // step its word brought.
+  const int longest = boardEmpty_ ? static_cast<int>(rack_.size()) : kBoardSize;
+  std::array<int64_t, kBoardSize + 1> counted_before{};
+  int64_t counted = 0;
+  for (int length = longest; length >= CDictionary::kShortest; --length) {
+    counted_before[length] = counted;
+    counted += dictionary_.WordsOfLength(length).size();
+  }
+  const int64_t every = dictionary_.Total() / kProgressSteps;
+  int64_t steps = 0;
+  const auto step_to = [&](int64_t due) {
+    for (; steps < due; ++steps) {
+      if (callbacks_.progressStep) callbacks_.progressStep();
+      if (Stopped()) return false;
+    }
+    return true;
+  };
+
+  for (const Found& found : found_) {
+    const int length = kBoardSize - static_cast<int>(found.order >> kOrderLengthShift);
+    const auto index = static_cast<uint32_t>((found.order >> kOrderIndexShift) & kOrderIndexMask);
+    if (every > 0 && !step_to((counted_before[length] + index + 1) / every)) return;
+    if (!callbacks_.accepted && !store.WouldStore(found.value)) {
+      store.CountDropped();
+      continue;
+    }
+    const int segment = static_cast<int>(found.order & ((1u << kOrderIndexShift) - 1));
+    Direction direction;
+    int line;
+    int start;
+    if (boardEmpty_) {
+      direction = static_cast<Direction>(segment / kBoardSize);
+      line = kCentre;
+      start = segment % kBoardSize;
+    } else {
+      direction = static_cast<Direction>(segment % 2);
+      const int row = segment / 2 / kBoardSize;
+      const int column = segment / 2 % kBoardSize;
+      line = direction == Across ? row : column;
+      start = direction == Across ? column : row;
+    }
+    int value = 0;
+    Fit(direction, line, start, length, dictionary_.WordsOfLength(length).data(static_cast<int>(index)), value,
+        &record_);
+    if (callbacks_.accepted) callbacks_.accepted(record_);
+    store.Add(record_);
+  }
+  if (every > 0) step_to(counted / every);
+}
+
+}  // namespace tw

@@ -1,0 +1,94 @@
+#pragma once
+// The search by the word list's automaton. In each line it starts from the anchors (the empty
+// squares beside a tile, or the centre of an empty board) and walks the automaton through the
+// letters the rack allows and each square's cross check admits; so only prefixes that can still
+// become a play are ever followed, whatever the size of the list.
+//
+// It finds exactly the plays of the word-driven search (placement_search.h) and hands them on in
+// that search's order of discovery: longer words first, then the word's place in the list, then
+// the segments in the order that search builds them. A full store keeps or drops a play by that
+// order, so the plays are collected with their place in it, sorted, and only then added; the
+// progress steps fall between them where the word-driven search makes them.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/word_graph.h"
+#include "solver/board_combination.h"
+
+namespace tw {
+
+class AnchorSearch {
+ public:
+  // Copies the board, as the word-driven search does.
+  AnchorSearch(const BoardGrid& board, std::string_view rack, const CDictionary& dictionary,
+               const SearchCallbacks& callbacks);
+
+  void Run(CBoardCombinationBag& store);
+
+ private:
+  // A square seen along one line, with what the search asks of it there.
+  struct Square {
+    int32_t code = kEmptyCell;
+    int32_t premium = Plain;
+    int8_t letter = -1;      // 0..25 for a letter or blank tile; -1 for an empty or unreadable square
+    bool empty = true;
+    bool anchor = false;
+    bool crosses = false;    // an empty square with a tile beside it across the line
+    uint32_t allowed = 0;    // letters that make a listed cross word there (every letter without one)
+    int crossBase = 0;       // letter values of the cross word's tiles
+  };
+  using Line = std::array<Square, kBoardSize>;
+
+  // One play found, by its place in the word-driven search's order: longer words first, then
+  // the word's index among its length, then its segment.
+  struct Found {
+    uint64_t order;
+    int value;
+  };
+
+  void PrepareLines();
+  uint32_t CrossCheck(int row, int column, Direction across, bool& crosses, int& base) const;
+  bool Generate();
+  void FromAnchor(int anchor);
+  void LeftPart(WordGraph::Node node, uint32_t rank, int length, int limit);
+  void ExtendRight(WordGraph::Node node, uint32_t rank, int start, int position);
+  bool TakeTile(int letter);  // true when a letter tile was taken, false when a blank
+  void ReturnTile(int letter, bool wasTile);
+  void Record(uint32_t rank, int start, int length);
+  // Scores the word at the segment the rules of the word-driven search's tries: filled squares
+  // must show its letters, the empty ones are filled in ascending premium order with a rack tile
+  // of the letter or else a blank. Fills `record` when given.
+  bool Fit(Direction direction, int line, int start, int length, const char* word, int& value,
+           CBoardCombination* record) const;
+  uint64_t Order(int length, uint32_t index, Direction direction, int line, int start) const;
+  void AddInOrder(CBoardCombinationBag& store);
+  bool Stopped() const;
+
+  const BoardGrid snapshot_;
+  const std::string rack_;  // at most 7 characters
+  const CDictionary& dictionary_;
+  const WordGraph& graph_;
+  const SearchCallbacks& callbacks_;
+  const bool boardEmpty_;
+  std::array<std::array<Line, kBoardSize>, 2> lines_;  // [direction][line]
+
+  std::array<int, 26> tiles_{};  // rack tiles of each letter, either case
+  uint32_t haveTiles_ = 0;       // letters with a tile left
+  int blanks_ = 0;
+  int left_ = 0;                 // tiles and blanks not yet placed
+
+  // The line being searched.
+  Direction direction_ = Across;
+  int line_ = 0;
+  int anchor_ = 0;
+  const Line* squares_ = nullptr;
+
+  std::vector<Found> found_;
+  CBoardCombination record_;
+};
+
+}  // namespace tw
