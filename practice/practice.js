@@ -17,6 +17,9 @@
 //   debug=1        check the layout against the assistant's offsets (result in the title) and
 //                  outline every region the assistant reads
 //   tally=1        end the title with running counts since the page opened (see below)
+//   look=2         the game's second look: pictures/look2 (other colours, another letter font
+//                  on the tiles, everything in the same places); the page's own text and the
+//                  home button stay as they are
 //
 // The window title reports the last thing that happened, always in this form:
 //
@@ -1198,9 +1201,15 @@
 
   window.PracticeScripts = window.PracticeScripts || {};
   const scriptName = (params.script || "default").replace(/[^A-Za-z0-9_-]/g, "");
+  // The second look replaces every picture but the font strips; its templates are cut from its
+  // own pictures, and the home button, outside the game, is the same in both.
+  const secondLook = params.look === "2";
+  const fontNames = new Set(Object.values(L.fonts).map((f) => f.file.replace(/\.png$/, "")));
+  const pictureFolder = (name) => (secondLook && !fontNames.has(name) ? "pictures/look2/" : "pictures/");
+  const templateFolder = (id) => (secondLook && id !== 988 ? "pictures/look2/templates/" : "../resources/templates/");
   const pictureLoads = Promise.all([
-    ...pictureNames().map((name) => loadImage("pictures/" + name + ".png").then((image) => { pic[name] = image; })),
-    ...TEMPLATE_IDS.map((id) => loadImage("../resources/templates/" + id + ".png").then((image) => { templates[id] = image; })),
+    ...pictureNames().map((name) => loadImage(pictureFolder(name) + name + ".png").then((image) => { pic[name] = image; })),
+    ...TEMPLATE_IDS.map((id) => loadImage(templateFolder(id) + id + ".png").then((image) => { templates[id] = image; })),
   ]);
   const scriptLoad = (window.PracticeScripts[scriptName] ? Promise.resolve() : loadScript("scripts/" + scriptName + ".js"))
     .then(() => {

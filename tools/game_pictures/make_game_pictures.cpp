@@ -1,7 +1,13 @@
-// tw_make_game_pictures SOURCE_ROOT: draws the practice game's pictures into
+// tw_make_game_pictures SOURCE_ROOT [--look 2]: draws the practice game's pictures into
 // SOURCE_ROOT/practice/pictures (screen backgrounds, button faces in their states, tile sprite
 // sheets, bitmap fonts and layout.js, which tells the page where each goes) and the assistant's
 // template pictures into SOURCE_ROOT/resources/templates/<id>.png.
+//
+// With --look 2 it draws the page's second look (#look=2) into practice/pictures/look2 and the
+// templates cut from it into practice/pictures/look2/templates: the same places, another letter
+// font on the tiles and other colours for everything but what the assistant's colour tests hold
+// fixed (the inks, the tile face and the two turn markers). The assistant does not ship these
+// templates: a look for them is learned from recordings of the page (tilewright-learn).
 //
 // Every template is cut out of the very picture the page draws at that place, so a screenshot
 // of the page holds each template pixel for pixel. The page draws the template files over
@@ -48,8 +54,9 @@ constexpr const char* kFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
 };
-QString g_sans, g_serif;
+QString g_sans, g_serif, g_mono;
 
 bool LoadFonts() {
   for (const char* file : kFontFiles) {
@@ -63,7 +70,7 @@ bool LoadFonts() {
       return false;
     }
     const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
-    (family.contains("Serif") ? g_serif : g_sans) = family;
+    (family.contains("Mono") ? g_mono : family.contains("Serif") ? g_serif : g_sans) = family;
   }
   return true;
 }
@@ -440,8 +447,18 @@ void Letter(QPainter& p, int left, int top, QChar letter, const QFont& font, con
 // Board tiles are one cell, 29 x 29. Letter in the middle, capitals 16 pixels high; the value
 // sits in the bottom right corner below the capitals, so the two never share a row. Letters
 // that reach down (J, Q) keep clear of the value by moving left.
+// The second look draws the tile letters in the monospaced face.
+bool g_secondLook = false;
+
+QFont TileFont(int px) {
+  if (!g_secondLook) return Font(px, true);
+  QFont font = Font(px, true);
+  font.setFamily(g_mono);
+  return font;
+}
+
 const QFont& BoardLetterFont() {
-  static const QFont font = Font(22, true);
+  static const QFont font = TileFont(22);
   return font;
 }
 const QFont& BoardValueFont() {
@@ -474,7 +491,7 @@ QImage BoardTile(QChar letter, bool blank) {
 
 // Rack tiles are 52 x 52, centred on their slots; capitals 32 pixels high, at most 40 wide.
 const QFont& RackLetterFont() {
-  static const QFont font = Font(44, true);
+  static const QFont font = TileFont(44);
   return font;
 }
 const QFont& RackValueFont() {
@@ -883,14 +900,38 @@ FontStrip MakeFontStrip(const FontStyle& style) {
 
 // ---- Output ----------------------------------------------------------------------------------
 
+// The second look's colours: red, green and blue turned one place round, so every panel, button,
+// frame and backdrop changes hue while greys and the drawing stay as they are. The pictures that
+// carry the colours the assistant tests (the tile sheets with their inks and face, the lit name
+// plate, the lit lamp) and the white font strips are kept as drawn.
+QImage Recoloured(const QImage& image) {
+  QImage out = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < out.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x)
+      line[x] = qRgba(qGreen(line[x]), qBlue(line[x]), qRed(line[x]), qAlpha(line[x]));
+  }
+  return out.convertToFormat(image.format());
+}
+
+bool KeepsItsColours(const QString& name) {
+  return name.startsWith("font-") || name == "board-tiles.png" || name == "rack-tiles.png" ||
+         name == "plate-player.png" || name == "lamp-on.png";
+}
+
+// The backdrop under `box` in this look's colours, for the pictures that keep their colours.
+QImage FreshAsShown(const tw::Rect& box) { return g_secondLook ? Recoloured(Fresh(box)) : Fresh(box); }
+
 struct Output {
   QDir pictures, templates;
   bool ok = true;
   QString js;  // layout.js, written last
 
   void Picture(const QString& name, const QImage& image) {
+    // The page's text keeps its fonts in both looks.
+    if (g_secondLook && name.startsWith("font-")) return;
     // Saved without colour-space chunks so no browser adjusts the colours.
-    QImage plain = image;
+    QImage plain = g_secondLook && !KeepsItsColours(name) ? Recoloured(image) : image;
     plain.setColorSpace(QColorSpace());
     if (!plain.save(pictures.filePath(name), "PNG")) {
       std::fprintf(stderr, "tw_make_game_pictures: cannot write %s\n", qPrintable(pictures.filePath(name)));
@@ -898,7 +939,9 @@ struct Output {
     }
   }
   void Template(int id, const QImage& image) {
-    QImage plain = image.convertToFormat(QImage::Format_RGB32);
+    // The home button is the site's, outside the game: the second look keeps it.
+    if (g_secondLook && id == 988) return;
+    QImage plain = (g_secondLook ? Recoloured(image) : image).convertToFormat(QImage::Format_RGB32);
     plain.setColorSpace(QColorSpace());
     const QString path = templates.filePath(QString::number(id) + ".png");
     if (!plain.save(path, "PNG")) {
@@ -947,8 +990,8 @@ QRect LabelCut(const tw::Rect& box, const QString& text, int skip, const QString
 
 bool Run(const QString& root) {
   Output out;
-  out.pictures = QDir(root + "/practice/pictures");
-  out.templates = QDir(root + "/resources/templates");
+  out.pictures = QDir(root + (g_secondLook ? "/practice/pictures/look2" : "/practice/pictures"));
+  out.templates = QDir(root + (g_secondLook ? "/practice/pictures/look2/templates" : "/resources/templates"));
   if (!out.pictures.mkpath(".") || !out.templates.mkpath(".")) {
     std::fprintf(stderr, "tw_make_game_pictures: cannot create the output folders under %s\n", qPrintable(root));
     return false;
@@ -1090,7 +1133,7 @@ bool Run(const QString& root) {
 
   // Turn markers and panels.
   {
-    QImage plate = Fresh(gp::kPlayerPlate);
+    QImage plate = FreshAsShown(gp::kPlayerPlate);
     {
       QPainter p(&plate);
       const QRectF r(0, 0, plate.width(), plate.height());
@@ -1104,7 +1147,7 @@ bool Run(const QString& root) {
       Panel(p, r, 6, Vertical(r, QColor(232, 158, 46), QColor(206, 128, 26)), QColor(120, 70, 10), QColor(252, 204, 120));
     }
     out.Picture("plate-opponent.png", opp);
-    QImage lamp = Fresh(gp::kTurnLamp);
+    QImage lamp = FreshAsShown(gp::kTurnLamp);
     {
       QPainter p(&lamp);
       const QRectF r(0, 0, lamp.width(), lamp.height());
@@ -1137,7 +1180,8 @@ bool Run(const QString& root) {
     p.end();
     out.Picture("board-tiles.png", sheet);
 
-    const QImage under = board.copy(R(gp::RackTile(0)));
+    // What shows at a rack tile's rounded corners is the tray as this look colours it.
+    const QImage under = (g_secondLook ? Recoloured(board) : board).copy(R(gp::RackTile(0)));
     QImage rack(27 * 52, 52, QImage::Format_RGB32);
     QPainter q(&rack);
     for (int i = 0; i < 26; ++i) q.drawImage(i * 52, 0, RackTile(under, QChar('A' + i)));
@@ -1169,6 +1213,8 @@ bool Run(const QString& root) {
   s << "  }\n};\n";
   s.flush();
 
+  // The second look puts everything where the first does: one layout.js serves both.
+  if (g_secondLook) return out.ok;
   QFile file(out.pictures.filePath("layout.js"));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(js.toUtf8()) < 0) {
     std::fprintf(stderr, "tw_make_game_pictures: cannot write %s\n", qPrintable(file.fileName()));
@@ -1180,10 +1226,12 @@ bool Run(const QString& root) {
 int RunProgram(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: tw_make_game_pictures SOURCE_ROOT\n");
+  const bool second = argc == 4 && std::string(argv[2]) == "--look" && std::string(argv[3]) == "2";
+  if (argc != 2 && !second) {
+    std::fprintf(stderr, "usage: tw_make_game_pictures SOURCE_ROOT [--look 2]\n");
     return 2;
   }
+  g_secondLook = second;
   if (!LoadFonts()) return 1;
   return Run(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

@@ -76,6 +76,14 @@ bool ReadScreenSample(const std::filesystem::path& path, ScreenSample& sample, s
     } else if (name == "rack") {
       if (value.size() > 7 || !ValidRow(value, value.size(), true)) return fail("rack: up to 7 of a-z, ? and .");
       read.rack = value;
+    } else if (name == "buttons") {
+      std::istringstream words(value);
+      std::string button;
+      while (words >> button) {
+        if (button != "play" && button != "recall" && button != "list" && button != "close")
+          return fail("buttons are play, recall, list and close, not \"" + button + "\"");
+        read.buttons.push_back(button);
+      }
     } else if (name == "board") {
       std::array<std::string, 15> board;
       for (std::string& row : board) {

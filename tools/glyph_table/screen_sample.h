@@ -12,14 +12,17 @@
 //   rack: ae?t             the rack slots left to right: a-z a letter tile, ? a blank, . empty
 //   board:                 then 15 rows of 15: . empty, a-z a letter tile, A-Z a blank tile,
 //   ...............        - a tile whose letter was not read
+//   buttons: play close    the board screen's buttons shown in their usual look (not greyed,
+//                          not under the pointer): play, recall, list, close (optional)
 //
-// turn, rack and board are only given for the board screen (kind 7). tilewright-scan prints what
+// turn, rack, board and buttons are only given for the board screen (kind 7). tilewright-scan prints what
 // it sees in this format, so its output reads back as a sample.
 
 #include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/board.h"
 #include "platform/desktop.h"
@@ -35,6 +38,7 @@ struct ScreenSample {
   std::optional<bool> playersTurn;
   std::string rack;
   std::optional<std::array<std::string, 15>> board;
+  std::vector<std::string> buttons;
 };
 
 // On failure returns false and says in `error` which file and line are wrong.

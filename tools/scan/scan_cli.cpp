@@ -9,6 +9,7 @@
 #include "base/paths.h"
 #include "capture/game_screen.h"
 #include "platform/recorded/recorded_desktop.h"
+#include "recognition/look.h"
 #include "screen_sample.h"
 #ifdef TW_HAVE_X11
 #include "platform/x11/x11_desktop.h"
@@ -34,6 +35,7 @@ struct Options {
   std::optional<std::string> recording;
   int ticks = 12;
   std::filesystem::path templates;
+  std::optional<std::filesystem::path> look;
 };
 
 // None when the help was asked for (and printed).
@@ -48,6 +50,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
        "FILE.json")
       ("ticks", "give up after this many searches (default 12)", cxxopts::value<std::string>(), "N")
       ("templates", "template folder (default: templates beside the program)", cxxopts::value<std::string>(), "DIR")
+      ("look", "a look folder that tilewright-learn wrote: its templates and glyph table instead of the shipped ones",
+       cxxopts::value<std::string>(), "DIR")
       ("h,help", "show this help");
 
   std::vector<const char*> argv{kProgram};
@@ -65,6 +69,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
   if (!parsed.unmatched().empty()) throw UsageError{"unexpected argument \"" + parsed.unmatched().front() + "\""};
   if (parsed.count("display") && parsed.count("recording"))
     throw UsageError{"--display and --recording cannot be used together"};
+  if (parsed.count("look") && parsed.count("templates"))
+    throw UsageError{"--look and --templates cannot be used together"};
 
   Options options;
   if (parsed.count("display")) options.display = parsed["display"].as<std::string>();
@@ -81,6 +87,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
       throw UsageError{"--ticks needs a whole number of 1 or more, not \"" + text + "\""};
   }
   options.templates = parsed.count("templates") ? PathFromUtf8(parsed["templates"].as<std::string>()) : defaultTemplates;
+  if (parsed.count("look")) options.look = PathFromUtf8(parsed["look"].as<std::string>());
   return options;
 }
 
@@ -156,14 +163,23 @@ int RunScanCommand(const std::vector<std::string>& args, const std::filesystem::
     err << kProgram << ": " << error << '\n';
     return 1;
   }
-  const TemplateLibrary templates(options->templates);
-  if (templates.Find(kProbeTemplate) == nullptr) {
+  std::optional<Look> look;
+  if (options->look) {
+    look = Look::Load(*options->look, &error);
+    if (!look) {
+      err << kProgram << ": " << error << '\n';
+      return 1;
+    }
+  } else {
+    look = Look::Shipped(options->templates);
+  }
+  if (look->Templates().Find(kProbeTemplate) == nullptr) {
     err << kProgram << ": no template pictures in " << PathToUtf8(options->templates) << " (" << kProbeTemplate
         << ".png cannot be read)\n";
     return 1;
   }
 
-  GameScreen screen(*desktop, templates);
+  GameScreen screen(*desktop, look->Templates(), look->Glyphs());
   // Only looking: the browser's zoom and size are left as they are, as under auto play.
   screen.SetAutoPlay(true);
   // On a live display the terminal this runs in is ours, as the main window is the program's:

@@ -1,0 +1,225 @@
+#include "look_learner.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "capture/game_screen.h"
+#include "platform/recorded/recorded_desktop.h"
+#include "recognition/game_layout.h"
+#include "recognition/look.h"
+#include "scan_cli.h"
+#include "screen_sample.h"
+
+namespace tw {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Recordings of the practice page's second look: learn-* to learn from (eight), check-* never
+// learned from.
+const std::filesystem::path kLook2 = std::filesystem::path(TW_TEST_DATA) / "looks/practice-2";
+const std::filesystem::path kShipped = std::filesystem::path(TW_SOURCE_DIR) / "resources/templates";
+const char* const kLearnSet[] = {"learn-letters-1", "learn-letters-2", "learn-letters-3", "learn-letters-4",
+                                 "learn-board-play", "learn-screen-2", "learn-screen-3", "learn-screen-5"};
+const char* const kCheckSet[] = {"check-board-player", "check-board-opponent", "check-board-move",
+                                 "check-board-late",   "check-screen-3",       "check-screen-5"};
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome Run(const std::function<int(std::ostream&, std::ostream&)>& command) {
+  std::ostringstream out, err;
+  const int status = command(out, err);
+  return {status, out.str(), err.str()};
+}
+
+Outcome Learn(const std::filesystem::path& dir, const std::vector<std::string>& names, const std::filesystem::path& out) {
+  std::vector<std::string> args{"--out", out.string()};
+  for (const std::string& name : names) args.push_back((dir / (name + ".json")).string());
+  return Run([&](std::ostream& o, std::ostream& e) { return RunLearnCommand(args, kShipped, o, e); });
+}
+
+Outcome Scan(const std::string& name, const std::vector<std::string>& more) {
+  std::vector<std::string> args{"--recording", (kLook2 / (name + ".json")).string()};
+  args.insert(args.end(), more.begin(), more.end());
+  return Run([&](std::ostream& o, std::ostream& e) { return RunScanCommand(args, kShipped, o, e); });
+}
+
+// The lines of a sample text that a scan prints back (what it sees: kind, anchor, rack, board).
+std::string Seen(const std::string& text) {
+  std::istringstream in(text);
+  std::string kept;
+  for (std::string line; std::getline(in, line);)
+    if (!line.starts_with("#") && !line.starts_with("title:") && !line.starts_with("turn:")) kept += line + "\n";
+  return kept;
+}
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class LookLearnerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    learned_ = std::filesystem::temp_directory_path() / "tw_learned_look2";
+    std::filesystem::remove_all(learned_);
+    learnOutcome_ = new Outcome(Learn(kLook2, {std::begin(kLearnSet), std::end(kLearnSet)}, learned_));
+  }
+  static void TearDownTestSuite() {
+    std::filesystem::remove_all(learned_);
+    delete learnOutcome_;
+  }
+  void SetUp() override {
+    work_ = std::filesystem::temp_directory_path() /
+            ("tw_learn_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(work_);
+    std::filesystem::create_directories(work_);
+  }
+  void TearDown() override { std::filesystem::remove_all(work_); }
+
+  // A copy of the learn set to spoil.
+  void CopyLearnSet() const {
+    for (const char* name : kLearnSet)
+      for (const char* ext : {".json", ".png", ".txt"})
+        std::filesystem::copy_file(kLook2 / (std::string(name) + ext), work_ / (std::string(name) + ext));
+  }
+
+  static inline std::filesystem::path learned_;
+  static inline Outcome* learnOutcome_ = nullptr;
+  std::filesystem::path work_;
+};
+
+TEST_F(LookLearnerTest, EightRecordingsOfTheSecondLookMakeAWholeLook) {
+  ASSERT_EQ(learnOutcome_->status, 0) << learnOutcome_->err;
+  EXPECT_THAT(learnOutcome_->out, HasSubstr("from 8 recordings, every one read back as its text says"));
+  // The screens no recording shows keep the shipped templates, and the tool says which.
+  EXPECT_THAT(learnOutcome_->out, HasSubstr("kept from the shipped look"));
+  std::string error;
+  const std::optional<Look> look = Look::Load(learned_, &error);
+  ASSERT_TRUE(look) << error;
+  EXPECT_EQ(MissingGlyphLetters(look->Glyphs()), "");
+}
+
+// The learned look reads recordings it never saw exactly as their texts say, and the shipped
+// look finds no board there.
+TEST_F(LookLearnerTest, ScanReadsOtherRecordingsOfTheSecondLookWithTheLearnedLookOnly) {
+  ASSERT_EQ(learnOutcome_->status, 0) << learnOutcome_->err;
+  for (const char* name : kCheckSet) {
+    SCOPED_TRACE(name);
+    const Outcome learned = Scan(name, {"--look", learned_.string()});
+    ASSERT_EQ(learned.status, 0) << learned.err;
+    EXPECT_EQ(Seen(learned.out), Seen(FileText(kLook2 / (std::string(name) + ".txt"))));
+    if (std::string(name).starts_with("check-board")) {
+      // Whose turn it is comes from the turn colours, which both looks share.
+      EXPECT_THAT(learned.out,
+                  HasSubstr(std::string(name) == "check-board-opponent" ? "turn: opponent" : "turn: player"));
+      const Outcome shipped = Scan(name, {});
+      EXPECT_EQ(shipped.status, 1);
+      EXPECT_THAT(shipped.err, HasSubstr("no game area"));
+    }
+  }
+}
+
+// Even where the board lies, the shipped glyph table misreads the second look's letters.
+TEST_F(LookLearnerTest, TheShippedGlyphsDoNotReadTheSecondLooksTiles) {
+  std::string error;
+  auto desktop = RecordedDesktop::Load(kLook2 / "check-board-late.json", &error);
+  ASSERT_TRUE(desktop) << error;
+  ScreenSample sample;
+  ASSERT_TRUE(ReadScreenSample(kLook2 / "check-board-late.txt", sample, &error)) << error;
+  const Look shipped = Look::Shipped(kShipped);
+  ImageMatcher matcher(*desktop, shipped.Templates());
+  matcher.SetAreaCapture(desktop->Screen());
+  TextRecog reader(matcher, shipped.Glyphs());
+  reader.SetSource(1, kRackGlyphSection);
+  std::string rack = reader.ReadText({.area = RackRegion(*sample.anchor), .ink = kRackInk, .background = kWhite,
+                                      .tolerance = 30, .step = 1, .trim = true});
+  EXPECT_NE(rack, sample.rack);
+}
+
+TEST_F(LookLearnerTest, RefusesASampleTextThatDisagreesWithItsPicture) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string from, to;
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      // The board's first letter tile called Q: the same picture then stands for A and Q.
+      {"wrong letter", "learn-letters-1", ".abcdefghijklm.", ".qbcdefghijklm.", "the same picture stands for"},
+      // A tile where the picture has an empty cell.
+      {"tile on an empty cell", "learn-letters-2", "rack: hijklmn\nboard:\n...............",
+       "rack: hijklmn\nboard:\n..a............", "cell (0, 2): no tile ink there"},
+      // A tile the text leaves out: the board reads back otherwise.
+      {"tile left out", "learn-letters-3", ".abcdefghijklm.", "..bcdefghijklm.",
+       "board row 1 reads \".abcdefghijklm.\", its text says \"..bcdefghijklm.\""},
+      // A board anchor the grid does not give.
+      {"wrong board anchor", "learn-board-play", "kind: 7", "kind: 7\nanchor: 846 595",
+       "its text gives the anchor 846 595, but the board grid puts it at 845 595"},
+      // The lobby called the game-over screen: that screen's buttons cannot lie where it says.
+      {"wrong kind", "learn-screen-3", "kind: 3", "kind: 5", "template 216 of screen kind 5 would lie outside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    CopyLearnSet();
+    const std::filesystem::path text = work_ / (std::string(c.file) + ".txt");
+    std::string sample = FileText(text);
+    ASSERT_NE(sample.find(c.from), std::string::npos);
+    sample.replace(sample.find(c.from), c.from.size(), c.to);
+    std::ofstream(text) << sample;
+    const Outcome outcome = Learn(work_, {std::begin(kLearnSet), std::end(kLearnSet)}, work_ / "look");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, HasSubstr(c.said));
+    EXPECT_THAT(outcome.err, HasSubstr("nothing written"));
+    EXPECT_FALSE(std::filesystem::exists(work_ / "look"));
+  }
+}
+
+TEST_F(LookLearnerTest, NamesTheLettersStillNeeded) {
+  // Without the fourth rack, v to z are on no rack.
+  const Outcome outcome = Learn(kLook2,
+                                {"learn-letters-1", "learn-letters-2", "learn-letters-3", "learn-board-play",
+                                 "learn-screen-2", "learn-screen-3", "learn-screen-5"},
+                                work_ / "look");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.err, HasSubstr("letters still needed: on the rack vwxyz (record screens"));
+  EXPECT_THAT(outcome.err, Not(HasSubstr("on the board")));
+  EXPECT_FALSE(std::filesystem::exists(work_ / "look"));
+}
+
+TEST_F(LookLearnerTest, RefusesABoardScreenWithNoBoardGrid) {
+  // The game-over screen, said to be the board.
+  for (const char* ext : {".json", ".png"})
+    std::filesystem::copy_file(kLook2 / (std::string("learn-screen-5") + ext), work_ / (std::string("gameover") + ext));
+  std::string board = FileText(kLook2 / "learn-letters-1.txt");
+  std::ofstream(work_ / "gameover.txt") << board;
+  const Outcome outcome = Learn(work_, {"gameover"}, work_ / "look");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.err, HasSubstr("gameover.json: its text says the board screen, but the picture shows no board grid"));
+  EXPECT_FALSE(std::filesystem::exists(work_ / "look"));
+}
+
+TEST_F(LookLearnerTest, WantsEveryBoardButtonShownOnce) {
+  const Outcome outcome = Learn(kLook2, {std::begin(kLearnSet), std::begin(kLearnSet) + 4}, work_ / "look");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.err, HasSubstr("no board screen's text names the play button"));
+  EXPECT_THAT(outcome.err, HasSubstr("close button"));
+  EXPECT_THAT(outcome.err, Not(HasSubstr("recall button")));
+}
+
+}  // namespace
+}  // namespace tw
