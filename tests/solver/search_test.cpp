@@ -332,6 +332,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressCase{"CountRunsOnAcrossLengths", 89, 86, 58}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Closing the window asks a running search to stop: it must end at once, whatever is left.
+TEST(Search, StopRequestEndsTheSearchAtOnce) {
+  SolverHarness solver(MadeUpWords(60, 2) + "oh\nho\nhoh\n");
+  for (SearchMethod method : {SearchMethod::Anchor, SearchMethod::WordDriven}) {
+    int asked = 0;
+    int steps = 0;
+    SearchCallbacks callbacks;
+    callbacks.stopRequested = [&asked] { return ++asked >= 1; };
+    callbacks.progressStep = [&steps] { ++steps; };
+    solver.Solve(kOh, "oh", callbacks, method);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(solver.store.FoundCount(), 0);
+    EXPECT_EQ(steps, 0);
+    // Without the request the same search finds plays.
+    solver.Solve(kOh, "oh", {}, method);
+    EXPECT_GT(solver.store.FoundCount(), 0);
+  }
+}
+
 TEST(Search, StoreKeepsTheBestWhenMorePlaysAreFound) {
   // Every four-letter arrangement of distinct letters of the rack: 7*6*5*4 = 840 words, each
   // fitting all 8 first-move segments of length 4.
