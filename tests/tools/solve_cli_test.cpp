@@ -47,7 +47,7 @@ TEST(SolveCommand, ListsFirstMovesBestFirstInTheStoresOrder) {
   EXPECT_EQ(lines[7], "6\tcat\t\t10\t7\t5\tacross\t10\t0\t3\tcat");
   EXPECT_EQ(lines[13], "12\tat\t\t4\t7\t6\tacross\t4\t0\t2\tat");
   EXPECT_EQ(lines[16], "15\tat\t\t4\t7\t7\tdown\t4\t0\t2\tat");
-  EXPECT_THAT(Lines(run.err).back(), ::testing::MatchesRegex("found 16 plays, stored 16, in [0-9]+ ms"));
+  EXPECT_THAT(Lines(run.err).back(), ::testing::MatchesRegex("found 16 plays, stored 16, in [0-9]+\\.[0-9][0-9][0-9] ms"));
 }
 
 TEST(SolveCommand, ShowsBlanksInTheWordColumnAndTheText) {
@@ -104,6 +104,22 @@ TEST(SolveCommand, AllListsEveryAcceptedPlayBeyondTheStore) {
   const std::string warning = "warning: --all lists the best 50 of " + std::to_string(found) + " plays";
   EXPECT_NE(capped.err.find(warning), std::string::npos) << capped.err;
   EXPECT_EQ(all.err.find("warning"), std::string::npos) << all.err;
+}
+
+// The word-driven search stays as a reference: it lists the same rows, indices included.
+TEST(SolveCommand, WordDrivenSearchListsTheSameRows) {
+  for (const std::vector<std::string>& position :
+       {std::vector<std::string>{"--board", kData + "/midgame-blanks.tsb", "--rack", "?ertsa"},
+        std::vector<std::string>{"--board", kData + "/midgame.tsb", "--rack", "eioqrxz", "--all"}}) {
+    const Outcome anchor = Solve(position, CDictionary::DefaultPath());
+    std::vector<std::string> args = position;
+    args.push_back("--word-driven");
+    const Outcome reference = Solve(args, CDictionary::DefaultPath());
+    ASSERT_EQ(anchor.status, 0) << anchor.err;
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    EXPECT_GT(Lines(anchor.out).size(), 10u);
+    EXPECT_EQ(anchor.out, reference.out);
+  }
 }
 
 TEST(SolveCommand, RackCharactersAreTakenAsTheRackFieldTakesThem) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cxxopts.hpp>
 #include <optional>
 
@@ -51,6 +52,7 @@ struct Options {
   std::optional<std::string> rack;
   bool all = false;
   std::optional<long> limit;
+  SearchMethod method = SearchMethod::Anchor;
 };
 
 Options ParseOptions(const std::vector<std::string>& args, const std::string& defaultDictionary, std::ostream& out,
@@ -63,6 +65,8 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
       ("rack", "rack letters, \"?\" for a blank (overrides the CGP rack)", cxxopts::value<std::string>(), "LETTERS")
       ("all", "every play the search accepted, not only the 2000 the store keeps")
       ("limit", "print only the first N rows", cxxopts::value<std::string>(), "N")
+      ("word-driven", "search by trying every word of the list against every place (slower; the reference the "
+                      "default search is checked against)")
       ("h,help", "show this help");
 
   std::vector<const char*> argv{kProgram};
@@ -87,6 +91,7 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
   if (parsed.count("cgp")) options.cgp = parsed["cgp"].as<std::string>();
   if (parsed.count("rack")) options.rack = parsed["rack"].as<std::string>();
   options.all = parsed.count("all") > 0;
+  if (parsed.count("word-driven")) options.method = SearchMethod::WordDriven;
   if (parsed.count("limit")) {
     const std::string text = parsed["limit"].as<std::string>();
     std::size_t used = 0;
@@ -199,8 +204,8 @@ int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std
   if (options.all) callbacks.accepted = [&best](const CBoardCombination& play) { best.Add(play); };
 
   const auto start = std::chrono::steady_clock::now();
-  store.Search(board, rack, callbacks);
-  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  store.Search(board, rack, callbacks, options.method);
+  const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
 
   std::vector<Row> rows;
   if (options.all) {
@@ -215,7 +220,10 @@ int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std
   out.flush();
   if (options.all && capacity == mostListed && best.Accepted() > static_cast<long>(mostListed))
     err << kProgram << ": warning: --all lists the best " << mostListed << " of " << best.Accepted() << " plays\n";
-  err << "found " << store.FoundCount() << " plays, stored " << store.StoredCount() << ", in " << elapsed.count()
+  // Microseconds: a search on a small position ends well within a millisecond.
+  char milliseconds[32];
+  std::snprintf(milliseconds, sizeof milliseconds, "%.3f", static_cast<double>(elapsed.count()) / 1000.0);
+  err << "found " << store.FoundCount() << " plays, stored " << store.StoredCount() << ", in " << milliseconds
       << " ms\n";
   return 0;
 }
