@@ -89,6 +89,7 @@ void CTessarixScannerDlg::Initialise() {
   dictionary_.SetBusyHandler([this](bool busy) { services_.SetBusy(busy); });
   dictionary_.SetFileName(settings_.dictionarySource.toStdString());
   if (!dictionary_.Load()) services_.ShowMessage(this, "Can't read dictionary");
+  if (!lookProblem_.empty()) services_.ShowMessage(this, QString::fromStdString(lookProblem_));
 
   results_->SetHeadings("Index,0;Word,100;Subword,72;Score,-50");
   ClearResults();  // which gives the columns their widths for an empty list
@@ -295,7 +296,7 @@ void CTessarixScannerDlg::ShowDefinition() {
 }
 
 void CTessarixScannerDlg::ShowAbout() {
-  CAboutDlg about(services_, this);
+  CAboutDlg about(services_, this, LookDescription(look_));
   about.exec();
 }
 

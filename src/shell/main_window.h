@@ -16,7 +16,8 @@
 #include "capture/game_screen.h"
 #include "dictionary/dictionary.h"
 #include "platform/desktop.h"
-#include "recognition/template_library.h"
+#include "recognition/look.h"
+#include "shell/look_folder.h"
 #include "shell/settings.h"
 #include "solver/board_combination.h"
 
@@ -105,6 +106,8 @@ class CTessarixScannerDlg : public QDialog, private WatchWindow {
   // The anchor the last Scan read the board at: moves are placed from it.
   Point ScanAnchor() const { return scanAnchor_; }
   bool AutoPlayOn() const { return autoPlayOn_; }
+  // The look of the game the program finds and reads: the user's, or the shipped one.
+  const Look& GameLook() const { return look_; }
   bool Searching() const { return searching_; }
   bool Playing() const { return playing_; }
   bool TimerRunning(int id) const;
@@ -167,8 +170,10 @@ class CTessarixScannerDlg : public QDialog, private WatchWindow {
   ProgramSettings settings_;
   CDictionary dictionary_;
   CBoardCombinationBag store_{dictionary_};
-  TemplateLibrary templates_;
-  GameScreen gameScreen_{desktop_, templates_};
+  // Why the user's look was refused at start-up (empty when it was not); said once shown.
+  std::string lookProblem_;
+  const Look look_ = LoadStartupLook(lookProblem_);
+  GameScreen gameScreen_{desktop_, look_.Templates(), look_.Glyphs()};
   GameWatch watch_{gameScreen_, *this};
   PlaySide playSide_{*this};
   MoveEntry moveEntry_{gameScreen_, playSide_};

@@ -33,7 +33,7 @@ QLabel* Label(QWidget* parent, const QString& text, const QRect& rect, Qt::Align
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(ShellServices& services, QWidget* parent)
+CAboutDlg::CAboutDlg(ShellServices& services, QWidget* parent, const QString& look)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       services_(services),
       website_(DialogUnits(141, 61, 89, 11)),
@@ -48,6 +48,11 @@ CAboutDlg::CAboutDlg(ShellServices& services, QWidget* parent)
   Label(this, "Tilewright 2.4 - Pogo version", DialogUnits(40, 10, 119, 8), Qt::AlignLeft | Qt::AlignVCenter);
   Label(this, "Copyright \u00a9 2026 the Tilewright developers", DialogUnits(40, 24, 190, 8),
         Qt::AlignLeft | Qt::AlignVCenter);
+  if (!look.isEmpty()) {
+    QLabel* line = Label(this, look, DialogUnits(40, 36, 190, 8), Qt::AlignLeft | Qt::AlignVCenter);
+    line->setObjectName("look");
+    line->setToolTip(look);  // a long folder name is cut at the box's edge
+  }
   auto* ok = new QPushButton("OK", this);
   ok->setGeometry(DialogUnits(180, 7, 50, 14));
   ok->setDefault(true);

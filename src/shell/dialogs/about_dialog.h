@@ -1,6 +1,7 @@
 #pragma once
 // The About box: the product line, two drawn links (the help pages and the support contact page)
-// with the hand cursor over them, the copyright warning and the trademark notice.
+// with the hand cursor over them, the copyright warning and the trademark notice, and which look
+// of the game the program reads.
 
 #include <QDialog>
 #include <QRect>
@@ -12,7 +13,8 @@ class ShellServices;
 class CAboutDlg : public QDialog {
   Q_OBJECT
  public:
-  explicit CAboutDlg(ShellServices& services, QWidget* parent = nullptr);
+  // `look` names the game look in use, shown under the copyright line.
+  explicit CAboutDlg(ShellServices& services, QWidget* parent = nullptr, const QString& look = {});
 
   // The two link areas, in the dialog's coordinates.
   QRect WebsiteArea() const { return website_; }

@@ -1,0 +1,23 @@
+#pragma once
+// Which look of the game the program uses: the one the user taught it (tilewright-learn's
+// folder, "look" in the user's data folder) when there is one, else the shipped one.
+
+#include <QString>
+
+#include <string>
+
+#include "recognition/look.h"
+
+namespace tw {
+
+// "look" in the user's data folder (on Linux ~/.local/share/Tessarix Scanner/Tilewright/look).
+QString UserLookFolder();
+
+// The user's look when that folder exists and holds a whole look; else the shipped look, with
+// `problem` saying why a folder that exists was refused (empty when there was nothing to refuse).
+Look LoadStartupLook(std::string& problem);
+
+// How the About box names the look in use.
+QString LookDescription(const Look& look);
+
+}  // namespace tw

@@ -1,0 +1,104 @@
+// Auto play on the practice page's second look (#look=2), whose colours and letter font the
+// shipped look does not know: a look learned by tilewright-learn from eight recordings of it,
+// put in the user's data folder, is what the main window loads at start-up, and with it the
+// window plays the page's short game through its end and the first move of the next, every play
+// accepted at the first try (the page's running tally in its title says so).
+//
+// Needs an X server with no window manager (scripts/test starts an Xvfb) and Chromium.
+
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <sstream>
+
+#include "look_learner.h"
+#include "shell/buttons.h"
+#include "shell/look_folder.h"
+#include "window_beside_page.h"
+
+namespace tw {
+namespace {
+
+const char kPage[] = "file://" TW_SOURCE_DIR "/practice/index.html#look=2&script=short&tally=1";
+const char kScript[] = TW_SOURCE_DIR "/practice/scripts/short.js";
+const char kRecordings[] = TW_SOURCE_DIR "/tests/data/looks/practice-2/";
+const char* const kLearnSet[] = {"learn-letters-1", "learn-letters-2", "learn-letters-3", "learn-letters-4",
+                                 "learn-board-play", "learn-screen-2", "learn-screen-3", "learn-screen-5"};
+// As in the first look's auto-play test: two plays in the first game and one in the next, with
+// nothing refused, recalled or let go off its cell.
+const char kDone[] = "tally: played 3, passed 0, refused 0, recalled 0, misplaced 0, games 1 ";
+constexpr int kGameTime = 240000;
+
+QString ScriptWords() {
+  QFile file(kScript);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QString text = QString::fromUtf8(file.readAll());
+  const QRegularExpressionMatch field = QRegularExpression("words:\\s*((?:\"[^\"]*\"\\s*\\+?\\s*)+),").match(text);
+  QString words;
+  for (const QRegularExpressionMatch& part : QRegularExpression("\"([^\"]*)\"").globalMatch(field.captured(1)))
+    words += part.captured(1) + " ";
+  return words.simplified().replace(' ', '\n');
+}
+
+}  // namespace
+
+class MainWindowLookTest : public test::WindowBesidePage {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    // The user's data folder is the test's own, and the learned look goes where the program
+    // looks for it.
+    qputenv("XDG_DATA_HOME", dir_.filePath("data").toUtf8());
+    std::vector<std::string> args{"--out", UserLookFolder().toStdString()};
+    for (const char* name : kLearnSet) args.push_back(std::string(kRecordings) + name + ".json");
+    std::ostringstream out, err;
+    QCOMPARE(RunLearnCommand(args, TW_SOURCE_DIR "/resources/templates", out, err), 0);
+
+    const QString words = ScriptWords();
+    QVERIFY2(words.count('\n') > 10, "the short script's word list was not found");
+    QFile list(dir_.filePath("short.txt"));
+    QVERIFY(list.open(QIODevice::WriteOnly) && list.write(words.toUtf8()) > 0);
+    list.close();
+    ProgramSettings settings;
+    settings.dictionarySource = list.fileName();
+    settings.alwaysPlayAgain = true;
+    const QString problem = OpenWindow(settings);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  }
+
+  void cleanupTestCase() { CloseAll(); }
+
+  void theLearnedLookIsLoaded() {
+    QVERIFY(services_.messages.isEmpty());
+    QVERIFY(!window_->GameLook().IsShipped());
+    QCOMPARE(QString::fromStdString(window_->GameLook().Name()), UserLookFolder());
+  }
+
+  void autoPlayPlaysTheSecondLook() {
+    window_->AutoPlayWhenGameFound();
+    const QString problem = StartPage(kPage);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QTRY_VERIFY_WITH_TIMEOUT(window_->AutoPlayOn(), kGameTime);
+    QTRY_VERIFY2_WITH_TIMEOUT(PageTitle().contains("tally: played 3,"), qPrintable(PageTitle()), kGameTime);
+    QVERIFY2(PageTitle().contains(kDone), qPrintable(PageTitle()));
+    QVERIFY(window_->AutoPlayOn());
+    QVERIFY(services_.messages.isEmpty());
+    window_->AutoPlayButton().Press();
+    QTRY_VERIFY(!window_->AutoPlayOn());
+  }
+};
+
+}  // namespace tw
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  QApplication app(argc, argv);
+  tw::MainWindowLookTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "main_window_look_test.moc"

@@ -1,0 +1,76 @@
+// The look the main window reads the game with: the user's look folder when it holds a whole
+// look, else the shipped one, with a message naming what is wrong with a folder it refuses; the
+// About box names the look in use.
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/paths.h"
+#include "main_window_fixture.h"
+#include "shell/dialogs/about_dialog.h"
+#include "shell/look_folder.h"
+
+namespace tw {
+
+class MainWindowLookTest : public test::MainWindowFixture {
+  Q_OBJECT
+
+  std::filesystem::path LookFolder() const { return PathFromUtf8(UserLookFolder().toStdString()); }
+
+  // A whole look: the shipped templates and the built-in table as text.
+  void WriteWholeLook() const {
+    const std::filesystem::path folder = LookFolder();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const LookTemplate& t : kLookTemplates) {
+      const std::string name = std::to_string(t.id) + ".png";
+      std::filesystem::copy_file(ProgramDirectory() / "templates" / name, folder / name);
+    }
+    std::ofstream table(folder / kLookGlyphTableFile);
+    for (int32_t value : BuiltInGlyphValues()) table << value << ",\n";
+  }
+
+  QString AboutLookLine() const {
+    CAboutDlg about(*services_, nullptr, LookDescription(window_->GameLook()));
+    const auto* line = about.findChild<QLabel*>("look");
+    return line ? line->text() : QString();
+  }
+
+ private slots:
+  void init() { qputenv("XDG_DATA_HOME", Path("data").toUtf8()); }
+
+  void withoutALookFolderTheShippedLookIsUsed() {
+    Open(QString());
+    QVERIFY(window_->GameLook().IsShipped());
+    QCOMPARE(AboutLookLine(), QString("Game look: the shipped one"));
+  }
+
+  void aWholeLookFolderIsUsed() {
+    WriteWholeLook();
+    Open(QString());
+    QVERIFY(!services_->messages.join("\n").contains("look"));
+    QVERIFY(!window_->GameLook().IsShipped());
+    QCOMPARE(QString::fromStdString(window_->GameLook().Name()), UserLookFolder());
+    QCOMPARE(AboutLookLine(), "Game look: learned, from " + UserLookFolder());
+  }
+
+  void anIncompleteLookFolderIsRefusedWithAMessage() {
+    WriteWholeLook();
+    std::filesystem::remove(LookFolder() / "171.png");
+    Open(QString());
+    QVERIFY(window_->GameLook().IsShipped());
+    const QString said = services_->messages.join("\n");
+    QVERIFY2(said.contains("the look in " + UserLookFolder() + " is incomplete: templates missing or unreadable: 171.png"),
+             qPrintable(said));
+    QVERIFY2(said.contains("The program goes on with its own look."), qPrintable(said));
+  }
+};
+
+}  // namespace tw
+
+QTEST_MAIN(tw::MainWindowLookTest)
+#include "main_window_look_test.moc"
