@@ -2,11 +2,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "base/paths.h"
 #include "dictionary/dictionary.h"
 #include "model/position_file.h"
+#include "model/text_file.h"
 #include "solver/board_combination.h"
 
 namespace tw {
@@ -37,6 +41,23 @@ void BM_LoadDefaultList(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDefaultList)->Unit(benchmark::kMillisecond);
 
+// The time of one search by `method`, the median of enough runs to fill a tenth of a second.
+double MedianMilliseconds(CBoardCombinationBag& store, const BoardGrid& board, const std::string& rack,
+                          SearchMethod method) {
+  std::vector<double> times;
+  const auto begin = std::chrono::steady_clock::now();
+  while (times.size() < 3 || (times.size() < 1000 && std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(100))) {
+    const auto start = std::chrono::steady_clock::now();
+    store.Search(board, rack, {}, method);
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+  return times[times.size() / 2];
+}
+
+// The anchor search, which the program uses, timed by the benchmark; beside it, in the same run
+// and on the same machine, the median times of both searches and how many times faster the
+// anchor search is ("speedup" = word_driven_ms / anchor_ms).
 void BM_Solve(benchmark::State& state, const std::string& position, const std::string& rack) {
   const CDictionary& dictionary = DefaultList();
   const BoardGrid board = Position(position);
@@ -47,6 +68,11 @@ void BM_Solve(benchmark::State& state, const std::string& position, const std::s
   }
   state.counters["found"] = store.FoundCount();
   state.counters["stored"] = store.StoredCount();
+  const double anchor = MedianMilliseconds(store, board, rack, SearchMethod::Anchor);
+  const double word_driven = MedianMilliseconds(store, board, rack, SearchMethod::WordDriven);
+  state.counters["anchor_ms"] = anchor;
+  state.counters["word_driven_ms"] = word_driven;
+  state.counters["speedup"] = word_driven / anchor;
 }
 BENCHMARK_CAPTURE(BM_Solve, empty_retains, "", "retains")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve, empty_aeinst_blank, "", "aeinst?")->Unit(benchmark::kMillisecond);
@@ -55,6 +81,25 @@ BENCHMARK_CAPTURE(BM_Solve, midgame_aeinrst, "midgame.tsb", "aeinrst")->Unit(ben
 BENCHMARK_CAPTURE(BM_Solve, midgame_two_blanks_abcde, "midgame.tsb", "??abcde")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve, midgame_blanks_aeinrst, "midgame-blanks.tsb", "aeinrst")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve, midgame_blanks_two_blanks_abcde, "midgame-blanks.tsb", "??abcde")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Solve, midgame_one_tile, "midgame.tsb", "s")->Unit(benchmark::kMillisecond);
+// Every tile of a game is on this board.
+BENCHMARK_CAPTURE(BM_Solve, full_eioqrxz, "full-board.tsb", "eioqrxz")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Solve, full_consonants_bcdfgmr, "full-board.tsb", "bcdfgmr")->Unit(benchmark::kMillisecond);
+
+// Building the automaton of the whole list, as applying the dictionary editor's edits does.
+void BM_BuildWordGraph(benchmark::State& state) {
+  CDictionary dictionary;
+  std::string text;
+  if (!ReadWholeFile(PathFromUtf8(CDictionary::DefaultPath()), text, kWordListReadLimit)) std::abort();
+  for (auto _ : state) {
+    dictionary.LoadText(text);
+    benchmark::DoNotOptimize(dictionary.Graph().NodeCount());
+  }
+  state.counters["nodes"] = static_cast<double>(dictionary.Graph().NodeCount());
+  state.counters["edges"] = static_cast<double>(dictionary.Graph().EdgeCount());
+  state.counters["graph_MB"] = static_cast<double>(dictionary.Graph().Bytes()) / (1 << 20);
+}
+BENCHMARK(BM_BuildWordGraph)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tw

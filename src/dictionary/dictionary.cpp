@@ -65,6 +65,7 @@ void CDictionary::Free() {
   for (Bucket& bucket : buckets_) bucket = Bucket{};
   total_ = 0;
   skipped_ = 0;
+  fromCache_ = false;
   spellings_.clear();
   graph_ = WordGraph();
 }
@@ -73,6 +74,7 @@ void CDictionary::SwapList(CDictionary& other) noexcept {
   std::swap(fileName_, other.fileName_);
   std::swap(total_, other.total_);
   std::swap(skipped_, other.skipped_);
+  std::swap(fromCache_, other.fromCache_);
   std::swap(buckets_, other.buckets_);
   std::swap(spellings_, other.spellings_);
   std::swap(graph_, other.graph_);
@@ -90,7 +92,8 @@ bool CDictionary::LoadFrom(const std::string& path, std::string* error) {
   std::string text;
   if (!ReadWholeFile(PathFromUtf8(path), text, kWordListReadLimit, error)) return false;
   fileName_ = path;
-  if (LoadCache(path, text)) return true;
+  fromCache_ = LoadCache(path, text);
+  if (fromCache_) return true;
   LoadText(text);
   WriteCache(path, text);
   return true;

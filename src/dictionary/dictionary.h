@@ -67,6 +67,10 @@ class CDictionary {
   // byte-order mark at its start is no part of the first line.
   void LoadText(std::string_view text);
 
+  // Whether the last load took the words and the automaton from the list's cache file instead of
+  // reading the list and building them.
+  bool FromCache() const { return fromCache_; }
+
   // How many lines the last load skipped that were not empty: lines that are not words, which a
   // save does not write back. Zero again after a save.
   int Skipped() const { return skipped_; }
@@ -149,6 +153,7 @@ class CDictionary {
   std::string fileName_;
   int total_ = 0;
   int skipped_ = 0;
+  bool fromCache_ = false;
   std::array<Bucket, kLongest - kShortest + 1> buckets_;
   std::vector<Spelling> spellings_;  // by rank
   WordGraph graph_;

@@ -147,6 +147,7 @@ void AnchorSearch::PrepareLines() {
 }
 
 bool AnchorSearch::Generate() {
+  if (boardEmpty_) return GenerateFirstMoves();
   for (Direction direction : {Across, Down}) {
     for (int line = 0; line < kBoardSize; ++line) {
       if (Stopped()) return false;
@@ -158,6 +159,40 @@ bool AnchorSearch::Generate() {
     }
   }
   return true;
+}
+
+// On an empty board every square is free, so a word that the rack makes fits at every start that
+// covers the centre: the words are found once and then laid at each start, instead of walking
+// every prefix from every start. The walk meets them in alphabetical order, which is their order
+// in the list, so laying them longest first, across then down, finds the plays already in order.
+bool AnchorSearch::GenerateFirstMoves() {
+  if (Stopped()) return false;
+  std::vector<std::pair<uint32_t, int>> words;  // rank and length
+  RackWords(graph_.Root(), 0, 0, words);
+  line_ = kCentre;
+  for (int length = kRackSize; length >= CDictionary::kShortest; --length) {
+    for (const auto& [rank, word_length] : words) {
+      if (word_length != length) continue;
+      for (Direction direction : {Across, Down}) {
+        direction_ = direction;
+        for (int start = kCentre + 1 - length; start <= kCentre; ++start) Record(rank, start, length);
+      }
+    }
+  }
+  return true;
+}
+
+void AnchorSearch::RackWords(WordGraph::Node node, uint32_t rank, int length,
+                             std::vector<std::pair<uint32_t, int>>& words) {
+  if (length >= CDictionary::kShortest && graph_.Ends(node)) words.push_back({rank, length});
+  if (left_ == 0) return;
+  const uint32_t usable = blanks_ > 0 ? WordGraph::kLetters : haveTiles_;
+  for (uint32_t letters = graph_.Letters(node) & usable; letters; letters &= letters - 1) {
+    const int letter = std::countr_zero(letters);
+    const bool tile = TakeTile(letter);
+    RackWords(graph_.Child(node, letter), rank + graph_.RankStep(node, letter), length + 1, words);
+    ReturnTile(letter, tile);
+  }
 }
 
 void AnchorSearch::FromAnchor(int anchor) {
@@ -362,7 +397,8 @@ uint64_t AnchorSearch::Order(int length, uint32_t index, Direction direction, in
 }
 
 void AnchorSearch::AddInOrder(CBoardCombinationBag& store) {
-  std::sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) { return a.order < b.order; });
+  const auto earlier = [](const Found& a, const Found& b) { return a.order < b.order; };
+  if (!std::is_sorted(found_.begin(), found_.end(), earlier)) std::sort(found_.begin(), found_.end(), earlier);
 
   // The word-driven search counts every word of every length it tries, longest first, and steps
   // the progress bar each time the count reaches a fiftieth of the list; a play comes after the

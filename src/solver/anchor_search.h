@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dictionary/word_graph.h"
@@ -53,6 +54,8 @@ class AnchorSearch {
   void PrepareLines();
   uint32_t CrossCheck(int row, int column, Direction across, bool& crosses, int& base) const;
   bool Generate();
+  bool GenerateFirstMoves();
+  void RackWords(WordGraph::Node node, uint32_t rank, int length, std::vector<std::pair<uint32_t, int>>& words);
   void FromAnchor(int anchor);
   void LeftPart(WordGraph::Node node, uint32_t rank, int length, int limit);
   void ExtendRight(WordGraph::Node node, uint32_t rank, int start, int position);
