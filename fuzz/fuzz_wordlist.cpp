@@ -3,12 +3,14 @@
 // Input: the file's bytes up to the first NUL; after it, one edit a line: "+word" stages an
 // addition, "-word" a removal, "=" applies the edits staged so far, "~" discards them. Whatever
 // is still staged is applied at the end. After every load and every application the list must
-// be in the shape the solver relies on, and the saved list must load back word for word.
+// be in the shape the solver relies on, and the saved list must load back word for word (from
+// the cache its save wrote).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "dictionary/dictionary.h"
 #include "fuzz_support.h"
 
@@ -24,9 +26,11 @@ bool LessNoCase(std::string_view a, std::string_view b) {
 }
 
 // Every word of 2 to 15 letters in the group of its length, each group sorted without regard
-// to case, every word found by Lookup, and the total the sum of the groups.
+// to case, every word found by Lookup and its spelling in the automaton, and the total the sum
+// of the groups.
 void CheckShape(const CDictionary& dictionary) {
   int total = 0;
+  uint32_t spellings = 0;
   for (int length = CDictionary::kShortest; length <= CDictionary::kLongest; ++length) {
     const CDictionary::Words words = dictionary.WordsOfLength(length);
     for (int i = 0; i < words.size(); ++i) {
@@ -34,10 +38,13 @@ void CheckShape(const CDictionary& dictionary) {
       TW_FUZZ_CHECK(words.data(i)[length] == '\0');
       TW_FUZZ_CHECK(i == 0 || !LessNoCase(words[i], words[i - 1]));
       TW_FUZZ_CHECK(dictionary.Lookup(words[i]));
+      TW_FUZZ_CHECK(dictionary.Graph().Contains(AsciiLower(std::string(words[i]))));
+      if (i == 0 || LessNoCase(words[i - 1], words[i])) ++spellings;
     }
     total += words.size();
   }
   TW_FUZZ_CHECK(total == dictionary.Total());
+  TW_FUZZ_CHECK(spellings == dictionary.Graph().Count());
 }
 
 void CheckSameWords(const CDictionary& a, const CDictionary& b) {
@@ -98,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   TW_FUZZ_CHECK(dictionary.Save(&error));
   CDictionary reloaded;
   TW_FUZZ_CHECK(reloaded.LoadFrom(path, &error));
+  TW_FUZZ_CHECK(reloaded.FromCache());
+  CheckShape(reloaded);
   CheckSameWords(dictionary, reloaded);
   return 0;
 }

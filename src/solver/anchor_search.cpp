@@ -282,6 +282,9 @@ void AnchorSearch::Record(uint32_t rank, int start, int length) {
   // Every entry of the list with this spelling is a word of its own, as the word-driven search
   // tries each; their case decides whether and how they fit.
   const CDictionary::Spelling& spelling = dictionary_.SpellingOfRank(rank);
+  // Always so for a list read from a word list; a cache file is checked for the ranges of each
+  // spelling, not for the length of its path, so the two are compared here.
+  if (spelling.length != static_cast<uint32_t>(length)) return;
   const CDictionary::Words words = dictionary_.WordsOfLength(length);
   for (uint32_t index = spelling.first; index < spelling.first + spelling.count; ++index) {
     int value = 0;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <algorithm>
@@ -126,6 +127,8 @@ std::string DrawRack(std::mt19937& random, int blanks) {
 struct Tally {
   int positions = 0;
   int plays = 0;
+
+  ~Tally() { std::printf("compared the searches on %d positions, %d plays\n", positions, plays); }
 };
 
 // Plays games on `words`: each turn compares both searches on the board and a fresh rack, then
