@@ -105,11 +105,25 @@ TEST_F(LookLearnerTest, EightRecordingsOfTheSecondLookMakeAWholeLook) {
   ASSERT_EQ(learnOutcome_->status, 0) << learnOutcome_->err;
   EXPECT_THAT(learnOutcome_->out, HasSubstr("from 8 recordings, every one read back as its text says"));
   // The screens no recording shows keep the shipped templates, and the tool says which.
-  EXPECT_THAT(learnOutcome_->out, HasSubstr("kept from the shipped look"));
+  EXPECT_THAT(learnOutcome_->out, HasSubstr("kept from the shipped look (shown by no recording): 227 982 983 985 "
+                                            "988 989 990 169 170 981 986 987 991 992\n"));
   std::string error;
   const std::optional<Look> look = Look::Load(learned_, &error);
   ASSERT_TRUE(look) << error;
   EXPECT_EQ(MissingGlyphLetters(look->Glyphs()), "");
+}
+
+TEST_F(LookLearnerTest, RecordingsOfTheOtherScreensTeachTheirTemplatesToo) {
+  std::vector<std::string> names(std::begin(kLearnSet), std::end(kLearnSet));
+  names.insert(names.end(), {"more-screen-1", "more-screen-4", "more-screen-6"});
+  const Outcome outcome = Learn(kLook2, names, work_ / "look");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  // Only the gems and the wide bar the reward screen did not show, and the site's home button.
+  EXPECT_THAT(outcome.out, HasSubstr("kept from the shipped look (shown by no recording): 982 983 988 990 981\n"));
+  for (const char* name : {"more-screen-1", "more-screen-4", "more-screen-6"}) {
+    const Outcome scanned = Scan(name, {"--look", (work_ / "look").string()});
+    EXPECT_EQ(Seen(scanned.out), Seen(FileText(kLook2 / (std::string(name) + ".txt")))) << name;
+  }
 }
 
 // The learned look reads recordings it never saw exactly as their texts say, and the shipped

@@ -347,7 +347,7 @@ int RunLearnCommand(const std::vector<std::string>& args, const std::filesystem:
   out << "learned " << templates.size() - notLearned.size() << " templates from " << recordings.size()
       << " recordings, every one read back as its text says\n";
   if (!notLearned.empty()) {
-    out << "kept from the shipped look (no recording shows their screen):";
+    out << "kept from the shipped look (shown by no recording):";
     for (const std::string& id : notLearned) out << ' ' << id;
     out << '\n';
   }

@@ -11,6 +11,7 @@
 #          with a word laid ready (Play lit) and the notice's Close button, and the screens with
 #          a button that a short game meets (kinds 2, 3 and 5).
 # check-*: other screens of the same look, never learned from, that the learned look must read.
+# more-*:  the screens the eight do not show (kinds 1, 4 and 6), for a fuller look.
 set -euo pipefail
 
 chromium_binary=$1 recorder=$2 root=$3 out=$4
@@ -66,3 +67,6 @@ record check-board-move "script=demoplay&screen=7&notice=0"
 record check-board-late "script=lategame&screen=7"
 record check-screen-5 "script=short&screen=5"
 record check-screen-3 "script=short&screen=3"
+record more-screen-1 "screen=1"
+record more-screen-4 "screen=4"
+record more-screen-6 "screen=6"
