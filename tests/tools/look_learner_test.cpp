@@ -127,7 +127,7 @@ TEST_F(LookLearnerTest, RecordingsOfTheOtherScreensTeachTheirTemplatesToo) {
 }
 
 // The learned look reads recordings it never saw exactly as their texts say, and the shipped
-// look finds no board there.
+// look finds no game there.
 TEST_F(LookLearnerTest, ScanReadsOtherRecordingsOfTheSecondLookWithTheLearnedLookOnly) {
   ASSERT_EQ(learnOutcome_->status, 0) << learnOutcome_->err;
   for (const char* name : kCheckSet) {
@@ -139,10 +139,10 @@ TEST_F(LookLearnerTest, ScanReadsOtherRecordingsOfTheSecondLookWithTheLearnedLoo
       // Whose turn it is comes from the turn colours, which both looks share.
       EXPECT_THAT(learned.out,
                   HasSubstr(std::string(name) == "check-board-opponent" ? "turn: opponent" : "turn: player"));
-      const Outcome shipped = Scan(name, {});
-      EXPECT_EQ(shipped.status, 1);
-      EXPECT_THAT(shipped.err, HasSubstr("no game area"));
     }
+    const Outcome shipped = Scan(name, {});
+    EXPECT_EQ(shipped.status, 1);
+    EXPECT_THAT(shipped.err, HasSubstr("no game area"));
   }
 }
 

@@ -901,15 +901,19 @@ FontStrip MakeFontStrip(const FontStyle& style) {
 // ---- Output ----------------------------------------------------------------------------------
 
 // The second look's colours: red, green and blue turned one place round, so every panel, button,
-// frame and backdrop changes hue while greys and the drawing stay as they are. The pictures that
-// carry the colours the assistant tests (the tile sheets with their inks and face, the lit name
-// plate, the lit lamp) and the white font strips are kept as drawn.
+// frame and backdrop changes hue, and green taken down the more the lighter it is, so light greys
+// turn lilac while dark ones (the text the table choice is told by) stay nearly as they are. The
+// drawing stays as it is. The pictures that carry the colours the assistant tests (the tile
+// sheets with their inks and face, the lit name plate, the lit lamp) and the white font strips
+// are kept as drawn.
 QImage Recoloured(const QImage& image) {
   QImage out = image.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < out.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x)
-      line[x] = qRgba(qGreen(line[x]), qBlue(line[x]), qRed(line[x]), qAlpha(line[x]));
+    for (int x = 0; x < out.width(); ++x) {
+      const int green = qBlue(line[x]) - 3 * qBlue(line[x]) * qBlue(line[x]) / (10 * 255);
+      line[x] = qRgba(qGreen(line[x]), green, qRed(line[x]), qAlpha(line[x]));
+    }
   }
   return out.convertToFormat(image.format());
 }
