@@ -37,11 +37,23 @@ class MainWindowLookTest : public test::MainWindowFixture {
   QString AboutLookLine() const {
     CAboutDlg about(*services_, nullptr, LookDescription(window_->GameLook()));
     const auto* line = about.findChild<QLabel*>("look");
-    return line ? line->text() : QString();
+    return line ? line->toolTip() : QString();
   }
 
  private slots:
   void init() { qputenv("XDG_DATA_HOME", Path("data").toUtf8()); }
+
+  void aLongLookNameLosesItsMiddleInTheAboutBox() {
+    const QString look = "Game look: learned, from /home/someone/" + QString(80, 'x') + "/look";
+    test::FakeServices services;
+    CAboutDlg about(services, nullptr, look);
+    const auto* line = about.findChild<QLabel*>("look");
+    QVERIFY(line);
+    QCOMPARE(line->toolTip(), look);
+    QVERIFY2(line->text().startsWith("Game look: learned") && line->text().contains(QChar(0x2026)), qPrintable(line->text()));
+    QVERIFY(line->text().endsWith("/look"));
+    QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+  }
 
   void withoutALookFolderTheShippedLookIsUsed() {
     Open(QString());

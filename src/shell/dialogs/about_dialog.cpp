@@ -51,7 +51,9 @@ CAboutDlg::CAboutDlg(ShellServices& services, QWidget* parent, const QString& lo
   if (!look.isEmpty()) {
     QLabel* line = Label(this, look, DialogUnits(40, 36, 190, 8), Qt::AlignLeft | Qt::AlignVCenter);
     line->setObjectName("look");
-    line->setToolTip(look);  // a long folder name is cut at the box's edge
+    // A long folder name loses its middle; the tooltip gives it whole.
+    line->setText(line->fontMetrics().elidedText(look, Qt::ElideMiddle, line->width()));
+    line->setToolTip(look);
   }
   auto* ok = new QPushButton("OK", this);
   ok->setGeometry(DialogUnits(180, 7, 50, 14));
