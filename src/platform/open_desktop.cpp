@@ -5,6 +5,9 @@
 #ifdef TW_HAVE_X11
 #include "platform/x11/x11_desktop.h"
 #endif
+#ifdef TW_HAVE_WIN32
+#include "platform/win32/win32_desktop.h"
+#endif
 
 namespace tw {
 namespace {
@@ -14,7 +17,9 @@ constexpr std::string_view kRecordedPrefix = "recorded:";
 }  // namespace
 
 std::string_view NativeDesktopChoice() {
-#ifdef TW_HAVE_X11
+#if defined(TW_HAVE_WIN32)
+  return "win32";
+#elif defined(TW_HAVE_X11)
   return "x11";
 #else
   return "";
@@ -37,10 +42,16 @@ std::unique_ptr<Desktop> OpenDesktop(std::string_view choice, std::string* error
 #ifdef TW_HAVE_X11
   if (choice == "x11") return OpenX11Desktop(nullptr, error);
 #endif
+#ifdef TW_HAVE_WIN32
+  if (choice == "win32") return OpenWin32Desktop(error);
+#endif
   if (error) {
     std::string known;
 #ifdef TW_HAVE_X11
     known = "x11 or ";
+#endif
+#ifdef TW_HAVE_WIN32
+    known = "win32 or ";
 #endif
     *error = "unknown desktop \"" + std::string(choice) + "\": choose " + known + "recorded:FILE.json";
   }

@@ -3,7 +3,7 @@
 //   x11                the X server of $DISPLAY
 //   recorded:FILE.json a recording: a screen picture and a window list (see recorded/), so the
 //                      whole program can run headless, in tests and on a user's bug report
-// A Windows build adds win32.
+//   win32              the Windows desktop (the Windows build's own)
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-// tilewright-record OUTPUT.json: records what an X display shows, the whole screen as a PNG
+// tilewright-record OUTPUT.json: records what the desktop shows, the whole screen as a PNG
 // beside OUTPUT.json and the window list in it, in the format the recorded desktop loads. For
 // test fixtures, and for bug reports: a recording shows exactly what the assistant saw.
 
@@ -12,13 +12,17 @@
 
 #include "base/top_level.h"
 #include "platform/recorded/recorded_desktop.h"
+#ifdef _WIN32
+#include "platform/win32/win32_desktop.h"
+#else
 #include "platform/x11/x11_desktop.h"
+#endif
 
 namespace {
 
 int RunProgram(int argc, char** argv) {
   cxxopts::Options options("tilewright-record",
-                           "Records the screen (OUTPUT.png) and the window list (OUTPUT.json) of an X display.");
+                           "Records the screen (OUTPUT.png) and the window list (OUTPUT.json) of the desktop.");
   options.add_options()                                                                          //
       ("display", "X display to record (default: $DISPLAY)", cxxopts::value<std::string>(), "NAME")  //
       ("delay", "wait this many milliseconds first", cxxopts::value<unsigned>()->default_value("0"), "MS")  //
@@ -47,7 +51,15 @@ int RunProgram(int argc, char** argv) {
   }
 
   std::string error;
+#ifdef _WIN32
+  if (!display.empty()) {
+    std::fprintf(stderr, "tilewright-record: --display names an X display; Windows has only its own desktop\n");
+    return 2;
+  }
+  const auto desktop = tw::OpenWin32Desktop(&error);
+#else
   const auto desktop = tw::OpenX11Desktop(display.empty() ? nullptr : display.c_str(), &error);
+#endif
   if (!desktop) {
     std::fprintf(stderr, "tilewright-record: %s\n", error.c_str());
     return 1;

@@ -14,6 +14,9 @@
 #ifdef TW_HAVE_X11
 #include "platform/x11/x11_desktop.h"
 #endif
+#ifdef TW_HAVE_WIN32
+#include "platform/win32/win32_desktop.h"
+#endif
 
 namespace tw {
 namespace {
@@ -93,8 +96,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
 
 std::unique_ptr<Desktop> OpenChosenDesktop(const Options& options, std::string* error) {
   if (options.recording) return RecordedDesktop::Load(PathFromUtf8(*options.recording), error);
-#ifdef TW_HAVE_X11
+#if defined(TW_HAVE_X11)
   return OpenX11Desktop(options.display ? options.display->c_str() : nullptr, error);
+#elif defined(TW_HAVE_WIN32)
+  if (options.display) {
+    *error = "--display names an X display; Windows has only its own desktop";
+    return nullptr;
+  }
+  return OpenWin32Desktop(error);
 #else
   *error = "no live display on this system: use --recording";
   return nullptr;
@@ -185,7 +194,11 @@ int RunScanCommand(const std::vector<std::string>& args, const std::filesystem::
   // On a live display the terminal this runs in is ours, as the main window is the program's:
   // terminals name their window in $WINDOWID.
   if (!options->recording) {
+#ifdef TW_HAVE_WIN32
+    screen.SetOwnMainWindow(Win32ConsoleWindow());
+#else
     if (const char* terminal = std::getenv("WINDOWID")) screen.SetOwnMainWindow(LeadingId(terminal));
+#endif
   }
   for (int tick = 0; tick < options->ticks; ++tick) {
     if (tick > 0) desktop->Sleep(kTickMs);

@@ -1,0 +1,215 @@
+// tw_test_window: a window for the Windows tests to find, capture and send input to, in a process
+// of its own, as the game's browser is (the desktop never offers a process its own windows as
+// game windows). It shows a borderless top-level window of the given class, title and screen
+// rectangle, painted with a picture (a crop of a PNG, or the test pattern), optionally with one
+// child window painted as the same picture continues under it, and writes every mouse button,
+// mouse move and key message that it or its child receives to a log file, a line each, in order:
+//   move X Y | down X Y | up X Y | key-down VK | key-up VK     (X, Y in screen pixels)
+// It ends when the window is closed.
+//
+//   tw_test_window --class C --title T --rect X Y W H [--picture PNG --at PX PY]
+//                  [--child CLASS CX CY CW CH] [--log FILE]
+// --at: the pixel of the PNG that the window's top-left pixel shows. CX, CY: the child's place in
+// the window. Titles and classes are UTF-8.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+#include "test_pattern.h"
+
+// After our headers: windows.h defines RGB as a macro, which would rename tw::RGB.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <windowsx.h>
+#include <shellapi.h>
+
+namespace {
+
+tw::Image g_picture;  // what the whole window shows, child included
+POINT g_childAt{};
+std::FILE* g_log = nullptr;
+
+std::wstring Wide(const std::string& utf8) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), length);
+  return out;
+}
+
+std::string Utf8(const std::wstring& wide) {
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), length, nullptr, nullptr);
+  return out;
+}
+
+void Log(const char* what, long a, long b, bool pair) {
+  if (g_log == nullptr) return;
+  if (pair)
+    std::fprintf(g_log, "%s %ld %ld\n", what, a, b);
+  else
+    std::fprintf(g_log, "%s %ld\n", what, a);
+  std::fflush(g_log);
+}
+
+void LogMouse(HWND window, const char* what, LPARAM lParam) {
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  ClientToScreen(window, &p);
+  Log(what, p.x, p.y, true);
+}
+
+// Paints the part of the picture that lies under the window, `offset` being the window's place in
+// the top-level window.
+void Paint(HWND window, POINT offset) {
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(window, &ps);
+  RECT client;
+  GetClientRect(window, &client);
+  const int width = client.right;
+  const int height = client.bottom;
+  std::vector<uint8_t> bgrx(static_cast<std::size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int px = x + offset.x;
+      const int py = y + offset.y;
+      const tw::Colour c = px < g_picture.Width() && py < g_picture.Height() ? g_picture.Pixel(px, py) : 0;
+      uint8_t* out = bgrx.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+      out[0] = tw::BlueOf(c);
+      out[1] = tw::GreenOf(c);
+      out[2] = tw::RedOf(c);
+      out[3] = 0;
+    }
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, bgrx.data(), &info, DIB_RGB_COLORS);
+  EndPaint(window, &ps);
+}
+
+LRESULT Common(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT offset) {
+  switch (message) {
+    case WM_PAINT: Paint(window, offset); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_MOUSEMOVE: LogMouse(window, "move", lParam); return 0;
+    case WM_LBUTTONDOWN: LogMouse(window, "down", lParam); return 0;
+    case WM_LBUTTONUP: LogMouse(window, "up", lParam); return 0;
+    case WM_KEYDOWN: Log("key-down", static_cast<long>(wParam), 0, false); return 0;
+    case WM_KEYUP: Log("key-up", static_cast<long>(wParam), 0, false); return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK TopProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return Common(window, message, wParam, lParam, POINT{0, 0});
+}
+
+LRESULT CALLBACK ChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Common(window, message, wParam, lParam, g_childAt);
+}
+
+[[noreturn]] void Usage(const char* why) {
+  std::fprintf(stderr, "tw_test_window: %s\n", why);
+  std::exit(2);
+}
+
+}  // namespace
+
+int main() {
+  std::string className, title, picture, childClass, log;
+  int x = 0, y = 0, width = 0, height = 0, atX = 0, atY = 0, childW = 0, childH = 0;
+  // The arguments as UTF-8: main's argv would have them in the ANSI code page.
+  std::vector<std::string> args;
+  int count = 0;
+  if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+    for (int i = 1; i < count; ++i) args.push_back(Utf8(wide[i]));
+    LocalFree(wide);
+  }
+  auto number = [&](std::size_t& i) {
+    if (++i >= args.size()) Usage("a number is missing");
+    return std::atoi(args[i].c_str());
+  };
+  auto text = [&](std::size_t& i) {
+    if (++i >= args.size()) Usage("a text is missing");
+    return args[i];
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--class") {
+      className = text(i);
+    } else if (args[i] == "--title") {
+      title = text(i);
+    } else if (args[i] == "--rect") {
+      x = number(i), y = number(i), width = number(i), height = number(i);
+    } else if (args[i] == "--picture") {
+      picture = text(i);
+    } else if (args[i] == "--at") {
+      atX = number(i), atY = number(i);
+    } else if (args[i] == "--child") {
+      childClass = text(i);
+      g_childAt.x = number(i), g_childAt.y = number(i), childW = number(i), childH = number(i);
+    } else if (args[i] == "--log") {
+      log = text(i);
+    } else {
+      Usage(("unknown argument " + args[i]).c_str());
+    }
+  }
+  if (className.empty() || width <= 0 || height <= 0) Usage("--class and --rect are needed");
+
+  if (picture.empty()) {
+    g_picture = tw::test::PatternImage(width, height);
+  } else {
+    tw::Image whole;
+    std::string error;
+    if (!tw::ReadPng(picture, whole, &error)) Usage(error.c_str());
+    g_picture = whole.Copy(tw::RectFromExtent(atX, atY, width, height));
+  }
+  if (!log.empty() && (g_log = std::fopen(log.c_str(), "w")) == nullptr) Usage("cannot write the log");
+
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  const std::wstring topClass = Wide(className);
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = TopProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.lpszClassName = topClass.c_str();
+  if (!RegisterClassW(&wc)) Usage("RegisterClassW failed");
+  // A popup has no frame: its window rectangle is its client area, every pixel painted.
+  const HWND top = CreateWindowExW(0, topClass.c_str(), Wide(title).c_str(), WS_POPUP | WS_CLIPCHILDREN, x, y,
+                                   width, height, nullptr, nullptr, instance, nullptr);
+  if (top == nullptr) Usage("CreateWindowExW failed");
+  if (!childClass.empty()) {
+    const std::wstring childName = Wide(childClass);
+    WNDCLASSW cc = wc;
+    cc.lpfnWndProc = ChildProc;
+    cc.lpszClassName = childName.c_str();
+    if (!RegisterClassW(&cc)) Usage("RegisterClassW failed for the child");
+    if (CreateWindowExW(0, childName.c_str(), L"", WS_CHILD | WS_VISIBLE, g_childAt.x, g_childAt.y, childW, childH,
+                        top, nullptr, instance, nullptr) == nullptr) {
+      Usage("CreateWindowExW failed for the child");
+    }
+  }
+  ShowWindow(top, SW_SHOW);
+  SetForegroundWindow(top);
+  UpdateWindow(top);
+
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  if (g_log != nullptr) std::fclose(g_log);
+  return 0;
+}
