@@ -3,6 +3,9 @@
 #include <QSettings>
 
 #include "base/ascii.h"
+#ifdef _WIN32
+#include "platform/win32/registry_settings.h"
+#endif
 
 namespace tw {
 namespace {
@@ -23,7 +26,11 @@ constexpr int kDelayLimit = 4;
 
 std::unique_ptr<QSettings> PlatformSettings() {
 #ifdef _WIN32
-  return std::make_unique<QSettings>("HKEY_LOCAL_MACHINE\\Software\\Tessarix Scanner", QSettings::NativeFormat);
+  // The user's own key, which every user may write (the machine's needs an administrator); the
+  // values an older set-up left under the machine's key are taken over once. Qt's native format
+  // keeps each text as a REG_SZ value of the same name.
+  AdoptMachineSettings(kSettingsKey, kSettingsValueNames);
+  return std::make_unique<QSettings>("HKEY_CURRENT_USER\\Software\\Tessarix Scanner", QSettings::NativeFormat);
 #else
   return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Tessarix Scanner",
                                      "Tessarix Scanner");

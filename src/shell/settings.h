@@ -1,7 +1,7 @@
 #pragma once
-// The six program settings and their store: the registry key "Software\Tessarix Scanner" on
-// Windows, a configuration file elsewhere. Every value is stored as text: flags as "1" or "0",
-// the click delay in decimal, paths as typed.
+// The six program settings and their store: the registry key "Software\Tessarix Scanner" of the
+// user (HKEY_CURRENT_USER) on Windows, a configuration file elsewhere. Every value is stored as
+// text: flags as "1" or "0", the click delay in decimal, paths as typed.
 
 #include <QString>
 
