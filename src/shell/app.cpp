@@ -36,8 +36,9 @@ int CTessarixScannerApp::Run(Desktop& desktop, ShellServices& services, const St
 QCommandLineOption DesktopOption() {
   const QString native = QString::fromStdString(std::string(NativeDesktopChoice()));
   QCommandLineOption option("desktop",
-                            "The desktop to see and play the game on: x11, or recorded:FILE.json to run on a "
-                            "recording" + (native.isEmpty() ? QString() : " (default: " + native + ")") + ".",
+                            "The desktop to see and play the game on: " + (native.isEmpty() ? QString() : native + ", or ") +
+                                "recorded:FILE.json to run on a recording" +
+                                (native.isEmpty() ? QString() : " (default: " + native + ")") + ".",
                             "DESKTOP", native);
   return option;
 }

@@ -8,10 +8,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "base/progress.h"
 #include "shell/board_view.h"
 #include "shell/buttons.h"
@@ -23,6 +19,14 @@
 #include "shell/status_line.h"
 #include "shell/support_library.h"
 #include "solver/result_filter.h"
+
+// After our headers: windows.h makes macros of RGB (which would rename our own), min and max.
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 namespace tw {
 namespace {
