@@ -10,9 +10,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "capture/game_screen.h"
 #include "platform/recorded/recorded_desktop.h"
+#include "recognition/template_library.h"
 #include "platform/win32/win32_desktop.h"
 #include "scan_cli.h"
 #include "test_window_process.h"
@@ -88,6 +91,36 @@ INSTANTIATE_TEST_SUITE_P(Recordings, ScanOnWindows, ::testing::Values("board-pla
                            std::erase(name, '-');
                            return name;
                          });
+
+// A browser window that the search has just found gets its zoom reset to 100 % with Ctrl+0 once it
+// has been in front for 3 seconds, as keys that arrive in that window.
+TEST(WindowUpkeepOnWindows, ResetsANewBrowserWindowsZoomWithControlZero) {
+  std::string error;
+  const auto desktop = OpenWin32Desktop(&error);
+  ASSERT_NE(desktop, nullptr) << error;
+  const fs::path log = fs::temp_directory_path() / ("tw_zoom_" + std::to_string(GetCurrentProcessId()) + ".log");
+  fs::remove(log);
+  test::TestWindowProcess window(*desktop,
+                                 {"--class", "Chrome_WidgetWin_1", "--title", "Practice", "--rect", "10", "10", "848",
+                                  "600", "--log", log.string()},
+                                 "Chrome_WidgetWin_1");
+  ASSERT_NE(window.window(), 0u);
+  ASSERT_TRUE(desktop->SetForeground(window.window()));
+
+  const TemplateLibrary templates{fs::path()};
+  GameScreen screen(*desktop, templates);
+  screen.FindGameArea();
+  ASSERT_EQ(screen.GameWindow(), window.window());
+  EXPECT_TRUE(screen.ZoomResetPending());
+  std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+  screen.FindGameArea();
+  EXPECT_FALSE(screen.ZoomResetPending());
+  std::vector<std::string> keys = test::LogLinesUntil(log, "key-up 17");
+  std::erase_if(keys, [](const std::string& line) { return !line.starts_with("key-"); });
+  EXPECT_EQ(keys, (std::vector<std::string>{"key-down 17", "key-down 48", "key-up 48", "key-up 17"}));
+  window.Close();
+  fs::remove(log);
+}
 
 }  // namespace
 }  // namespace tw
