@@ -2,7 +2,7 @@
 # installed into the build tree (never the source tree) from the pinned lock file, and its words
 # are written in lower case, one per line, sorted.
 find_program(TW_NODE NAMES node nodejs REQUIRED)
-find_program(TW_NPM NAMES npm REQUIRED)
+find_program(TW_NPM NAMES npm npm.cmd REQUIRED)  # npm.cmd: npm as Node.js installs it on Windows
 
 set(_wordlist_src ${CMAKE_SOURCE_DIR}/resources/wordlist)
 set(_wordlist_dir ${CMAKE_BINARY_DIR}/wordlist)
