@@ -89,13 +89,21 @@ bool CDictionary::Load() {
 
 bool CDictionary::LoadFrom(const std::string& path, std::string* error) {
   Free();
+  // A sound cache spares reading the list and building its graph; the list is only hashed, so
+  // neither file is ever held whole beside the words (a start-up's peak of memory).
+  std::size_t size = 0;
+  uint64_t hash = 0;
+  const bool cacheable = Fingerprint(path, size, hash);
+  if (cacheable && LoadCache(path, size, hash)) {
+    fileName_ = path;
+    fromCache_ = true;
+    return true;
+  }
   std::string text;
   if (!ReadWholeFile(PathFromUtf8(path), text, kWordListReadLimit, error)) return false;
   fileName_ = path;
-  fromCache_ = LoadCache(path, text);
-  if (fromCache_) return true;
   LoadText(text);
-  WriteCache(path, text);
+  if (cacheable) WriteCache(path, text);
   return true;
 }
 

@@ -135,14 +135,17 @@ class CDictionary {
   Bucket& BucketOf(int length) { return buckets_[length - kShortest]; }
   // Makes the spellings and the graph from the buckets.
   void BuildGraph();
-  // The list and its graph as the cache file keeps them, for the list file's text; and back,
-  // false when the bytes are not a cache of that text.
+  // The list and its graph as the cache file keeps them, for the list file's text; and back from
+  // the body of a cache file, false when it is not a sound one.
   std::string CacheBytes(std::string_view listText) const;
-  bool ReadCacheBytes(std::string_view bytes, std::size_t listSize, uint64_t listHash);
-  // Reads the cache of the list file `path` holding `listText` when there is a sound one;
-  // WriteCache puts one where the next load finds it.
-  bool LoadCache(const std::string& path, std::string_view listText);
+  bool ReadCacheBody(WordGraph::Source& in);
+  // Reads the cache of the list file `path`, whose text has this size and hash, when there is a
+  // sound one; WriteCache puts one where the next load finds it.
+  bool LoadCache(const std::string& path, std::size_t listSize, uint64_t listHash);
   void WriteCache(const std::string& path, std::string_view listText) const;
+  // The size and hash of the file's text, read in pieces and never held whole; false when it is
+  // not a regular file, cannot be read or is larger than a word list can be.
+  static bool Fingerprint(const std::string& path, std::size_t& size, uint64_t& hash);
   const Bucket& BucketOf(int length) const { return buckets_[length - kShortest]; }
   void Free();
   void SortBuckets();

@@ -135,17 +135,28 @@ void AppendWords(std::string& out, const std::vector<uint32_t>& words) {
   out.append(reinterpret_cast<const char*>(words.data()), words.size() * sizeof(uint32_t));
 }
 
-bool ReadWords(std::string_view& in, std::vector<uint32_t>& words) {
+bool ReadWords(WordGraph::Source& in, std::vector<uint32_t>& words) {
   uint32_t size = 0;
-  if (in.size() < sizeof size) return false;
-  std::memcpy(&size, in.data(), sizeof size);
-  in.remove_prefix(sizeof size);
-  if (in.size() / sizeof(uint32_t) < size) return false;
+  if (!in.Take(&size, sizeof size) || in.Left() / sizeof(uint32_t) < size) return false;
   words.resize(size);
-  if (size > 0) std::memcpy(words.data(), in.data(), size * sizeof(uint32_t));
-  in.remove_prefix(size * sizeof(uint32_t));
-  return true;
+  return size == 0 || in.Take(words.data(), size * sizeof(uint32_t));
 }
+
+class MemorySource : public WordGraph::Source {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  bool Take(void* into, std::size_t bytes) override {
+    if (bytes > bytes_.size()) return false;
+    if (bytes > 0) std::memcpy(into, bytes_.data(), bytes);
+    bytes_.remove_prefix(bytes);
+    return true;
+  }
+  uint64_t Left() const override { return bytes_.size(); }
+  std::string_view Rest() const { return bytes_; }
+
+ private:
+  std::string_view bytes_;
+};
 
 }  // namespace
 
@@ -156,6 +167,13 @@ void WordGraph::AppendTo(std::string& out) const {
 }
 
 std::optional<WordGraph> WordGraph::Read(std::string_view& in) {
+  MemorySource source(in);
+  std::optional<WordGraph> graph = Read(source);
+  in = source.Rest();
+  return graph;
+}
+
+std::optional<WordGraph> WordGraph::Read(Source& in) {
   WordGraph graph;
   if (!ReadWords(in, graph.mask_) || !ReadWords(in, graph.first_) || !ReadWords(in, graph.target_)) return std::nullopt;
   if (graph.mask_.empty() || graph.first_.size() != graph.mask_.size()) return std::nullopt;

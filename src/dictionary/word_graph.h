@@ -53,9 +53,21 @@ class WordGraph {
   // Memory the graph takes, for reports.
   std::size_t Bytes() const;
 
+  // Where Read takes its bytes from: a file being read, or bytes in memory.
+  class Source {
+   public:
+    virtual ~Source() = default;
+    // Fills `into` with the next `bytes` bytes; false when there are not that many.
+    virtual bool Take(void* into, std::size_t bytes) = 0;
+    // How many bytes are left: no count read can make Read allocate more than that.
+    virtual uint64_t Left() const = 0;
+  };
+
   // The graph as bytes (native byte order), and back; Read checks every index and the shape, so
-  // that nothing read can make the graph point outside itself, and moves `in` past what it read.
+  // that nothing read can make the graph point outside itself. The second form moves `in` past
+  // what it read.
   void AppendTo(std::string& out) const;
+  static std::optional<WordGraph> Read(Source& in);
   static std::optional<WordGraph> Read(std::string_view& in);
 
  private:

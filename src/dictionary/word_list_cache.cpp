@@ -15,7 +15,9 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
+#include <array>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 
 #include "base/ascii.h"
@@ -33,6 +35,7 @@ constexpr uint32_t kOrderMark = 0x01020304;
 constexpr uint32_t kFormat = 1;
 constexpr std::size_t kHeaderSize = sizeof kMagic + 2 * sizeof(uint32_t) + 4 * sizeof(uint64_t);
 // The words and the graph of a 64 MB list take well under four times its size.
+static_assert(sizeof(CDictionary::Spelling) == 3 * sizeof(uint32_t), "spellings are written as three numbers");
 constexpr std::size_t kMostCacheBytes = std::size_t{256} << 20;
 
 template <typename T>
@@ -40,15 +43,59 @@ void Put(std::string& out, T value) {
   out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-template <typename T>
-bool Take(std::string_view& in, T& value) {
-  if (in.size() < sizeof value) return false;
-  std::memcpy(&value, in.data(), sizeof value);
-  in.remove_prefix(sizeof value);
+uint64_t Hash(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
+
+// Whether the bucket's bytes are words of `length` letters, each followed by a NUL: the NULs
+// where the words end and as many as there are words, so none inside a word, and every other
+// byte a letter. Simple passes, as a start-up checks a few million bytes.
+bool AllWords(const std::vector<char>& bucket, int length) {
+  static const std::array<uint8_t, 256> kind = [] {
+    std::array<uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = IsAsciiLetter(static_cast<char>(c)) || c == 0;
+    return table;
+  }();
+  std::size_t nuls = 0;
+  uint8_t all = 1;
+  for (const char c : bucket) {
+    all &= kind[static_cast<unsigned char>(c)];
+    nuls += c == '\0';
+  }
+  if (!all || nuls != bucket.size() / (length + 1)) return false;
+  for (std::size_t end = length; end < bucket.size(); end += length + 1)
+    if (bucket[end] != '\0') return false;
   return true;
 }
 
-uint64_t Hash(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
+template <typename T>
+bool Take(WordGraph::Source& in, T& value) {
+  return in.Take(&value, sizeof value);
+}
+
+// The cache's body straight from the file into the lists, hashed on the way: the file is never
+// held whole in memory.
+class FileSource : public WordGraph::Source {
+ public:
+  FileSource(std::ifstream& file, uint64_t size) : file_(file), left_(size), state_(XXH3_createState()) {
+    XXH3_64bits_reset(state_);
+  }
+  ~FileSource() override { XXH3_freeState(state_); }
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+
+  bool Take(void* into, std::size_t bytes) override {
+    if (bytes > left_ || !file_.read(static_cast<char*>(into), static_cast<std::streamsize>(bytes))) return false;
+    XXH3_64bits_update(state_, into, bytes);
+    left_ -= bytes;
+    return true;
+  }
+  uint64_t Left() const override { return left_; }
+  uint64_t Hash() const { return XXH3_64bits_digest(state_); }
+
+ private:
+  std::ifstream& file_;
+  uint64_t left_;
+  XXH3_state_t* state_;
+};
 
 fs::path CacheBeside(const fs::path& list) {
   fs::path cache = list;
@@ -78,11 +125,7 @@ std::string CDictionary::CacheBytes(std::string_view listText) const {
   for (const Bucket& bucket : buckets_) Put<uint32_t>(body, static_cast<uint32_t>(bucket.count));
   for (const Bucket& bucket : buckets_) body.append(bucket.data.data(), bucket.data.size());
   Put<uint32_t>(body, static_cast<uint32_t>(spellings_.size()));
-  for (const Spelling& spelling : spellings_) {
-    Put(body, spelling.first);
-    Put(body, spelling.count);
-    Put(body, spelling.length);
-  }
+  body.append(reinterpret_cast<const char*>(spellings_.data()), spellings_.size() * sizeof(Spelling));
   graph_.AppendTo(body);
 
   std::string bytes(kMagic, sizeof kMagic);
@@ -95,60 +138,38 @@ std::string CDictionary::CacheBytes(std::string_view listText) const {
   return bytes + body;
 }
 
-bool CDictionary::ReadCacheBytes(std::string_view bytes, std::size_t listSize, uint64_t listHash) {
-  uint32_t order = 0;
-  uint32_t format = 0;
-  uint64_t list_size = 0;
-  uint64_t list_hash = 0;
-  uint64_t body_size = 0;
-  uint64_t body_hash = 0;
-  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return false;
-  bytes.remove_prefix(sizeof kMagic);
-  Take(bytes, order);
-  Take(bytes, format);
-  Take(bytes, list_size);
-  Take(bytes, list_hash);
-  Take(bytes, body_size);
-  Take(bytes, body_hash);
-  if (order != kOrderMark || format != kFormat || list_size != listSize || list_hash != listHash ||
-      body_size != bytes.size() || body_hash != Hash(bytes))
-    return false;
-
+bool CDictionary::ReadCacheBody(WordGraph::Source& in) {
   // Read into a list of its own, so that a cache found wrong halfway leaves this one empty.
   CDictionary read;
   uint32_t total = 0;
   uint32_t skipped = 0;
-  if (!Take(bytes, total) || !Take(bytes, skipped)) return false;
+  if (!Take(in, total) || !Take(in, skipped)) return false;
   std::array<uint32_t, kLongest - kShortest + 1> counts{};
   uint64_t sum = 0;
   for (uint32_t& count : counts) {
-    if (!Take(bytes, count)) return false;
+    if (!Take(in, count)) return false;
     sum += count;
   }
   if (sum != total || total > INT32_MAX || skipped > INT32_MAX) return false;
   for (int length = kShortest; length <= kLongest; ++length) {
     const uint64_t size = uint64_t{counts[length - kShortest]} * (length + 1);
-    if (size > bytes.size()) return false;
-    const std::string_view words = bytes.substr(0, size);
-    for (std::size_t at = 0; at < size; at += length + 1)
-      if (!IsValidWord(words.substr(at, length)) || words[at + length] != '\0') return false;
     Bucket& bucket = read.BucketOf(length);
-    bucket.data.assign(words.begin(), words.end());
+    if (size > in.Left()) return false;
+    bucket.data.resize(size);
+    if (size > 0 && !in.Take(bucket.data.data(), size)) return false;
+    if (!AllWords(bucket.data, length)) return false;
     bucket.count = static_cast<int>(counts[length - kShortest]);
-    bytes.remove_prefix(size);
   }
   uint32_t spellings = 0;
-  if (!Take(bytes, spellings) || bytes.size() / (3 * sizeof(uint32_t)) < spellings) return false;
+  if (!Take(in, spellings) || in.Left() / sizeof(Spelling) < spellings) return false;
   read.spellings_.resize(spellings);
-  for (Spelling& spelling : read.spellings_) {
-    Take(bytes, spelling.first);
-    Take(bytes, spelling.count);
-    Take(bytes, spelling.length);
+  if (spellings > 0 && !in.Take(read.spellings_.data(), spellings * sizeof(Spelling))) return false;
+  for (const Spelling& spelling : read.spellings_) {
     if (spelling.length < kShortest || spelling.length > kLongest || spelling.count == 0) return false;
     if (uint64_t{spelling.first} + spelling.count > counts[spelling.length - kShortest]) return false;
   }
-  std::optional<WordGraph> graph = WordGraph::Read(bytes);
-  if (!graph || !bytes.empty() || graph->Count() != spellings) return false;
+  std::optional<WordGraph> graph = WordGraph::Read(in);
+  if (!graph || in.Left() != 0 || graph->Count() != spellings) return false;
 
   read.graph_ = std::move(*graph);
   read.total_ = static_cast<int>(total);
@@ -161,15 +182,60 @@ bool CDictionary::ReadCacheBytes(std::string_view bytes, std::size_t listSize, u
   return true;
 }
 
-bool CDictionary::LoadCache(const std::string& path, std::string_view listText) {
+bool CDictionary::LoadCache(const std::string& path, std::size_t listSize, uint64_t listHash) {
   const fs::path list = PathFromUtf8(path);
-  const uint64_t list_hash = Hash(listText);
   for (const fs::path& cache : {CacheBeside(list), CacheInUserFolder(list)}) {
-    std::string bytes;
-    if (cache.empty() || !ReadWholeFile(cache, bytes, {kMostCacheBytes, "a word list cache"})) continue;
-    if (ReadCacheBytes(bytes, listText.size(), list_hash)) return true;
+    if (cache.empty()) continue;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(cache, ec);
+    if (ec || size < kHeaderSize || size > kMostCacheBytes) continue;
+    std::ifstream file(cache, std::ios::binary);
+    char magic[sizeof kMagic];
+    uint32_t order = 0;
+    uint32_t format = 0;
+    uint64_t list_size = 0;
+    uint64_t list_hash = 0;
+    uint64_t body_size = 0;
+    uint64_t body_hash = 0;
+    const auto take = [&file](auto& value) { return static_cast<bool>(file.read(reinterpret_cast<char*>(&value), sizeof value)); };
+    if (!take(magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || !take(order) || !take(format) ||
+        !take(list_size) || !take(list_hash) || !take(body_size) || !take(body_hash))
+      continue;
+    if (order != kOrderMark || format != kFormat || list_size != listSize || list_hash != listHash ||
+        body_size != size - kHeaderSize)
+      continue;
+    FileSource body(file, body_size);
+    CDictionary read;
+    // The body is hashed as it is read; only a body that also hashes right replaces the list.
+    if (read.ReadCacheBody(body) && body.Hash() == body_hash) {
+      SwapList(read);
+      fileName_ = read.fileName_;
+      return true;
+    }
   }
   return false;
+}
+
+bool CDictionary::Fingerprint(const std::string& path, std::size_t& size, uint64_t& hash) {
+  // Only a regular file can be read twice: a pipe would be used up by the hashing.
+  std::error_code ec;
+  if (!fs::is_regular_file(PathFromUtf8(path), ec)) return false;
+  std::ifstream file(PathFromUtf8(path), std::ios::binary);
+  if (!file) return false;
+  XXH3_state_t* state = XXH3_createState();
+  XXH3_64bits_reset(state);
+  char buffer[1 << 16];
+  size = 0;
+  while (size <= kWordListReadLimit.bytes) {
+    file.read(buffer, sizeof buffer);
+    const auto got = static_cast<std::size_t>(file.gcount());
+    if (got == 0) break;
+    XXH3_64bits_update(state, buffer, got);
+    size += got;
+  }
+  hash = XXH3_64bits_digest(state);
+  XXH3_freeState(state);
+  return !file.bad() && size <= kWordListReadLimit.bytes;
 }
 
 void CDictionary::WriteCache(const std::string& path, std::string_view listText) const {

@@ -109,6 +109,9 @@ class CTessarixScannerDlg : public QDialog, private WatchWindow {
   // The look of the game the program finds and reads: the user's, or the shipped one.
   const Look& GameLook() const { return look_; }
   bool Searching() const { return searching_; }
+  // How often a search lets the window handle events (15 ms; once at its start in any case).
+  // Tests set 0 to be let in at every chance, however fast the search.
+  void SetSearchPumpInterval(int milliseconds) { pumpIntervalMs_ = milliseconds; }
   bool Playing() const { return playing_; }
   bool TimerRunning(int id) const;
 
@@ -185,6 +188,7 @@ class CTessarixScannerDlg : public QDialog, private WatchWindow {
   bool autoPlayWhenFound_ = false;
   double playWaitScale_ = 1.0;
   bool searching_ = false;
+  int pumpIntervalMs_ = 15;
   bool playing_ = false;
   bool autoPlayTicking_ = false;
   bool editingDictionary_ = false;

@@ -36,10 +36,6 @@ void SizeColumns(CSortListCtrl& list, int score) {
   list.FitHeadings(kSubwordColumn);
 }
 
-// Pumping events for every word would cost more than the search; a few times a frame keeps the
-// window just as responsive.
-constexpr int kPumpIntervalMs = 15;
-
 }  // namespace
 
 void CTessarixScannerDlg::Solve() {
@@ -62,13 +58,16 @@ void CTessarixScannerDlg::Solve() {
   progress_->setRange(0, kProgressSteps);
   progress_->setValue(0);
 
+  // Events are pumped once as the search starts, so that a close or a click that came with the
+  // command is seen even by a search over within the interval, and then every interval.
   QElapsedTimer sincePump;
-  sincePump.start();
   SearchCallbacks callbacks;
-  callbacks.beforeWord = [&sincePump] {
-    if (sincePump.elapsed() < kPumpIntervalMs) return;
+  // Pumping at every chance would cost more than the search; a few times a frame keeps the window
+  // just as responsive.
+  callbacks.beforeWord = [this, &sincePump] {
+    if (sincePump.isValid() && sincePump.elapsed() < pumpIntervalMs_) return;
     QCoreApplication::processEvents();
-    sincePump.restart();
+    sincePump.start();
   };
   callbacks.progressStep = [this] { QCoreApplication::postEvent(this, new QEvent(EventType(WM_STEP_PROGRESS))); };
   callbacks.stopRequested = [this] { return closeWhenIdle_; };

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "base/ascii.h"
 #include "base/paths.h"
@@ -220,6 +223,21 @@ TEST_F(WordListCache, GoesToTheUserCacheFolderWhenTheListsFolderTakesNone) {
   }
   EXPECT_EQ(files, 1);
   ExpectLoaded(dictionary, true, {"act", "cat", "Cat"});
+}
+
+// A list from a pipe can be read once only: it is read whole, as there can be no cache of it (a
+// second read, after hashing it, would wait for a writer that is gone).
+TEST_F(WordListCache, AListFromAPipeIsReadWhole) {
+  const fs::path pipe = dir_ / "lists" / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&pipe] { std::ofstream(pipe, std::ios::binary) << "cat\nact\nzebra\n"; });
+  CDictionary dictionary;
+  const bool loaded = dictionary.LoadFrom(PathToUtf8(pipe));
+  writer.join();
+  ASSERT_TRUE(loaded);
+  EXPECT_FALSE(dictionary.FromCache());
+  EXPECT_EQ(dictionary.Total(), 3);
+  EXPECT_TRUE(dictionary.Graph().Contains("zebra"));
 }
 
 TEST_F(WordListCache, ASavedListGetsItsCacheAtOnce) {

@@ -67,6 +67,7 @@ class MainWindowTest : public test::MainWindowFixture {
     auto& window = Open(QString::fromStdString(CDictionary::DefaultPath()));
     window.Board().Model().SetGrid(Midgame());
     QTimer poll;
+    window.SetSearchPumpInterval(0);
     QObject::connect(&poll, &QTimer::timeout, &window, [&] {
       if (!window.Searching() || window.Results().StoredCount() == 0) return;
       poll.stop();
