@@ -136,7 +136,8 @@ class CDictionary {
   // Makes the spellings and the graph from the buckets.
   void BuildGraph();
   // The list and its graph as the cache file keeps them, for the list file's text; and back from
-  // the body of a cache file, false when it is not a sound one.
+  // the body of a cache file into an empty list, false (with part of it read) when it is not a
+  // sound one.
   std::string CacheBytes(std::string_view listText) const;
   bool ReadCacheBody(WordGraph::Source& in);
   // Reads the cache of the list file `path`, whose text has this size and hash, when there is a

@@ -35,8 +35,8 @@ constexpr uint32_t kOrderMark = 0x01020304;
 constexpr uint32_t kFormat = 1;
 constexpr std::size_t kHeaderSize = sizeof kMagic + 2 * sizeof(uint32_t) + 4 * sizeof(uint64_t);
 // The words and the graph of a 64 MB list take well under four times its size.
-static_assert(sizeof(CDictionary::Spelling) == 3 * sizeof(uint32_t), "spellings are written as three numbers");
 constexpr std::size_t kMostCacheBytes = std::size_t{256} << 20;
+static_assert(sizeof(CDictionary::Spelling) == 3 * sizeof(uint32_t), "spellings are written as three numbers");
 
 template <typename T>
 void Put(std::string& out, T value) {
@@ -139,8 +139,6 @@ std::string CDictionary::CacheBytes(std::string_view listText) const {
 }
 
 bool CDictionary::ReadCacheBody(WordGraph::Source& in) {
-  // Read into a list of its own, so that a cache found wrong halfway leaves this one empty.
-  CDictionary read;
   uint32_t total = 0;
   uint32_t skipped = 0;
   if (!Take(in, total) || !Take(in, skipped)) return false;
@@ -153,7 +151,7 @@ bool CDictionary::ReadCacheBody(WordGraph::Source& in) {
   if (sum != total || total > INT32_MAX || skipped > INT32_MAX) return false;
   for (int length = kShortest; length <= kLongest; ++length) {
     const uint64_t size = uint64_t{counts[length - kShortest]} * (length + 1);
-    Bucket& bucket = read.BucketOf(length);
+    Bucket& bucket = BucketOf(length);
     if (size > in.Left()) return false;
     bucket.data.resize(size);
     if (size > 0 && !in.Take(bucket.data.data(), size)) return false;
@@ -162,23 +160,18 @@ bool CDictionary::ReadCacheBody(WordGraph::Source& in) {
   }
   uint32_t spellings = 0;
   if (!Take(in, spellings) || in.Left() / sizeof(Spelling) < spellings) return false;
-  read.spellings_.resize(spellings);
-  if (spellings > 0 && !in.Take(read.spellings_.data(), spellings * sizeof(Spelling))) return false;
-  for (const Spelling& spelling : read.spellings_) {
+  spellings_.resize(spellings);
+  if (spellings > 0 && !in.Take(spellings_.data(), spellings * sizeof(Spelling))) return false;
+  for (const Spelling& spelling : spellings_) {
     if (spelling.length < kShortest || spelling.length > kLongest || spelling.count == 0) return false;
     if (uint64_t{spelling.first} + spelling.count > counts[spelling.length - kShortest]) return false;
   }
   std::optional<WordGraph> graph = WordGraph::Read(in);
   if (!graph || in.Left() != 0 || graph->Count() != spellings) return false;
 
-  read.graph_ = std::move(*graph);
-  read.total_ = static_cast<int>(total);
-  read.skipped_ = static_cast<int>(skipped);
-  std::swap(buckets_, read.buckets_);
-  std::swap(spellings_, read.spellings_);
-  std::swap(graph_, read.graph_);
-  total_ = read.total_;
-  skipped_ = read.skipped_;
+  graph_ = std::move(*graph);
+  total_ = static_cast<int>(total);
+  skipped_ = static_cast<int>(skipped);
   return true;
 }
 
@@ -197,16 +190,19 @@ bool CDictionary::LoadCache(const std::string& path, std::size_t listSize, uint6
     uint64_t list_hash = 0;
     uint64_t body_size = 0;
     uint64_t body_hash = 0;
-    const auto take = [&file](auto& value) { return static_cast<bool>(file.read(reinterpret_cast<char*>(&value), sizeof value)); };
+    const auto take = [&file](auto& value) {
+      return static_cast<bool>(file.read(reinterpret_cast<char*>(&value), sizeof value));
+    };
     if (!take(magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || !take(order) || !take(format) ||
         !take(list_size) || !take(list_hash) || !take(body_size) || !take(body_hash))
       continue;
     if (order != kOrderMark || format != kFormat || list_size != listSize || list_hash != listHash ||
         body_size != size - kHeaderSize)
       continue;
+    // Read into a list of its own, hashed as it is read: only a body found whole and sound, and
+    // hashing right, replaces this list.
     FileSource body(file, body_size);
     CDictionary read;
-    // The body is hashed as it is read; only a body that also hashes right replaces the list.
     if (read.ReadCacheBody(body) && body.Hash() == body_hash) {
       SwapList(read);
       fileName_ = read.fileName_;
