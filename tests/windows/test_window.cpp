@@ -8,9 +8,10 @@
 // It ends when the window is closed.
 //
 //   tw_test_window --class C --title T --rect X Y W H [--picture PNG --at PX PY]
-//                  [--child CLASS CX CY CW CH] [--log FILE]
+//                  [--child CLASS CX CY CW CH] [--owned CLASS OX OY OW OH] [--log FILE]
 // --at: the pixel of the PNG that the window's top-left pixel shows. CX, CY: the child's place in
-// the window. Titles and classes are UTF-8.
+// the window. --owned adds a small top-level window that the window owns, as a browser owns its
+// drop-down lists, at OX, OY on the screen. Titles and classes are UTF-8.
 
 #include <cstdio>
 #include <cstdlib>
@@ -129,8 +130,9 @@ LRESULT CALLBACK ChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 int main() {
-  std::string className, title, picture, childClass, log;
+  std::string className, title, picture, childClass, ownedClass, log;
   int x = 0, y = 0, width = 0, height = 0, atX = 0, atY = 0, childW = 0, childH = 0;
+  RECT owned{};
   // The arguments as UTF-8: main's argv would have them in the ANSI code page.
   std::vector<std::string> args;
   int count = 0;
@@ -160,6 +162,9 @@ int main() {
     } else if (args[i] == "--child") {
       childClass = text(i);
       g_childAt.x = number(i), g_childAt.y = number(i), childW = number(i), childH = number(i);
+    } else if (args[i] == "--owned") {
+      ownedClass = text(i);
+      owned.left = number(i), owned.top = number(i), owned.right = number(i), owned.bottom = number(i);
     } else if (args[i] == "--log") {
       log = text(i);
     } else {
@@ -199,6 +204,17 @@ int main() {
     if (CreateWindowExW(0, childName.c_str(), L"", WS_CHILD | WS_VISIBLE, g_childAt.x, g_childAt.y, childW, childH,
                         top, nullptr, instance, nullptr) == nullptr) {
       Usage("CreateWindowExW failed for the child");
+    }
+  }
+  if (!ownedClass.empty()) {
+    const std::wstring ownedName = Wide(ownedClass);
+    WNDCLASSW oc = wc;
+    oc.lpfnWndProc = ChildProc;
+    oc.lpszClassName = ownedName.c_str();
+    if (!RegisterClassW(&oc)) Usage("RegisterClassW failed for the owned window");
+    if (CreateWindowExW(0, ownedName.c_str(), L"", WS_POPUP | WS_VISIBLE, owned.left, owned.top, owned.right,
+                        owned.bottom, top, nullptr, instance, nullptr) == nullptr) {
+      Usage("CreateWindowExW failed for the owned window");
     }
   }
   ShowWindow(top, SW_SHOW);

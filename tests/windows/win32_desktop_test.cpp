@@ -33,6 +33,8 @@ constexpr const char* kChildClass = "Chrome_RenderWidgetHostHWND";
 const std::string kTitle = "Tilewright test \xE2\x80\x93 W\xC3\xB6rter";
 constexpr Rect kRect = RectFromExtent(40, 30, 600, 480);
 constexpr Rect kChildInWindow = RectFromExtent(100, 80, 200, 150);
+constexpr const char* kOwnedClass = "TwTestDropDown";
+constexpr Rect kOwned = RectFromExtent(700, 100, 120, 90);  // on the screen, beside the window
 
 bool Contains(const std::vector<WindowId>& list, WindowId w) { return std::find(list.begin(), list.end(), w) != list.end(); }
 
@@ -68,8 +70,9 @@ class Win32DesktopTest : public ::testing::Test {
         std::vector<std::string>{"--class", kClass, "--title", kTitle, "--rect", number(kRect.left), number(kRect.top),
                                  number(kRect.Width()), number(kRect.Height()), "--child", kChildClass,
                                  number(kChildInWindow.left), number(kChildInWindow.top),
-                                 number(kChildInWindow.Width()), number(kChildInWindow.Height()), "--log",
-                                 log_.string()},
+                                 number(kChildInWindow.Width()), number(kChildInWindow.Height()), "--owned",
+                                 kOwnedClass, number(kOwned.left), number(kOwned.top), number(kOwned.Width()),
+                                 number(kOwned.Height()), "--log", log_.string()},
         kClass);
     ASSERT_NE(window_->window(), 0u) << "the test window did not show";
     top_ = window_->window();
@@ -77,6 +80,13 @@ class Win32DesktopTest : public ::testing::Test {
   void TearDown() override {
     window_.reset();
     fs::remove(log_);
+  }
+
+  WindowId Owned() {
+    for (const WindowId w : desktop_->Windows()) {
+      if (desktop_->ClassName(w) == kOwnedClass) return w;
+    }
+    return 0;
   }
 
   WindowId Child() {
@@ -128,9 +138,17 @@ TEST_F(Win32DesktopTest, FindsTheChildAndClimbsBackFromThePointUnderIt) {
   const Point inTop{kRect.left + 5, kRect.top + 5};
   EXPECT_EQ(d.WindowFromPoint(inChild), child);
   EXPECT_EQ(d.WindowFromPoint(inTop), top_);
-  WindowId climbed = d.WindowFromPoint(inChild);
-  while (d.Parent(climbed) != 0) climbed = d.Parent(climbed);
-  EXPECT_EQ(climbed, top_);
+  // From the child, and from a window the game's window owns (a browser's drop-down list over
+  // the page), the climb ends at the game's window.
+  const WindowId owned = Owned();
+  ASSERT_NE(owned, 0u);
+  EXPECT_EQ(d.WindowRect(owned), kOwned);
+  for (const Point p : {inChild, Point{kOwned.left + 5, kOwned.top + 5}}) {
+    WindowId climbed = d.WindowFromPoint(p);
+    EXPECT_NE(climbed, top_);
+    while (d.Parent(climbed) != 0) climbed = d.Parent(climbed);
+    EXPECT_EQ(climbed, top_);
+  }
 }
 
 TEST_F(Win32DesktopTest, CapturesThePaintedPixelsExactly) {
@@ -241,6 +259,10 @@ TEST_F(Win32DesktopTest, MovesAndResizesWindowsAndChildrenInScreenPixels) {
   const Rect childPlace = RectFromExtent(moved.left + 10, moved.top + 20, 300, 200);
   ASSERT_TRUE(d.SetWindowRect(child, childPlace));
   EXPECT_TRUE(Eventually([&] { return d.WindowRect(child) == childPlace; }));
+  // An owned window is placed on the screen, as any top-level window.
+  const Rect ownedPlace = RectFromExtent(720, 130, 100, 80);
+  ASSERT_TRUE(d.SetWindowRect(Owned(), ownedPlace));
+  EXPECT_TRUE(Eventually([&] { return d.WindowRect(Owned()) == ownedPlace; }));
   EXPECT_FALSE(d.SetWindowRect(top_, Rect{}));
 }
 

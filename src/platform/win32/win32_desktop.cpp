@@ -132,13 +132,12 @@ class Win32Desktop final : public Desktop {
     return FromRECT(r);
   }
 
-  // The parent of a child window; a top-level window has none here, even one that GetParent
-  // would answer with its owner.
+  // GetParent: the parent of a child window, and the owner of an owned top-level window (a
+  // browser's drop-down list or tooltip), so that the climb from the window under a point ends at
+  // the frame that the list belongs to.
   WindowId Parent(WindowId window) override {
     if (!Valid(window)) return 0;
-    const HWND hwnd = ToHwnd(window);
-    if ((GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) == 0) return 0;
-    const HWND parent = GetParent(hwnd);
+    const HWND parent = GetParent(ToHwnd(window));
     return parent == GetDesktopWindow() ? 0 : ToId(parent);
   }
 
@@ -176,9 +175,11 @@ class Win32Desktop final : public Desktop {
     const int64_t width = int64_t(rect.right) - rect.left + 1;
     const int64_t height = int64_t(rect.bottom) - rect.top + 1;
     if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return false;
-    // A child window is placed in its parent's client coordinates.
+    // A child window is placed in its parent's client coordinates, an owned window in the screen's.
     POINT origin{rect.left, rect.top};
-    if (const WindowId parent = Parent(window); parent != 0) MapWindowPoints(nullptr, ToHwnd(parent), &origin, 1);
+    if ((GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) != 0) {
+      if (const HWND parent = GetAncestor(hwnd, GA_PARENT)) MapWindowPoints(nullptr, parent, &origin, 1);
+    }
     UINT flags = SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE;
     if (WindowRect(window).left == rect.left && WindowRect(window).top == rect.top) flags |= SWP_NOMOVE;
     return SetWindowPos(hwnd, nullptr, origin.x, origin.y, static_cast<int>(width), static_cast<int>(height), flags);
