@@ -194,15 +194,21 @@ TEST_F(Win32DesktopTest, ADragArrivesAsMouseMessagesInOrderAndTheCursorGoesBack)
   EXPECT_EQ(lines.back(), upLine);
   const auto downAt = std::find(lines.begin(), lines.end(), "down " + std::to_string(down.x) + " " + std::to_string(down.y));
   ASSERT_NE(downAt, lines.end()) << "no press at the pick point";
-  // One press, then only moves (through the half-way point, ending on the drop point), then the
-  // release: nothing out of order, no second press.
+  // One press, then only moves to the drag's own points (half way, one pixel beside the drop
+  // point, the drop point), ending on the drop point, then the release: nothing out of order, no
+  // second press. (A busy window may see two moves in a row as one, at the later point.)
   const std::vector<std::string> between(downAt + 1, lines.end() - 1);
   ASSERT_FALSE(between.empty());
-  for (const std::string& line : between) EXPECT_EQ(line.rfind("move ", 0), 0u) << line;
-  const Point half{(down.x + up.x) / 2, (down.y + up.y) / 2};
-  EXPECT_NE(std::find(between.begin(), between.end(), "move " + std::to_string(half.x) + " " + std::to_string(half.y)),
-            between.end());
-  EXPECT_EQ(between.back(), "move " + std::to_string(up.x) + " " + std::to_string(up.y));
+  const auto move = [](int32_t x, int32_t y) { return "move " + std::to_string(x) + " " + std::to_string(y); };
+  const std::vector<std::string> dragPoints{move((down.x + up.x) / 2, (down.y + up.y) / 2), move(up.x + 1, up.y - 1),
+                                            move(up.x, up.y)};
+  std::size_t reached = 0;  // moves go forward through dragPoints, never back
+  for (const std::string& line : between) {
+    const auto at = std::find(dragPoints.begin() + reached, dragPoints.end(), line);
+    EXPECT_NE(at, dragPoints.end()) << "out of place: " << line;
+    if (at != dragPoints.end()) reached = at - dragPoints.begin();
+  }
+  EXPECT_EQ(between.back(), move(up.x, up.y));
   EXPECT_TRUE(Eventually([&] { return d.CursorPos() == Point{700, 600}; }));
   EXPECT_FALSE(d.ButtonDown(MouseButton::Left));
 }
