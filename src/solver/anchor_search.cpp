@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "base/ascii.h"
 #include "base/progress.h"
@@ -309,7 +310,9 @@ bool AnchorSearch::Fit(Direction direction, int line, int start, int length, con
     if (LowerCell(cell) != word[k]) return false;
     main_sum += LetterValue(cell);
   }
-  std::sort(empty, empty + empties);
+  // A handful of codes (a play fills at most seven squares): an insertion sort.
+  for (int i = 1; i < empties; ++i)
+    for (int j = i; j > 0 && empty[j - 1] > empty[j]; --j) std::swap(empty[j - 1], empty[j]);
 
   char rack[kRackSize];
   const int rack_length = static_cast<int>(rack_.size());

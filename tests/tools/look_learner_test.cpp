@@ -104,6 +104,8 @@ class LookLearnerTest : public ::testing::Test {
 TEST_F(LookLearnerTest, EightRecordingsOfTheSecondLookMakeAWholeLook) {
   ASSERT_EQ(learnOutcome_->status, 0) << learnOutcome_->err;
   EXPECT_THAT(learnOutcome_->out, HasSubstr("from 8 recordings, every one read back as its text says"));
+  // Where the board lies, from which the user works out the other screens' anchors.
+  EXPECT_THAT(learnOutcome_->out, HasSubstr("learn-letters-2.json: the board's anchor is at 845 595\n"));
   // The screens no recording shows keep the shipped templates, and the tool says which.
   EXPECT_THAT(learnOutcome_->out, HasSubstr("kept from the shipped look (shown by no recording): 227 982 983 985 "
                                             "988 989 990 169 170 981 986 987 991 992\n"));

@@ -259,6 +259,11 @@ int RunLearnCommand(const std::vector<std::string>& args, const std::filesystem:
   std::vector<Recording> recordings;
   for (const std::filesystem::path& json : options->recordings)
     if (std::optional<Recording> r = ReadRecording(json, problems)) recordings.push_back(std::move(*r));
+  // Where the grid puts the board in each board recording: another screen's anchor is as far from
+  // its place on the page as the board's anchor is from its own, which the user needs for the texts.
+  for (const Recording& r : recordings)
+    if (r.sample.kind == kBoardScreen)
+      out << r.name << ": the board's anchor is at " << r.anchor.x << ' ' << r.anchor.y << '\n';
   if (!problems.empty()) return fail(problems);
 
   // Templates: each from the first recording of its screen (and, for a board button, the first
