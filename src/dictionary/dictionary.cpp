@@ -103,7 +103,8 @@ bool CDictionary::LoadFrom(const std::string& path, std::string* error) {
   if (!ReadWholeFile(PathFromUtf8(path), text, kWordListReadLimit, error)) return false;
   fileName_ = path;
   LoadText(text);
-  if (cacheable) WriteCache(path, text);
+  // Named by what was read, in case the file changed since it was hashed.
+  if (cacheable) WriteCache(path, text.size(), HashText(text));
   return true;
 }
 
@@ -230,7 +231,19 @@ bool CDictionary::Save(std::string* error) {
   // The file now holds the words alone.
   if (saved) {
     skipped_ = 0;
-    WriteCache(fileName_, text);
+    // The cache names the file's bytes, which on Windows (written in text mode) end their lines
+    // with CR LF.
+#ifdef _WIN32
+    std::string written;
+    written.reserve(text.size() + all.size());
+    for (char c : text) {
+      if (c == '\n') written += '\r';
+      written += c;
+    }
+    WriteCache(fileName_, written.size(), HashText(written));
+#else
+    WriteCache(fileName_, text.size(), HashText(text));
+#endif
   }
   Busy(false);
   return saved;

@@ -135,18 +135,19 @@ class CDictionary {
   Bucket& BucketOf(int length) { return buckets_[length - kShortest]; }
   // Makes the spellings and the graph from the buckets.
   void BuildGraph();
-  // The list and its graph as the cache file keeps them, for the list file's text; and back from
-  // the body of a cache file into an empty list, false (with part of it read) when it is not a
-  // sound one.
-  std::string CacheBytes(std::string_view listText) const;
+  // The list and its graph as the cache file keeps them, for the list file of this size and hash;
+  // and back from the body of a cache file into an empty list, false (with part of it read) when
+  // it is not a sound one.
+  std::string CacheBytes(std::size_t listSize, uint64_t listHash) const;
   bool ReadCacheBody(WordGraph::Source& in);
   // Reads the cache of the list file `path`, whose text has this size and hash, when there is a
   // sound one; WriteCache puts one where the next load finds it.
   bool LoadCache(const std::string& path, std::size_t listSize, uint64_t listHash);
-  void WriteCache(const std::string& path, std::string_view listText) const;
+  void WriteCache(const std::string& path, std::size_t listSize, uint64_t listHash) const;
   // The size and hash of the file's text, read in pieces and never held whole; false when it is
   // not a regular file, cannot be read or is larger than a word list can be.
   static bool Fingerprint(const std::string& path, std::size_t& size, uint64_t& hash);
+  static uint64_t HashText(std::string_view text);
   const Bucket& BucketOf(int length) const { return buckets_[length - kShortest]; }
   void Free();
   void SortBuckets();

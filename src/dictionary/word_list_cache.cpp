@@ -117,9 +117,8 @@ fs::path CacheInUserFolder(const fs::path& list) {
 
 }  // namespace
 
-std::string CDictionary::CacheBytes(std::string_view listText) const {
+std::string CDictionary::CacheBytes(std::size_t listSize, uint64_t listHash) const {
   std::string body;
-  body.reserve(listText.size() * 3);
   Put<uint32_t>(body, static_cast<uint32_t>(total_));
   Put<uint32_t>(body, static_cast<uint32_t>(skipped_));
   for (const Bucket& bucket : buckets_) Put<uint32_t>(body, static_cast<uint32_t>(bucket.count));
@@ -131,8 +130,8 @@ std::string CDictionary::CacheBytes(std::string_view listText) const {
   std::string bytes(kMagic, sizeof kMagic);
   Put(bytes, kOrderMark);
   Put(bytes, kFormat);
-  Put<uint64_t>(bytes, listText.size());
-  Put<uint64_t>(bytes, Hash(listText));
+  Put<uint64_t>(bytes, listSize);
+  Put<uint64_t>(bytes, listHash);
   Put<uint64_t>(bytes, body.size());
   Put<uint64_t>(bytes, Hash(body));
   return bytes + body;
@@ -212,6 +211,8 @@ bool CDictionary::LoadCache(const std::string& path, std::size_t listSize, uint6
   return false;
 }
 
+uint64_t CDictionary::HashText(std::string_view text) { return Hash(text); }
+
 bool CDictionary::Fingerprint(const std::string& path, std::size_t& size, uint64_t& hash) {
   // Only a regular file can be read twice: a pipe would be used up by the hashing.
   std::error_code ec;
@@ -234,9 +235,11 @@ bool CDictionary::Fingerprint(const std::string& path, std::size_t& size, uint64
   return !file.bad() && size <= kWordListReadLimit.bytes;
 }
 
-void CDictionary::WriteCache(const std::string& path, std::string_view listText) const {
+void CDictionary::WriteCache(const std::string& path, std::size_t listSize, uint64_t listHash) const {
   const fs::path list = PathFromUtf8(path);
-  const std::string bytes = CacheBytes(listText);
+  const std::string bytes = CacheBytes(listSize, listHash);
+  // A list of random letters shares few word ends: its cache would be too large to be read back.
+  if (bytes.size() > kMostCacheBytes) return;
   if (ReplaceFileContents(CacheBeside(list), bytes, nullptr, WriteMode::Binary)) return;
   // A list in a folder the user cannot write (an installed program's) keeps its cache at home.
   const fs::path cache = CacheInUserFolder(list);

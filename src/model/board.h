@@ -46,6 +46,8 @@ constexpr bool OnBoard(int row, int column) {
 constexpr bool IsEmptyCell(int32_t code) { return code == kEmptyCell; }
 constexpr bool IsBlankCell(int32_t code) { return code >= 'A' && code <= 'Z'; }
 constexpr bool IsLetterTile(int32_t code) { return code >= 'a' && code <= 'z'; }
+// A tile that shows a letter (a letter tile or a blank): what joins a play to the board.
+constexpr bool HoldsLetter(int32_t code) { return IsLetterTile(code) || IsBlankCell(code); }
 
 // The form in which a cell is compared with word letters: blanks become their lowercase letter,
 // everything else is left as it is (no locale, so negative codes are safe).

@@ -12,12 +12,9 @@
 namespace tw {
 namespace {
 
-constexpr char kBlankTile = '?';
 constexpr int kOrderLengthShift = 56;
 constexpr int kOrderIndexShift = 9;  // below it the segment's number, less than 2 * 225
 constexpr uint64_t kOrderIndexMask = (uint64_t{1} << (kOrderLengthShift - kOrderIndexShift)) - 1;
-
-constexpr bool HoldsLetter(int32_t code) { return IsLetterTile(code) || IsBlankCell(code); }
 
 // A cell as a segment's text holds it: one char, which the word-driven search compares and scores.
 constexpr int32_t CellChar(int32_t code) { return static_cast<signed char>(static_cast<char>(code)); }
@@ -57,10 +54,24 @@ AnchorSearch::AnchorSearch(const BoardGrid& board, std::string_view rack, const 
     ++left_;
   }
   record_.crossText.reserve(256);
+
+  // The word-driven search counts every word of every length it tries, longest first, and steps
+  // the progress bar each time the count reaches a fiftieth of the list; a play comes after the
+  // step its word brought.
+  const int longest = boardEmpty_ ? static_cast<int>(rack_.size()) : kBoardSize;
+  for (int length = longest; length >= CDictionary::kShortest; --length) {
+    countedBefore_[length] = counted_;
+    counted_ += dictionary_.WordsOfLength(length).size();
+  }
+  every_ = dictionary_.Total() / kProgressSteps;
 }
 
 void AnchorSearch::Run(CBoardCombinationBag& store) {
   PrepareLines();
+  if (boardEmpty_) {
+    FirstMoves(store);
+    return;
+  }
   if (!Generate()) return;
   AddInOrder(store);
 }
@@ -148,7 +159,6 @@ void AnchorSearch::PrepareLines() {
 }
 
 bool AnchorSearch::Generate() {
-  if (boardEmpty_) return GenerateFirstMoves();
   for (Direction direction : {Across, Down}) {
     for (int line = 0; line < kBoardSize; ++line) {
       if (Stopped()) return false;
@@ -165,30 +175,38 @@ bool AnchorSearch::Generate() {
 // On an empty board every square is free, so a word that the rack makes fits at every start that
 // covers the centre: the words are found once and then laid at each start, instead of walking
 // every prefix from every start. The walk meets them in alphabetical order, which is their order
-// in the list, so laying them longest first, across then down, finds the plays already in order.
-bool AnchorSearch::GenerateFirstMoves() {
-  if (Stopped()) return false;
+// in the list, so laying them longest first, entry by entry, across then down, hands the plays on
+// in order as they are found, without keeping them (a rack of blanks makes a million).
+void AnchorSearch::FirstMoves(CBoardCombinationBag& store) {
+  if (Stopped()) return;
   std::vector<std::pair<uint32_t, int>> words;  // rank and length
   RackWords(graph_.Root(), 0, 0, words);
-  line_ = kCentre;
   for (int length = kRackSize; length >= CDictionary::kShortest; --length) {
+    const CDictionary::Words entries = dictionary_.WordsOfLength(length);
     for (const auto& [rank, word_length] : words) {
-      if (word_length != length) continue;
-      for (Direction direction : {Across, Down}) {
-        direction_ = direction;
-        for (int start = kCentre + 1 - length; start <= kCentre; ++start) Record(rank, start, length);
+      const CDictionary::Spelling& spelling = dictionary_.SpellingOfRank(rank);
+      if (word_length != length || spelling.length != static_cast<uint32_t>(length)) continue;
+      for (uint32_t index = spelling.first; index < spelling.first + spelling.count; ++index) {
+        const char* word = entries.data(static_cast<int>(index));
+        for (Direction direction : {Across, Down}) {
+          for (int start = kCentre + 1 - length; start <= kCentre; ++start) {
+            int value = 0;
+            if (Fit(direction, kCentre, start, length, word, value, nullptr) &&
+                !Hand(store, length, index, value, direction, kCentre, start))
+              return;
+          }
+        }
       }
     }
   }
-  return true;
+  FinishSteps();
 }
 
 void AnchorSearch::RackWords(WordGraph::Node node, uint32_t rank, int length,
                              std::vector<std::pair<uint32_t, int>>& words) {
   if (length >= CDictionary::kShortest && graph_.Ends(node)) words.push_back({rank, length});
   if (left_ == 0) return;
-  const uint32_t usable = blanks_ > 0 ? WordGraph::kLetters : haveTiles_;
-  for (uint32_t letters = graph_.Letters(node) & usable; letters; letters &= letters - 1) {
+  for (uint32_t letters = graph_.Letters(node) & Usable(); letters; letters &= letters - 1) {
     const int letter = std::countr_zero(letters);
     const bool tile = TakeTile(letter);
     RackWords(graph_.Child(node, letter), rank + graph_.RankStep(node, letter), length + 1, words);
@@ -232,8 +250,7 @@ void AnchorSearch::LeftPart(WordGraph::Node node, uint32_t rank, int length, int
   ExtendRight(node, rank, anchor_ - length, anchor_);
   // One tile at least must stay for the anchor.
   if (length == limit || left_ < 2) return;
-  const uint32_t usable = blanks_ > 0 ? WordGraph::kLetters : haveTiles_;
-  for (uint32_t letters = graph_.Letters(node) & usable; letters; letters &= letters - 1) {
+  for (uint32_t letters = graph_.Letters(node) & Usable(); letters; letters &= letters - 1) {
     const int letter = std::countr_zero(letters);
     const bool tile = TakeTile(letter);
     LeftPart(graph_.Child(node, letter), rank + graph_.RankStep(node, letter), length + 1, limit);
@@ -246,8 +263,8 @@ void AnchorSearch::ExtendRight(WordGraph::Node node, uint32_t rank, int start, i
   if (position == kBoardSize || squares[position].empty) {
     if (position > anchor_ && graph_.Ends(node)) Record(rank, start, position - start);
     if (position == kBoardSize || left_ == 0) return;
-    const uint32_t usable = (blanks_ > 0 ? WordGraph::kLetters : haveTiles_) & squares[position].allowed;
-    for (uint32_t letters = graph_.Letters(node) & usable; letters; letters &= letters - 1) {
+    for (uint32_t letters = graph_.Letters(node) & Usable() & squares[position].allowed; letters;
+         letters &= letters - 1) {
       const int letter = std::countr_zero(letters);
       const bool tile = TakeTile(letter);
       ExtendRight(graph_.Child(node, letter), rank + graph_.RankStep(node, letter), start, position + 1);
@@ -388,74 +405,53 @@ bool AnchorSearch::Fit(Direction direction, int line, int start, int length, con
   return true;
 }
 
-uint64_t AnchorSearch::Order(int length, uint32_t index, Direction direction, int line, int start) const {
-  // The word-driven search builds the first move's segments across then down, each from its
-  // leftmost or topmost start; the others by their first cell, across before down.
-  int segment = 0;
-  if (boardEmpty_) {
-    segment = direction * kBoardSize + start;
-  } else {
-    const int cell = CellOf(direction, line, start);
-    segment = cell * 2 + direction;
-  }
-  return (uint64_t(kBoardSize - length) << kOrderLengthShift) | (uint64_t{index} << kOrderIndexShift) |
-         static_cast<uint64_t>(segment);
+uint64_t AnchorSearch::Order(int length, uint32_t index, Direction direction, int line, int start) {
+  // The word-driven search builds its segments by their first cell, across before down.
+  const uint64_t segment = static_cast<uint64_t>(CellOf(direction, line, start)) * 2 + direction;
+  return (uint64_t(kBoardSize - length) << kOrderLengthShift) | (uint64_t{index} << kOrderIndexShift) | segment;
 }
 
 void AnchorSearch::AddInOrder(CBoardCombinationBag& store) {
   const auto earlier = [](const Found& a, const Found& b) { return a.order < b.order; };
   if (!std::is_sorted(found_.begin(), found_.end(), earlier)) std::sort(found_.begin(), found_.end(), earlier);
-
-  // The word-driven search counts every word of every length it tries, longest first, and steps
-  // the progress bar each time the count reaches a fiftieth of the list; a play comes after the
-  // step its word brought.
-  const int longest = boardEmpty_ ? static_cast<int>(rack_.size()) : kBoardSize;
-  std::array<int64_t, kBoardSize + 1> counted_before{};
-  int64_t counted = 0;
-  for (int length = longest; length >= CDictionary::kShortest; --length) {
-    counted_before[length] = counted;
-    counted += dictionary_.WordsOfLength(length).size();
-  }
-  const int64_t every = dictionary_.Total() / kProgressSteps;
-  int64_t steps = 0;
-  const auto step_to = [&](int64_t due) {
-    for (; steps < due; ++steps) {
-      if (callbacks_.progressStep) callbacks_.progressStep();
-      if (Stopped()) return false;
-    }
-    return true;
-  };
-
   for (const Found& found : found_) {
     const int length = kBoardSize - static_cast<int>(found.order >> kOrderLengthShift);
     const auto index = static_cast<uint32_t>((found.order >> kOrderIndexShift) & kOrderIndexMask);
-    if (every > 0 && !step_to((counted_before[length] + index + 1) / every)) return;
-    if (!callbacks_.accepted && !store.WouldStore(found.value)) {
-      store.CountDropped();
-      continue;
-    }
-    const int segment = static_cast<int>(found.order & ((1u << kOrderIndexShift) - 1));
-    Direction direction;
-    int line;
-    int start;
-    if (boardEmpty_) {
-      direction = static_cast<Direction>(segment / kBoardSize);
-      line = kCentre;
-      start = segment % kBoardSize;
-    } else {
-      direction = static_cast<Direction>(segment % 2);
-      const int row = segment / 2 / kBoardSize;
-      const int column = segment / 2 % kBoardSize;
-      line = direction == Across ? row : column;
-      start = direction == Across ? column : row;
-    }
-    int value = 0;
-    Fit(direction, line, start, length, dictionary_.WordsOfLength(length).data(static_cast<int>(index)), value,
-        &record_);
-    if (callbacks_.accepted) callbacks_.accepted(record_);
-    store.Add(record_);
+    const int cell = static_cast<int>(found.order & ((1u << kOrderIndexShift) - 1)) / 2;
+    const auto direction = static_cast<Direction>(found.order & 1);
+    const int row = cell / kBoardSize;
+    const int column = cell % kBoardSize;
+    if (!Hand(store, length, index, found.value, direction, direction == Across ? row : column,
+              direction == Across ? column : row))
+      return;
   }
-  if (every > 0) step_to(counted / every);
+  FinishSteps();
+}
+
+bool AnchorSearch::StepTo(int64_t due) {
+  for (; steps_ < due; ++steps_) {
+    if (callbacks_.progressStep) callbacks_.progressStep();
+    if (Stopped()) return false;
+  }
+  return true;
+}
+
+bool AnchorSearch::Hand(CBoardCombinationBag& store, int length, uint32_t index, int value, Direction direction,
+                        int line, int start) {
+  if (every_ > 0 && !StepTo((countedBefore_[length] + index + 1) / every_)) return false;
+  if (!callbacks_.accepted && !store.WouldStore(value)) {
+    store.CountDropped();
+    return true;
+  }
+  Fit(direction, line, start, length, dictionary_.WordsOfLength(length).data(static_cast<int>(index)), value,
+      &record_);
+  if (callbacks_.accepted) callbacks_.accepted(record_);
+  store.Add(record_);
+  return true;
+}
+
+void AnchorSearch::FinishSteps() {
+  if (every_ > 0) StepTo(counted_ / every_);
 }
 
 }  // namespace tw

@@ -54,11 +54,13 @@ class AnchorSearch {
   void PrepareLines();
   uint32_t CrossCheck(int row, int column, Direction across, bool& crosses, int& base) const;
   bool Generate();
-  bool GenerateFirstMoves();
+  void FirstMoves(CBoardCombinationBag& store);
   void RackWords(WordGraph::Node node, uint32_t rank, int length, std::vector<std::pair<uint32_t, int>>& words);
   void FromAnchor(int anchor);
   void LeftPart(WordGraph::Node node, uint32_t rank, int length, int limit);
   void ExtendRight(WordGraph::Node node, uint32_t rank, int start, int position);
+  // Letters the rack can still place: any while a blank is left.
+  uint32_t Usable() const { return blanks_ > 0 ? WordGraph::kLetters : haveTiles_; }
   bool TakeTile(int letter);  // true when a letter tile was taken, false when a blank
   void ReturnTile(int letter, bool wasTile);
   void Record(uint32_t rank, int start, int length);
@@ -67,8 +69,15 @@ class AnchorSearch {
   // of the letter or else a blank. Fills `record` when given.
   bool Fit(Direction direction, int line, int start, int length, const char* word, int& value,
            CBoardCombination* record) const;
-  uint64_t Order(int length, uint32_t index, Direction direction, int line, int start) const;
+  static uint64_t Order(int length, uint32_t index, Direction direction, int line, int start);
   void AddInOrder(CBoardCombinationBag& store);
+  // Hands one play on in order: first the progress steps its word brings, then the play, scored
+  // into a record only when the store keeps it or the caller sees every play. False when the
+  // caller asked the search to stop.
+  bool Hand(CBoardCombinationBag& store, int length, uint32_t index, int value, Direction direction, int line,
+            int start);
+  bool StepTo(int64_t due);
+  void FinishSteps();
   bool Stopped() const;
 
   const BoardGrid snapshot_;
@@ -92,6 +101,12 @@ class AnchorSearch {
 
   std::vector<Found> found_;
   CBoardCombination record_;
+
+  // Progress: the words the word-driven search counts before each length, in all, and a step's worth.
+  std::array<int64_t, kBoardSize + 1> countedBefore_{};
+  int64_t counted_ = 0;
+  int64_t every_ = 0;
+  int64_t steps_ = 0;
 };
 
 }  // namespace tw

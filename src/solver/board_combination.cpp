@@ -1,5 +1,7 @@
 #include "solver/board_combination.h"
 
+#include <algorithm>
+
 #include "solver/anchor_search.h"
 #include "solver/placement_search.h"
 
@@ -65,7 +67,13 @@ void CBoardCombinationBag::Replay(int slot) {
 void CBoardCombinationBag::Search(const BoardGrid& board, std::string_view rack, const SearchCallbacks& callbacks,
                                   SearchMethod method) {
   Clear();
-  if (method == SearchMethod::Anchor) AnchorSearch(board, rack, dictionary_, callbacks).Run(*this);
+  // A cell's code is matched with word letters as one char, but whether a play touches a tile is
+  // told by the whole code. For a code outside a byte the two disagree (a cross word through it
+  // can be listed though the tile does not count as touching), a case the anchor search does not
+  // follow. No board the program makes holds such a code; one is left to the reference.
+  const bool bytes =
+      std::all_of(board.begin(), board.end(), [](int32_t code) { return code >= -128 && code <= 255; });
+  if (method == SearchMethod::Anchor && bytes) AnchorSearch(board, rack, dictionary_, callbacks).Run(*this);
   else PlacementSearch(board, rack, dictionary_, callbacks).Run(*this);
 }
 

@@ -15,6 +15,7 @@
 namespace tw {
 
 inline constexpr int kRackSize = 7;
+inline constexpr char kBlankTile = '?';  // a blank on the rack
 inline constexpr int kBingoBonus = 50;
 
 struct CBoardCombination {

@@ -5,8 +5,6 @@
 namespace tw {
 namespace {
 
-constexpr bool HoldsLetter(int32_t code) { return IsLetterTile(code) || IsBlankCell(code); }
-
 // Terminates a list of `count` position codes.
 void EndList(std::array<int, 16>& list, int count) { list[count] = kEndOfList; }
 

@@ -7,12 +7,6 @@
 #include "dictionary/dictionary.h"
 
 namespace tw {
-namespace {
-
-constexpr char kBlankTile = '?';
-
-}  // namespace
-
 PlacementSearch::PlacementSearch(const BoardGrid& board, std::string_view rack, const CDictionary& dictionary,
                                  const SearchCallbacks& callbacks)
     : snapshot_(board),

@@ -60,11 +60,14 @@ struct Outcome {
   int worst = -1;
 };
 
+// With `everyPlay` the caller sees every play, as --all does; without it, only the store does, as
+// in the program, and the anchor search scores only the plays the store keeps.
 void RunSearch(CBoardCombinationBag& store, const BoardGrid& board, const std::string& rack, SearchMethod method,
-               Outcome& outcome) {
+               Outcome& outcome, bool everyPlay = true) {
   outcome = {};
   SearchCallbacks callbacks;
-  callbacks.accepted = [&outcome](const CBoardCombination& play) { outcome.events.push_back({false, play}); };
+  if (everyPlay)
+    callbacks.accepted = [&outcome](const CBoardCombination& play) { outcome.events.push_back({false, play}); };
   callbacks.progressStep = [&outcome] { outcome.events.push_back({true, {}}); };
   store.Search(board, rack, callbacks, method);
   for (int slot = 0; slot < store.StoredCount(); ++slot) outcome.slots.push_back({false, store[slot]});
@@ -139,6 +142,7 @@ void PlayGames(const CDictionary& words, int games, int turns, unsigned seed, Ta
   CBoardCombinationBag store(words);
   Outcome anchor;
   Outcome reference;
+  Outcome storeOnly;
   for (int game = 0; game < games; ++game) {
     BoardGrid board = EmptyBoard();
     int idle = 0;
@@ -150,6 +154,14 @@ void PlayGames(const CDictionary& words, int games, int turns, unsigned seed, Ta
       tally.plays += reference.found;
       ASSERT_TRUE(SameOutcome(anchor, reference))
           << "seed " << seed << ", game " << game << ", turn " << turn << ", rack \"" << rack << "\"";
+      RunSearch(store, board, rack, SearchMethod::Anchor, storeOnly, false);
+      const auto steps = [](const Outcome& outcome) {
+        return std::count_if(outcome.events.begin(), outcome.events.end(), [](const Event& e) { return e.step; });
+      };
+      ASSERT_EQ(steps(storeOnly), steps(reference));
+      storeOnly.events = reference.events;  // what it hands on was compared above; here the store
+      ASSERT_TRUE(SameOutcome(storeOnly, reference))
+          << "store alone, seed " << seed << ", game " << game << ", turn " << turn << ", rack \"" << rack << "\"";
 
       // The next board: a play from a fuller rack, so that the board grows by several tiles.
       store.Search(board, DrawRack(random, 0) + "??", {}, SearchMethod::Anchor);
@@ -214,6 +226,23 @@ TEST(Differential, TinyLists) {
     PlayGames(words, 6 * GamesScale(), 12, 7, tally);
   }
   EXPECT_GE(tally.positions, 48);
+}
+
+// A cell code outside a byte, which no board the program makes holds, is matched as its char but
+// does not count as a tile beside a square; the searches still agree.
+TEST(Differential, CodesOutsideAByte) {
+  CDictionary words;
+  words.LoadText("aaa\nba\nxa\n");
+  BoardGrid board = EmptyBoard();
+  board[CellIndex(6, 5)] = 0x162;  // read as "b"
+  board[CellIndex(6, 7)] = 'x';
+  CBoardCombinationBag store(words);
+  Outcome anchor;
+  Outcome reference;
+  RunSearch(store, board, "aaa", SearchMethod::Anchor, anchor);
+  RunSearch(store, board, "aaa", SearchMethod::WordDriven, reference);
+  EXPECT_TRUE(SameOutcome(anchor, reference));
+  EXPECT_EQ(reference.found, 8);
 }
 
 // Full boards need many words to grow; the full list is slow for the reference, so few games.
