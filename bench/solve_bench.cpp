@@ -46,7 +46,10 @@ double MedianMilliseconds(CBoardCombinationBag& store, const BoardGrid& board, c
                           SearchMethod method) {
   std::vector<double> times;
   const auto begin = std::chrono::steady_clock::now();
-  while (times.size() < 3 || (times.size() < 1000 && std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(100))) {
+  const auto enough = [&] {
+    return times.size() >= 1000 || std::chrono::steady_clock::now() - begin >= std::chrono::milliseconds(100);
+  };
+  while (times.size() < 3 || !enough()) {
     const auto start = std::chrono::steady_clock::now();
     store.Search(board, rack, {}, method);
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -77,6 +80,8 @@ void BM_Solve(benchmark::State& state, const std::string& position, const std::s
 BENCHMARK_CAPTURE(BM_Solve, empty_retains, "", "retains")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve, empty_aeinst_blank, "", "aeinst?")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve, empty_two_blanks_eeist, "", "??eeist")->Unit(benchmark::kMillisecond);
+// Every word of up to seven letters, at every start: the most plays a rack can make.
+BENCHMARK_CAPTURE(BM_Solve, empty_seven_blanks, "", "???????")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve, midgame_aeinrst, "midgame.tsb", "aeinrst")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve, midgame_two_blanks_abcde, "midgame.tsb", "??abcde")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve, midgame_blanks_aeinrst, "midgame-blanks.tsb", "aeinrst")->Unit(benchmark::kMillisecond);

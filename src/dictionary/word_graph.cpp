@@ -77,8 +77,9 @@ class WordGraphBuilder {
     bool operator()(uint32_t a, uint32_t b) const {
       if (graph->mask_[a] != graph->mask_[b]) return false;
       const auto edges = static_cast<std::size_t>(std::popcount(graph->mask_[a] & WordGraph::kLetters));
-      return edges == 0 || std::memcmp(graph->target_.data() + graph->first_[a], graph->target_.data() + graph->first_[b],
-                         edges * sizeof(uint32_t)) == 0;
+      const uint32_t* targets = graph->target_.data();
+      return edges == 0 ||
+             std::memcmp(targets + graph->first_[a], targets + graph->first_[b], edges * sizeof(uint32_t)) == 0;
     }
   };
 

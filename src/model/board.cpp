@@ -4,12 +4,6 @@
 
 namespace tw {
 
-int LetterValue(int32_t ch) {
-  //                                a  b  c  d  e  f  g  h  i  j  k  l  m  n  o  p  q   r  s  t  u  v  w  x  y  z
-  static constexpr int kValues[] = {1, 3, 3, 2, 1, 4, 2, 4, 1, 8, 5, 1, 3, 1, 1, 3, 10, 1, 1, 1, 1, 4, 4, 8, 4, 10};
-  return IsLetterTile(ch) ? kValues[ch - 'a'] : 0;
-}
-
 namespace {
 
 // T triple word, D double word, t triple letter, d double letter, . plain.

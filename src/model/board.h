@@ -54,8 +54,12 @@ constexpr bool HoldsLetter(int32_t code) { return IsLetterTile(code) || IsBlankC
 constexpr int32_t LowerCell(int32_t code) { return IsBlankCell(code) ? code + ('a' - 'A') : code; }
 
 // Points of one character: the standard English values for "a".."z", 0 for anything else,
-// so a blank (uppercase) is worth nothing.
-int LetterValue(int32_t ch);
+// so a blank (uppercase) is worth nothing. Inline: the search asks it for every tile it scores.
+constexpr int LetterValue(int32_t ch) {
+  //                                a  b  c  d  e  f  g  h  i  j  k  l  m  n  o  p  q   r  s  t  u  v  w  x  y  z
+  constexpr int kValues[] = {1, 3, 3, 2, 1, 4, 2, 4, 1, 8, 5, 1, 3, 1, 1, 3, 10, 1, 1, 1, 1, 4, 4, 8, 4, 10};
+  return IsLetterTile(ch) ? kValues[ch - 'a'] : 0;
+}
 
 constexpr int LetterMultiplier(int32_t code) { return code < DoubleWord ? code : 1; }
 constexpr int WordMultiplier(int32_t code) {

@@ -41,6 +41,10 @@ AnchorSearch::AnchorSearch(const BoardGrid& board, std::string_view rack, const 
       callbacks_(callbacks),
       boardEmpty_(BoardIsEmpty(board)) {
   for (char c : rack_) {
+    if (IsAsciiLetter(c)) ++rackLetters_[c - kFirstRackLetter];
+    if (c == kBlankTile) ++rackBlanks_;
+  }
+  for (char c : rack_) {
     if (c == kBlankTile) {
       ++blanks_;
     } else if (IsAsciiLetter(c)) {
@@ -123,7 +127,8 @@ uint32_t AnchorSearch::CrossCheck(int row, int column, Direction cross, bool& cr
     const int letter = std::countr_zero(letters);
     WordGraph::Node next = graph_.Child(node, letter);
     int i = at + 1;
-    for (; i < length && (graph_.Letters(next) & (1u << (word[i] - 'a'))); ++i) next = graph_.Child(next, word[i] - 'a');
+    for (; i < length && (graph_.Letters(next) & (1u << (word[i] - 'a'))); ++i)
+      next = graph_.Child(next, word[i] - 'a');
     if (i == length && graph_.Ends(next)) allowed |= 1u << letter;
   }
   return allowed;
@@ -149,7 +154,9 @@ void AnchorSearch::PrepareLines() {
           square.allowed = WordGraph::kLetters;
           continue;
         }
-        const auto holds_letter = [this](int r, int c) { return OnBoard(r, c) && HoldsLetter(snapshot_[CellIndex(r, c)]); };
+        const auto holds_letter = [this](int r, int c) {
+          return OnBoard(r, c) && HoldsLetter(snapshot_[CellIndex(r, c)]);
+        };
         square.anchor = holds_letter(row - 1, column) || holds_letter(row + 1, column) ||
                         holds_letter(row, column - 1) || holds_letter(row, column + 1);
         square.allowed = CrossCheck(row, column, cross, square.crosses, square.crossBase);
@@ -183,19 +190,27 @@ void AnchorSearch::FirstMoves(CBoardCombinationBag& store) {
   RackWords(graph_.Root(), 0, 0, words);
   for (int length = kRackSize; length >= CDictionary::kShortest; --length) {
     const CDictionary::Words entries = dictionary_.WordsOfLength(length);
+    // The order in which each start's squares are filled, the same for every word.
+    std::array<std::array<int, kBoardSize>, kBoardSize> orders{};
+    for (int start = kCentre + 1 - length; start <= kCentre; ++start) {
+      for (int k = 0; k < length; ++k) orders[start][k] = PremiumAt(kCentre, start + k) * 100 + k;
+      std::sort(orders[start].begin(), orders[start].begin() + length);
+    }
     for (const auto& [rank, word_length] : words) {
       const CDictionary::Spelling& spelling = dictionary_.SpellingOfRank(rank);
       if (word_length != length || spelling.length != static_cast<uint32_t>(length)) continue;
       for (uint32_t index = spelling.first; index < spelling.first + spelling.count; ++index) {
+        // The premium layout is the same along the centre row and the centre column, so a word
+        // fits and scores alike at a start across and at that start down.
         const char* word = entries.data(static_cast<int>(index));
-        for (Direction direction : {Across, Down}) {
-          for (int start = kCentre + 1 - length; start <= kCentre; ++start) {
-            int value = 0;
-            if (Fit(direction, kCentre, start, length, word, value, nullptr) &&
-                !Hand(store, length, index, value, direction, kCentre, start))
-              return;
-          }
-        }
+        std::array<int, kBoardSize> values{};
+        std::array<bool, kBoardSize> fits{};
+        for (int start = kCentre + 1 - length; start <= kCentre; ++start)
+          fits[start] =
+              Fill(Across, kCentre, start, length, word, orders[start].data(), length, 0, values[start], nullptr);
+        for (Direction direction : {Across, Down})
+          for (int start = kCentre + 1 - length; start <= kCentre; ++start)
+            if (fits[start] && !Hand(store, length, index, values[start], direction, kCentre, start)) return;
       }
     }
   }
@@ -330,10 +345,15 @@ bool AnchorSearch::Fit(Direction direction, int line, int start, int length, con
   // A handful of codes (a play fills at most seven squares): an insertion sort.
   for (int i = 1; i < empties; ++i)
     for (int j = i; j > 0 && empty[j - 1] > empty[j]; --j) std::swap(empty[j - 1], empty[j]);
+  return Fill(direction, line, start, length, word, empty, empties, main_sum, value, record);
+}
 
-  char rack[kRackSize];
-  const int rack_length = static_cast<int>(rack_.size());
-  std::memcpy(rack, rack_.data(), rack_.size());
+bool AnchorSearch::Fill(Direction direction, int line, int start, int length, const char* word, const int* empty,
+                        int empties, int main_sum, int& value, CBoardCombination* record) const {
+  const Line& squares = lines_[direction][line];
+  // What the rack holds: a tile of the letter is taken when there is one, else a blank.
+  std::array<uint8_t, kRackLetters> tiles = rackLetters_;
+  int blanks = rackBlanks_;
   char placed_at[kBoardSize];
   int word_factor = 1;
   int cross_score = 0;
@@ -341,14 +361,15 @@ bool AnchorSearch::Fit(Direction direction, int line, int start, int length, con
     const int k = empty[i] % 100;
     const int premium = empty[i] / 100;
     const char letter = word[k];
-    char* tile = std::find(rack, rack + rack_length, letter);
     char placed = letter;
-    if (tile == rack + rack_length) {
-      tile = std::find(rack, rack + rack_length, kBlankTile);
-      if (tile == rack + rack_length) return false;
+    if (uint8_t& tile = tiles[letter - kFirstRackLetter]; tile > 0) {
+      --tile;
+    } else if (blanks > 0) {
+      --blanks;
       placed = AsciiUpper(letter);
+    } else {
+      return false;
     }
-    *tile = ' ';
     placed_at[k] = placed;
     main_sum += LetterValue(placed) * LetterMultiplier(premium);
     word_factor *= WordMultiplier(premium);

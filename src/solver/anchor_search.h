@@ -7,8 +7,9 @@
 // It finds exactly the plays of the word-driven search (placement_search.h) and hands them on in
 // that search's order of discovery: longer words first, then the word's place in the list, then
 // the segments in the order that search builds them. A full store keeps or drops a play by that
-// order, so the plays are collected with their place in it, sorted, and only then added; the
-// progress steps fall between them where the word-driven search makes them.
+// order, so on a board with tiles the plays are collected with their place in it, sorted, and
+// only then added (the first move finds them in order already); the progress steps fall between
+// them where the word-driven search makes them.
 
 #include <array>
 #include <cstdint>
@@ -69,6 +70,10 @@ class AnchorSearch {
   // of the letter or else a blank. Fills `record` when given.
   bool Fit(Direction direction, int line, int start, int length, const char* word, int& value,
            CBoardCombination* record) const;
+  // The second half of Fit: the empty squares' position codes in the order they are filled, and
+  // the points of the word's tiles already on the board.
+  bool Fill(Direction direction, int line, int start, int length, const char* word, const int* empty, int empties,
+            int mainSum, int& value, CBoardCombination* record) const;
   static uint64_t Order(int length, uint32_t index, Direction direction, int line, int start);
   void AddInOrder(CBoardCombinationBag& store);
   // Hands one play on in order: first the progress steps its word brings, then the play, scored
@@ -88,6 +93,13 @@ class AnchorSearch {
   const bool boardEmpty_;
   std::array<std::array<Line, kBoardSize>, 2> lines_;  // [direction][line]
 
+  // The rack as Fit takes its tiles: each letter exactly as written ("A".."z"), and the blanks.
+  static constexpr char kFirstRackLetter = 'A';
+  static constexpr int kRackLetters = 'z' - 'A' + 1;
+  std::array<uint8_t, kRackLetters> rackLetters_{};
+  int rackBlanks_ = 0;
+
+  // The rack as the walk takes its tiles: either case of a letter may go where a word needs it.
   std::array<int, 26> tiles_{};  // rack tiles of each letter, either case
   uint32_t haveTiles_ = 0;       // letters with a tile left
   int blanks_ = 0;
