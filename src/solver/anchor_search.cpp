@@ -85,7 +85,7 @@ bool AnchorSearch::Stopped() const {
   return callbacks_.stopRequested && callbacks_.stopRequested();
 }
 
-uint32_t AnchorSearch::CrossCheck(int row, int column, Direction cross, bool& crosses, int& base) const {
+void AnchorSearch::CrossCheck(int row, int column, Direction cross, Square& square) const {
   const int dr = cross == Down ? 1 : 0;
   const int dc = cross == Across ? 1 : 0;
   int r = row;
@@ -94,28 +94,35 @@ uint32_t AnchorSearch::CrossCheck(int row, int column, Direction cross, bool& cr
     r -= dr;
     c -= dc;
   }
-  // The cross word in lower case, as the word list is looked up, with the square's place in it.
+  // The cross word as it reads, with the square's place in it, and in lower case, as the word
+  // list is looked up.
   char word[kBoardSize];
   int length = 0;
   int at = 0;
-  base = 0;
+  square.crossBase = 0;
   bool readable = true;
   for (; OnBoard(r, c); r += dr, c += dc) {
     const int32_t code = snapshot_[CellIndex(r, c)];
     if (r == row && c == column) {
-      at = length++;
+      at = length;
+      square.crossWord[length++] = ' ';
       continue;
     }
     if (IsEmptyCell(code)) break;
+    square.crossWord[length] = static_cast<char>(code);
     const char letter = AsciiLower(static_cast<char>(code));
     readable = readable && IsAsciiLower(letter);
     word[length++] = letter;
-    base += LetterValue(code);
+    square.crossBase += LetterValue(code);
   }
-  crosses = length > 1;
-  if (!crosses) return WordGraph::kLetters;
-  if (!readable) return 0;
+  square.crossLength = static_cast<int8_t>(length);
+  square.crossAt = static_cast<int8_t>(at);
+  square.crosses = length > 1;
+  // A tile that shows no letter makes a cross word that no list holds.
+  square.allowed = !square.crosses ? WordGraph::kLetters : readable ? CrossLetters(word, length, at) : 0;
+}
 
+uint32_t AnchorSearch::CrossLetters(const char* word, int length, int at) const {
   WordGraph::Node node = graph_.Root();
   for (int i = 0; i < at; ++i) {
     const int letter = word[i] - 'a';
@@ -159,7 +166,7 @@ void AnchorSearch::PrepareLines() {
         };
         square.anchor = holds_letter(row - 1, column) || holds_letter(row + 1, column) ||
                         holds_letter(row, column - 1) || holds_letter(row, column + 1);
-        square.allowed = CrossCheck(row, column, cross, square.crosses, square.crossBase);
+        CrossCheck(row, column, cross, square);
       }
     }
   }
@@ -401,27 +408,12 @@ bool AnchorSearch::Fill(Direction direction, int line, int start, int length, co
   record->crossScore = cross_score;
   // The cross words in the order of their squares along the word, as they read after the play.
   record->crossText.clear();
-  const Direction cross = direction == Across ? Down : Across;
   for (int k = 0; k < length; ++k) {
-    if (!squares[start + k].crosses) continue;
-    const int cell = CellOf(direction, line, start + k);
-    int r = cell / kBoardSize;
-    int c = cell % kBoardSize;
-    const int dr = cross == Down ? 1 : 0;
-    const int dc = cross == Across ? 1 : 0;
-    while (OnBoard(r - dr, c - dc) && !IsEmptyCell(snapshot_[CellIndex(r - dr, c - dc)])) {
-      r -= dr;
-      c -= dc;
-    }
-    char text[kBoardSize];
-    int size = 0;
-    for (; OnBoard(r, c); r += dr, c += dc) {
-      const int32_t code = snapshot_[CellIndex(r, c)];
-      if (CellIndex(r, c) == cell) text[size++] = placed_at[k];
-      else if (IsEmptyCell(code)) break;
-      else text[size++] = static_cast<char>(code);
-    }
-    AppendCrossWordText(record->crossText, std::string_view(text, size));
+    const Square& square = squares[start + k];
+    if (!square.crosses) continue;
+    std::array<char, kBoardSize> text = square.crossWord;
+    text[square.crossAt] = placed_at[k];
+    AppendCrossWordText(record->crossText, std::string_view(text.data(), square.crossLength));
   }
   return true;
 }

@@ -42,6 +42,10 @@ class AnchorSearch {
     bool crosses = false;    // an empty square with a tile beside it across the line
     uint32_t allowed = 0;    // letters that make a listed cross word there (every letter without one)
     int crossBase = 0;       // letter values of the cross word's tiles
+    // The cross word as its cells read, " " at this square.
+    std::array<char, kBoardSize> crossWord{};
+    int8_t crossLength = 0;
+    int8_t crossAt = 0;
   };
   using Line = std::array<Square, kBoardSize>;
 
@@ -53,7 +57,10 @@ class AnchorSearch {
   };
 
   void PrepareLines();
-  uint32_t CrossCheck(int row, int column, Direction across, bool& crosses, int& base) const;
+  // Fills the square's cross word and the letters that make it a listed word.
+  void CrossCheck(int row, int column, Direction cross, Square& square) const;
+  // The letters that, put at `at`, make the lower-case word one of the list's.
+  uint32_t CrossLetters(const char* word, int length, int at) const;
   bool Generate();
   void FirstMoves(CBoardCombinationBag& store);
   void RackWords(WordGraph::Node node, uint32_t rank, int length, std::vector<std::pair<uint32_t, int>>& words);
