@@ -7,15 +7,11 @@
 // Needs an X server with no window manager (scripts/test starts an Xvfb) and Chromium.
 
 #include <QApplication>
-#include <QFile>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <sstream>
 
 #include "look_learner.h"
-#include "shell/buttons.h"
 #include "shell/look_folder.h"
 #include "window_beside_page.h"
 
@@ -23,25 +19,9 @@ namespace tw {
 namespace {
 
 const char kPage[] = "file://" TW_SOURCE_DIR "/practice/index.html#look=2&script=short&tally=1";
-const char kScript[] = TW_SOURCE_DIR "/practice/scripts/short.js";
 const char kRecordings[] = TW_SOURCE_DIR "/tests/data/looks/practice-2/";
 const char* const kLearnSet[] = {"learn-letters-1", "learn-letters-2", "learn-letters-3", "learn-letters-4",
                                  "learn-board-play", "learn-screen-2", "learn-screen-3", "learn-screen-5"};
-// As in the first look's auto-play test: two plays in the first game and one in the next, with
-// nothing refused, recalled or let go off its cell.
-const char kDone[] = "tally: played 3, passed 0, refused 0, recalled 0, misplaced 0, games 1 ";
-constexpr int kGameTime = 240000;
-
-QString ScriptWords() {
-  QFile file(kScript);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QString text = QString::fromUtf8(file.readAll());
-  const QRegularExpressionMatch field = QRegularExpression("words:\\s*((?:\"[^\"]*\"\\s*\\+?\\s*)+),").match(text);
-  QString words;
-  for (const QRegularExpressionMatch& part : QRegularExpression("\"([^\"]*)\"").globalMatch(field.captured(1)))
-    words += part.captured(1) + " ";
-  return words.simplified().replace(' ', '\n');
-}
 
 }  // namespace
 
@@ -58,15 +38,7 @@ class MainWindowLookTest : public test::WindowBesidePage {
     std::ostringstream out, err;
     QCOMPARE(RunLearnCommand(args, TW_SOURCE_DIR "/resources/templates", out, err), 0);
 
-    const QString words = ScriptWords();
-    QVERIFY2(words.count('\n') > 10, "the short script's word list was not found");
-    QFile list(dir_.filePath("short.txt"));
-    QVERIFY(list.open(QIODevice::WriteOnly) && list.write(words.toUtf8()) > 0);
-    list.close();
-    ProgramSettings settings;
-    settings.dictionarySource = list.fileName();
-    settings.alwaysPlayAgain = true;
-    const QString problem = OpenWindow(settings);
+    const QString problem = OpenWindowForShortGame();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
@@ -78,18 +50,7 @@ class MainWindowLookTest : public test::WindowBesidePage {
     QCOMPARE(QString::fromStdString(window_->GameLook().Name()), UserLookFolder());
   }
 
-  void autoPlayPlaysTheSecondLook() {
-    window_->AutoPlayWhenGameFound();
-    const QString problem = StartPage(kPage);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    QTRY_VERIFY_WITH_TIMEOUT(window_->AutoPlayOn(), kGameTime);
-    QTRY_VERIFY2_WITH_TIMEOUT(PageTitle().contains("tally: played 3,"), qPrintable(PageTitle()), kGameTime);
-    QVERIFY2(PageTitle().contains(kDone), qPrintable(PageTitle()));
-    QVERIFY(window_->AutoPlayOn());
-    QVERIFY(services_.messages.isEmpty());
-    window_->AutoPlayButton().Press();
-    QTRY_VERIFY(!window_->AutoPlayOn());
-  }
+  void autoPlayPlaysTheSecondLook() { AutoPlayShortGame(kPage); }
 };
 
 }  // namespace tw

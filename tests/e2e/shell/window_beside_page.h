@@ -3,7 +3,9 @@
 // practice page's 848 x 600 app window (which opens in the screen's top-left corner), and the
 // page in Chromium once a test starts it. The window's settings are a test's own.
 
+#include <QFile>
 #include <QObject>
+#include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include "browser.h"
 #include "fake_services.h"
 #include "platform/open_desktop.h"
+#include "shell/buttons.h"
 #include "shell/main_window.h"
 #include "shell/support_library.h"
 
@@ -47,6 +50,44 @@ class WindowBesidePage : public QObject {
 
   QString PageTitle() const { return QString::fromStdString(desktop_->Title(browser_->window())); }
 
+  // Shows the window with the short scripted game's own words as its word list and "Always play
+  // again" set, so that every play it chooses is one the page accepts. Empty when it is up.
+  QString OpenWindowForShortGame() {
+    const QString words = ShortGameWords();
+    if (words.count('\n') <= 10) return "the short script's word list was not found";
+    QFile list(dir_.filePath("short.txt"));
+    if (!list.open(QIODevice::WriteOnly) || list.write(words.toUtf8()) <= 0) return "cannot write the word list";
+    list.close();
+    ProgramSettings settings;
+    settings.dictionarySource = list.fileName();
+    settings.alwaysPlayAgain = true;
+    return OpenWindow(settings);
+  }
+
+  // Switches auto play on as --auto-play does, opens the page at `url` (the short game) and
+  // checks that the window plays it through its end and the first move of the next: two plays in
+  // the first game and one in the next, with nothing refused, recalled or let go off its cell,
+  // and no message. Then switches auto play off again.
+  void AutoPlayShortGame(const char* url) {
+    window_->AutoPlayWhenGameFound();
+    const QString problem = StartPage(url);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // Each turn takes a few seconds of the game's own pace (the turn test's 4 seconds, the
+    // opponent's thought, the waits of a play); the limit only keeps a broken build from hanging.
+    constexpr int kGameTime = 240000;
+    QTRY_VERIFY_WITH_TIMEOUT(window_->AutoPlayOn(), kGameTime);
+    // The tally goes on counting whatever the assistant does next; its first plays are what
+    // counts, so the test stops at the first title that has all three.
+    QTRY_VERIFY2_WITH_TIMEOUT(PageTitle().contains("tally: played 3,"), qPrintable(PageTitle()), kGameTime);
+    QVERIFY2(PageTitle().contains("tally: played 3, passed 0, refused 0, recalled 0, misplaced 0, games 1 "),
+             qPrintable(PageTitle()));
+    QVERIFY(window_->AutoPlayOn());
+    QVERIFY(services_.messages.isEmpty());
+    // Off again: the turn in hand ends, and the window can go.
+    window_->AutoPlayButton().Press();
+    QTRY_VERIFY(!window_->AutoPlayOn());
+  }
+
   // The page first, so the window never watches a browser that is going.
   void CloseAll() {
     browser_.reset();
@@ -60,6 +101,21 @@ class WindowBesidePage : public QObject {
   std::unique_ptr<CSupportLibrary> support_;
   std::unique_ptr<CTessarixScannerDlg> window_;
   std::unique_ptr<Browser> browser_;
+
+ private:
+  // The words of the short script's word list: its "words:" field, one or more quoted strings
+  // joined with "+", one a line.
+  static QString ShortGameWords() {
+    QFile file(TW_SOURCE_DIR "/practice/scripts/short.js");
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    const QRegularExpressionMatch field =
+        QRegularExpression("words:\\s*((?:\"[^\"]*\"\\s*\\+?\\s*)+),").match(text);
+    QString words;
+    for (const QRegularExpressionMatch& part : QRegularExpression("\"([^\"]*)\"").globalMatch(field.captured(1)))
+      words += part.captured(1) + " ";
+    return words.simplified().replace(' ', '\n');
+  }
 };
 
 }  // namespace tw::test
