@@ -231,19 +231,10 @@ bool CDictionary::Save(std::string* error) {
   // The file now holds the words alone.
   if (saved) {
     skipped_ = 0;
-    // The cache names the file's bytes, which on Windows (written in text mode) end their lines
-    // with CR LF.
-#ifdef _WIN32
-    std::string written;
-    written.reserve(text.size() + all.size());
-    for (char c : text) {
-      if (c == '\n') written += '\r';
-      written += c;
-    }
-    WriteCache(fileName_, written.size(), HashText(written));
-#else
-    WriteCache(fileName_, text.size(), HashText(text));
-#endif
+    // Named by the file as written: a save in text mode has other line ends on Windows.
+    std::size_t size = 0;
+    uint64_t hash = 0;
+    if (Fingerprint(fileName_, size, hash)) WriteCache(fileName_, size, hash);
   }
   Busy(false);
   return saved;

@@ -41,14 +41,11 @@ AnchorSearch::AnchorSearch(const BoardGrid& board, std::string_view rack, const 
       callbacks_(callbacks),
       boardEmpty_(BoardIsEmpty(board)) {
   for (char c : rack_) {
-    if (IsAsciiLetter(c)) ++rackLetters_[c - kFirstRackLetter];
-    if (c == kBlankTile) ++rackBlanks_;
-  }
-  for (char c : rack_) {
     if (c == kBlankTile) {
-      ++blanks_;
+      ++rackBlanks_;
     } else if (IsAsciiLetter(c)) {
-      // A word letter of either case may take this tile: the rules of Fit decide.
+      ++rackLetters_[c - kFirstRackLetter];
+      // The walk lets a tile of either case go where a word needs its letter; Fit decides.
       const int letter = AsciiLower(c) - 'a';
       ++tiles_[letter];
       haveTiles_ |= 1u << letter;
@@ -57,6 +54,7 @@ AnchorSearch::AnchorSearch(const BoardGrid& board, std::string_view rack, const 
     }
     ++left_;
   }
+  blanks_ = rackBlanks_;
   record_.crossText.reserve(256);
 
   // The word-driven search counts every word of every length it tries, longest first, and steps
