@@ -44,8 +44,8 @@ class NoDesktop : public Desktop {
   bool SetForeground(WindowId) override { return false; }
   bool SetWindowRect(WindowId, const Rect&) override { return false; }
   Image Capture(const Rect&) override { return {}; }
-  void SendMouse(const MouseInput&) override {}
-  void SendKey(const KeyInput&) override {}
+  bool SendMouse(const MouseInput&) override { return true; }
+  bool SendKey(const KeyInput&) override { return true; }
   Point CursorPos() override { return {}; }
   Size ScreenSize() override { return {}; }
   bool ButtonsSwapped() override { return false; }

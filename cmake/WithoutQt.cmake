@@ -1,7 +1,5 @@
-# The build without Qt: the Qt-free libraries, the desktop backends, the command-line tools that
-# stand on them (tilewright-solve, -scan, -record) with their word list and templates beside them,
-# and, when building for Windows, the tests that run there (tests/windows). scripts/build-windows
-# makes this build for Windows with cmake/mingw-w64-x86_64.cmake.
+# The build without Qt: the Qt-free libraries, the desktop backends and the command-line tools that
+# stand on them (tilewright-solve, -scan, -record) with their word list and templates beside them.
 include(cmake/Dictionary.cmake)
 include(cmake/Runtime.cmake)
 
@@ -18,12 +16,5 @@ add_custom_target(programs ALL)
 add_dependencies(programs tilewright-solve tilewright-scan tilewright-record)
 
 if(WIN32)
-  # The console programs write their text as the Linux build does, "\n" and no "\r", so that
-  # their output is the same byte for byte on both systems.
-  foreach(program IN ITEMS tilewright-solve tilewright-scan tilewright-record)
-    target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/win32/binary_stdout.cpp)
-  endforeach()
-  if(BUILD_TESTING)
-    add_subdirectory(tests/windows)
-  endif()
+  include(cmake/Windows.cmake)
 endif()

@@ -17,6 +17,7 @@ int RunProgram(int argc, char** argv) {
   parser.addOption(tw::DesktopOption());
   parser.addOption(tw::AutoPlayOption());
   parser.addOption(tw::WaitScaleOption());
+  parser.addOption(tw::ReportOption());
   parser.process(app);  // a bad option is reported and ends the program here
   QString error;
   const std::optional<tw::StartOptions> options = tw::ReadStartOptions(parser, &error);

@@ -43,9 +43,9 @@ ButtonPair DragPairOf(ClickButton physical) {
 
 // Scales a screen pixel to the 0..65535 absolute range. Truncation, not rounding, is what the
 // receiving side's inverse (round(a * (size - 1) / 65535)) undoes exactly.
-int32_t Absolute(int32_t pixel, int32_t size) {
+int32_t Absolute(int64_t pixel, int32_t size) {
   if (size <= 1) return 0;  // a one-pixel screen has only coordinate 0, and no divisor
-  const double scaled = 65535.0 / (size - 1) * pixel;
+  const double scaled = 65535.0 / (size - 1) * static_cast<double>(pixel);
   // Off-screen pixels clamp to the edge, which is where the system would put the cursor anyway;
   // it also keeps the conversion to int defined.
   return static_cast<int32_t>(std::clamp(scaled, 0.0, 65535.0));
@@ -82,11 +82,20 @@ Point SimulatedMouse::ToScreen(WindowId window, Point p) {
   return {p.x + r.left, p.y + r.top};
 }
 
-void SimulatedMouse::Send(MouseInput::Kind kind) { desktop_.SendMouse({kind, 0, 0}); }
+bool SimulatedMouse::Send(MouseInput::Kind kind) {
+  const bool sent = desktop_.SendMouse({kind, 0, 0});
+  refused_ = refused_ || !sent;
+  return sent;
+}
 
-void SimulatedMouse::MoveCursorTo(int32_t x, int32_t y) {
+bool SimulatedMouse::MoveCursorTo(int32_t x, int32_t y) {
+  // Absolute moves span every monitor, whose top-left corner may lie above or left of (0, 0).
+  const Point origin = desktop_.ScreenOrigin();
   const Size screen = desktop_.ScreenSize();
-  desktop_.SendMouse({MouseInput::Move, Absolute(x, screen.width), Absolute(y, screen.height)});
+  const bool sent = desktop_.SendMouse({MouseInput::Move, Absolute(int64_t{x} - origin.x, screen.width),
+                                        Absolute(int64_t{y} - origin.y, screen.height)});
+  refused_ = refused_ || !sent;
+  return sent;
 }
 
 // ---- Keeping the input in the game ------------------------------------------------------------
@@ -126,27 +135,24 @@ bool SimulatedMouse::Reaches(WindowId window) {
 
 SimulatedMouse::Gesture SimulatedMouse::Begin(WindowId window, MouseInput::Kind down, MouseInput::Kind up,
                                               RestoreCursor restore, uint32_t restoreWait) {
+  refused_ = false;  // each operation asks the system afresh
   Gesture g{window, down, up, restore, {}, restoreWait, std::nullopt};
   if (restore == RestoreCursor::Yes) g.saved = desktop_.CursorPos();
   return g;
 }
 
 bool SimulatedMouse::Press(Gesture& g, Point at) {
-  if (!Reaches(g.window)) return false;
-  Send(g.down);
+  if (refused_ || !Reaches(g.window) || !Send(g.down)) return false;
   g.pressedAt = at;
   return true;
 }
 
 bool SimulatedMouse::MoveHeld(Gesture& g, Point to) {
-  if (!Reaches(g.window)) return false;
-  MoveCursorTo(to.x, to.y);
-  return true;
+  return !refused_ && Reaches(g.window) && MoveCursorTo(to.x, to.y);
 }
 
 bool SimulatedMouse::Release(Gesture& g) {
-  if (!Reaches(g.window)) return false;
-  Send(g.up);
+  if (refused_ || !Reaches(g.window) || !Send(g.up)) return false;
   g.pressedAt.reset();
   return true;
 }

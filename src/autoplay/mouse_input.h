@@ -72,8 +72,13 @@ class SimulatedMouse {
  public:
   SimulatedMouse(Desktop& desktop, RandomSource random);
 
-  // One absolute Move to the screen pixel (x, y).
-  void MoveCursorTo(int32_t x, int32_t y);
+  // One absolute Move to the screen pixel (x, y). False when the system refused it.
+  bool MoveCursorTo(int32_t x, int32_t y);
+
+  // Whether the system refused an event of the last operation (Windows does when the window
+  // under the cursor belongs to a program with higher rights). An operation stops at a refused
+  // press, move or release and returns false.
+  bool InputRefused() const { return refused_; }
 
   // Presses at a random point of `area`: moves there, waits, presses and holds the button; a
   // double click presses again 10 ms after the first release. False, sending nothing, when
@@ -117,7 +122,8 @@ class SimulatedMouse {
   uint32_t Jitter();
   Point RandomPointIn(const Rect& area);
   Point ToScreen(WindowId window, Point p);
-  void Send(MouseInput::Kind kind);
+  // False when the system refused the event.
+  bool Send(MouseInput::Kind kind);
 
   // The top-level window that `window` belongs to (itself if it is one); 0 for none.
   WindowId TopLevel(WindowId window);
@@ -134,7 +140,8 @@ class SimulatedMouse {
   Gesture Begin(WindowId window, MouseInput::Kind down, MouseInput::Kind up, RestoreCursor restore,
                 uint32_t restoreWait);
   // Each sends its event only while the window is reached (above); false, sending nothing,
-  // otherwise. `at` is the screen point the cursor was moved to for the press.
+  // otherwise, and false when the system refused the event. `at` is the screen point the cursor
+  // was moved to for the press.
   bool Press(Gesture& g, Point at);
   bool MoveHeld(Gesture& g, Point to);
   bool Release(Gesture& g);
@@ -149,6 +156,7 @@ class SimulatedMouse {
 
   Desktop& desktop_;
   RandomSource random_;
+  bool refused_ = false;
 };
 
 }  // namespace tw

@@ -98,13 +98,25 @@ bool MoveEntry::PlacementPass(const CBoardCombination& play) {
       continue;
     }
     stop_ = stop_ || UserInterrupted(startCursor_) || AutoPlayChanged();
-    if (!stop_ && screen_.IsGameForeground()) {
+    if (!stop_ && !screen_.IsGameForeground()) {
+      // Another window came in front since the play began: ask once more, as the system allows.
+      screen_.BringGameToFront();
+      Wait(200);
+      if (!stop_ && !screen_.IsGameForeground()) {
+        StopAutoPlay(kGameNotInFront);
+        stop_ = true;
+      }
+    }
+    if (!stop_) {
       const Rect pick{tile->x - 3, tile->y - 3, tile->x + 3, tile->y + 3};
       const Rect drop = DropRect(scanAnchor_, cellRow, cellColumn);
       const Rect window = desktop_.WindowRect(screen_.GameWindow());
       const Rect inside{0, 0, window.Width(), window.Height()};
-      if (inside.Contains({pick.left, pick.top}) && inside.Contains({drop.right, drop.bottom}))
-        mouse_.PlaceTile(screen_.GameWindow(), pick, drop);
+      if (inside.Contains({pick.left, pick.top}) && inside.Contains({drop.right, drop.bottom}) &&
+          !mouse_.PlaceTile(screen_.GameWindow(), pick, drop) && mouse_.InputRefused()) {
+        StopAutoPlay(kInputRefused);
+        stop_ = true;
+      }
     }
     if (IsAsciiUpper(letter) && !stop_) {
       // The game asks for the blank's letter once it lands.

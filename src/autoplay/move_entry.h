@@ -23,6 +23,11 @@ inline constexpr char kPlaying[] = " Playing...";
 inline constexpr char kGameClosed[] = "Either the selected game is closed or no longer valid";
 inline constexpr char kPlaysExhausted[] = " A lot of unacceptable, autoplay is stopped";
 inline constexpr char kNothingPlaced[] = " No tile of the play could be found on the rack";
+// The system kept the game from coming to the front (Windows' foreground lock), so no tile could
+// go to it; and the system refused the mouse's events (Windows does when the browser runs with
+// higher rights than the assistant, as administrator).
+inline constexpr char kGameNotInFront[] = " The game could not be brought to the front";
+inline constexpr char kInputRefused[] = " The system refused the mouse input (is the browser run as administrator?)";
 // Added to the texts of a play that gives up when auto play ran it.
 inline constexpr char kAutoPlayStopped[] = ", autoplay is stopped";
 

@@ -17,7 +17,8 @@ namespace tw {
 // A window, as the backend names it; 0 is none.
 using WindowId = uint64_t;
 
-// One synthetic mouse event. Moves carry absolute coordinates scaled to 0..65535 over the screen.
+// One synthetic mouse event. Moves carry absolute coordinates scaled to 0..65535 over the screen
+// (ScreenOrigin() and ScreenSize()).
 struct MouseInput {
   enum Kind : uint8_t { Move, LeftDown, LeftUp, RightDown, RightUp, MiddleDown, MiddleUp };
   Kind kind = Move;
@@ -70,10 +71,15 @@ class Desktop {
   // comes out black; an empty area gives an empty picture.
   virtual Image Capture(const Rect& area) = 0;
 
-  // Events are delivered in order, each as its own input.
-  virtual void SendMouse(const MouseInput& input) = 0;
-  virtual void SendKey(const KeyInput& input) = 0;
+  // Events are delivered in order, each as its own input. False when the system refused the
+  // event: Windows drops input meant for a program that runs with higher rights than this one
+  // (a browser started as administrator) and says so only through SendInput's count.
+  virtual bool SendMouse(const MouseInput& input) = 0;
+  virtual bool SendKey(const KeyInput& input) = 0;
   virtual Point CursorPos() = 0;
+  // The area that absolute mouse moves span, in screen pixels: every monitor. Its top-left
+  // corner is left of or above (0, 0) when a monitor lies left of or above the main one.
+  virtual Point ScreenOrigin() { return {0, 0}; }
   virtual Size ScreenSize() = 0;
   virtual bool ButtonsSwapped() = 0;
   // Whether the user holds the button down now.

@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 #include <QFont>
+#include <QSaveFile>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -11,8 +13,23 @@
 #include "shell/services.h"
 #include "shell/settings.h"
 #include "shell/support_library.h"
+#include "shell/window_report.h"
 
 namespace tw {
+namespace {
+
+// The page may still be loading when the program starts.
+constexpr int kReportWaitMs = 60000;
+
+bool WriteReport(const QString& path, const QString& report) {
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(report.toUtf8()) >= 0 && file.commit()) return true;
+  std::fprintf(stderr, "%s: cannot write %s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(path),
+               qPrintable(file.errorString()));
+  return false;
+}
+
+}  // namespace
 
 CTessarixScannerApp::CTessarixScannerApp(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("Tilewright");
@@ -29,8 +46,25 @@ int CTessarixScannerApp::Run(Desktop& desktop, ShellServices& services, const St
   CTessarixScannerDlg window(desktop, services, settings, support);
   window.SetPlayWaitScale(options.waitScale);
   if (options.autoPlay) window.AutoPlayWhenGameFound();
+  int status = 0;
+  if (!options.reportFile.isEmpty()) {
+    ScanAndSolveWhenFound(
+        window, kReportWaitMs,
+        [&] {
+          // After the solve's own events, so the list and the status line are as the user sees them.
+          QTimer::singleShot(0, &window, [&] {
+            if (!WriteReport(options.reportFile, WindowReport(window))) status = 1;
+            window.close();
+          });
+        },
+        [&](const QString& why) {
+          std::fprintf(stderr, "%s: %s\n", qPrintable(applicationName()), qPrintable(why));
+          status = 1;
+          window.close();
+        });
+  }
   window.exec();
-  return 0;
+  return status;
 }
 
 QCommandLineOption DesktopOption() {
@@ -40,6 +74,13 @@ QCommandLineOption DesktopOption() {
                                 "recorded:FILE.json to run on a recording" +
                                 (native.isEmpty() ? QString() : " (default: " + native + ")") + ".",
                             "DESKTOP", native);
+  return option;
+}
+
+QCommandLineOption ReportOption() {
+  QCommandLineOption option("report", "For tests: scan and solve the game once found, write the window to FILE, end.",
+                            "FILE");
+  option.setFlags(QCommandLineOption::HiddenFromHelp);
   return option;
 }
 
@@ -57,6 +98,7 @@ QCommandLineOption WaitScaleOption() {
 std::optional<StartOptions> ReadStartOptions(const QCommandLineParser& parser, QString* error) {
   StartOptions options;
   options.autoPlay = parser.isSet(AutoPlayOption());
+  options.reportFile = parser.value(ReportOption());
   bool number = false;
   options.waitScale = parser.value(WaitScaleOption()).toDouble(&number);
   // A factor beyond 100 (or not finite) would make the waits overflow or vanish.

@@ -19,6 +19,8 @@ class ShellServices;
 struct StartOptions {
   bool autoPlay = false;   // switch auto play on as soon as the game is found
   double waitScale = 1.0;  // scales the Play command's waits: for tests only
+  // Once the game's board is found: scan, solve, write the window as text here and end.
+  QString reportFile;
 };
 
 class CTessarixScannerApp : public QApplication {
@@ -38,8 +40,12 @@ QCommandLineOption AutoPlayOption();
 // "--wait-scale=F", hidden from the help: multiplies every wait of the Play command by F, so
 // that tests can play whole games quickly on a fast page. Not for users: the game needs the waits.
 QCommandLineOption WaitScaleOption();
-// The two options above from the parsed command line; nullopt, and why in `error`, for a wait
-// scale that is not a positive number.
+// "--report=FILE", hidden from the help: once the game watch has found the game's board, scans
+// and solves it, writes what the window shows (WindowReport) to FILE and ends, with status 1 when
+// no board shows within a minute. For tests of the real program, and for bug reports.
+QCommandLineOption ReportOption();
+// The options above from the parsed command line; nullopt, and why in `error`, for a wait scale
+// that is not a positive number.
 std::optional<StartOptions> ReadStartOptions(const QCommandLineParser& parser, QString* error);
 
 // Opens the desktop the parsed command line names, or the platform's own. When it cannot be

@@ -10,7 +10,7 @@
 namespace tw {
 
 QString UserLookFolder() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("look");
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath("look");
 }
 
 Look LoadStartupLook(std::string& problem) {

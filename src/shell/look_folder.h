@@ -10,7 +10,8 @@
 
 namespace tw {
 
-// "look" in the user's data folder (on Linux ~/.local/share/Tessarix Scanner/Tilewright/look).
+// "look" in the user's local data folder (on Linux ~/.local/share/Tessarix Scanner/Tilewright/look,
+// on Windows %LOCALAPPDATA%\Tessarix Scanner\Tilewright\look): a look belongs to this machine's screen.
 QString UserLookFolder();
 
 // The user's look when that folder exists and holds a whole look; else the shipped look, with

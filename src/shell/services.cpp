@@ -1,16 +1,37 @@
 #include "shell/services.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <mmsystem.h>
+#else
 #include <QAudioDevice>
 #include <QMediaDevices>
-#include <QMessageBox>
 #include <QSoundEffect>
+#endif
 
 namespace tw {
 
+#ifdef _WIN32
+// The system's own wave player, which plays on its own thread and returns at once. SND_NODEFAULT:
+// a file that cannot be played stays silent instead of ringing the system's default sound.
+class QtShellServices::Sound {
+ public:
+  void Play(const QString& path) {
+    PlaySoundW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), nullptr,
+               SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+  }
+};
+#else
 // One sound effect kept for the program's life: QSoundEffect plays asynchronously and must
 // outlive the playback it started.
 class QtShellServices::Sound {
@@ -25,6 +46,7 @@ class QtShellServices::Sound {
  private:
   QSoundEffect effect_;
 };
+#endif
 
 QtShellServices::QtShellServices() = default;
 QtShellServices::~QtShellServices() { delete sound_; }

@@ -447,5 +447,27 @@ TEST_F(SimulatedMouseTest, MoveCursorToScalesToTheAbsoluteRange) {
   }
 }
 
+// A second monitor left of the main one: the screen's pixels start at x = -1920, and absolute
+// moves span both monitors from there.
+TEST(SimulatedMouse, MovesSpanEveryMonitorFromTheScreensTopLeftCorner) {
+  class TwoMonitors : public RecordedDesktop {
+   public:
+    Point ScreenOrigin() override { return {-1920, 0}; }
+  } desktop;
+  desktop.SetScreen(Image(3840, 1080));
+  SimulatedMouse mouse(desktop, [] { return 0u; });
+  const std::pair<Point, MouseInput> cases[] = {
+      {{-1920, 0}, {MouseInput::Move, 0, 0}},
+      {{-1, 1079}, {MouseInput::Move, 32758, 65535}},  // the left monitor's last column: 32758.9... truncated
+      {{1919, 540}, {MouseInput::Move, 65535, 32797}},
+  };
+  for (const auto& [pixel, move] : cases) {
+    desktop.ClearEvents();
+    EXPECT_TRUE(mouse.MoveCursorTo(pixel.x, pixel.y));
+    ASSERT_EQ(desktop.Events().size(), 1u);
+    EXPECT_EQ(desktop.Events()[0].mouse, move) << pixel.x << "," << pixel.y;
+  }
+}
+
 }  // namespace
 }  // namespace tw

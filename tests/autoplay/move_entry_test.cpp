@@ -178,17 +178,45 @@ TEST(MoveEntry, TheUserTakingTheMouseStopsEverythingAndSwitchesAutoPlayOff) {
   EXPECT_EQ(game.window.statuses.back(), kMonitoringGame);
 }
 
-TEST(MoveEntry, NothingIsSentToAGameThatIsNotInFront) {
+TEST(MoveEntry, NothingIsSentToAGameThatCannotBeBroughtToTheFrontAndThePlaySaysSo) {
+  struct Case {
+    const char* name;
+    bool locked;  // the system refuses every request to come to the front
+  };
+  for (const Case& c : {Case{"another program keeps taking the front", false}, Case{"foreground lock", true}}) {
+    SCOPED_TRACE(c.name);
+    Game game("board-player");
+    game.window.SetAutoPlay(true);
+    game.window.plays = {MakePlay(2, 11, Down, "      ", "quilts")};
+    game.window.Select(0);
+    game.desktop->SetForegroundWindow(0);
+    if (c.locked) game.desktop->SetForegroundLocked(true);
+    else game.desktop->SetSleepHook([&](uint32_t) { game.desktop->SetForegroundWindow(0); });
+    game.entry.Play(kAnchor, {});
+    EXPECT_EQ(Count(*game.desktop, RecordedEvent::Mouse), 0);
+    EXPECT_EQ(Count(*game.desktop, RecordedEvent::Key), 0);
+    EXPECT_GE(Count(*game.desktop, RecordedEvent::Foreground), 2);  // it asked for the front, and again
+    EXPECT_EQ(game.window.statuses.back(), std::string(kGameNotInFront) + kAutoPlayStopped);
+    EXPECT_EQ(game.window.autoPlayPresses, 1);
+  }
+}
+
+TEST(MoveEntry, MouseInputTheSystemRefusesStopsThePlayWithoutAPressAndSaysWhy) {
   Game game("board-player");
+  game.window.SetAutoPlay(true);
   game.window.plays = {MakePlay(2, 11, Down, "      ", "quilts")};
   game.window.Select(0);
-  // Another program keeps taking the front.
-  game.desktop->SetForegroundWindow(0);
-  game.desktop->SetSleepHook([&](uint32_t) { game.desktop->SetForegroundWindow(0); });
+  game.desktop->SetInputRefused(true);
   game.entry.Play(kAnchor, {});
-  EXPECT_EQ(Count(*game.desktop, RecordedEvent::Mouse), 0);
-  EXPECT_EQ(Count(*game.desktop, RecordedEvent::Key), 0);
-  EXPECT_GE(Count(*game.desktop, RecordedEvent::Foreground), 1);  // it did ask for the front
+  const auto& events = game.desktop->Events();
+  EXPECT_GE(Count(*game.desktop, RecordedEvent::Mouse), 1);  // the first move was tried
+  EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                          [](const RecordedEvent& e) {
+                            return e.kind == RecordedEvent::Mouse && e.mouse.kind == MouseInput::LeftDown;
+                          }),
+            0);
+  EXPECT_EQ(game.window.statuses.back(), std::string(kInputRefused) + kAutoPlayStopped);
+  EXPECT_EQ(game.window.autoPlayPresses, 1);
 }
 
 TEST(MoveEntry, APlayWhoseTilesAreNotOnTheRackGivesUpAfterAFewPasses) {

@@ -1,9 +1,11 @@
 // tw_make_bitmaps OUTPUT_FOLDER: draws the program's bitmaps (icon, board, tiles and the button
-// strips) and writes each as <resource id>.png into OUTPUT_FOLDER.
+// strips) and writes each as <resource id>.png into OUTPUT_FOLDER, and the icon once more, at the
+// sizes Windows shows, as 128.ico for the Windows program's file.
 //
 // A button strip holds four images of equal height stacked vertically: normal, pressed,
 // focused, disabled (the AUTO PLAY switch: off, pressed, on, disabled).
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -14,6 +16,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPolygonF>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -381,11 +384,14 @@ QImage AutoPlayStrip(QSize size) {
 
 // ---- Program icon ------------------------------------------------------------------------
 
-QImage ProgramIcon() {
-  QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+// Drawn on a 64-pixel grid and scaled, so that every size is drawn rather than resampled.
+QImage ProgramIcon(int size = 64) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.scale(size / 64.0, size / 64.0);
   const QRectF tile(3, 3, 58, 58);
   QLinearGradient face(tile.topLeft(), tile.bottomRight());
   face.setColorAt(0, QColor(255, 240, 200));
@@ -399,6 +405,41 @@ QImage ProgramIcon() {
   p.setFont(Font(17, true));
   p.drawText(QRect(40, 38, 17, 19), Qt::AlignRight | Qt::AlignBottom, "1");
   return image;
+}
+
+// An icon file whose images are PNG data, which Windows reads since Vista: a 6-byte header, a
+// 16-byte entry per image (a size of 256 is written as 0), then the images.
+QByteArray IconFile(std::initializer_list<int> sizes) {
+  std::vector<QByteArray> images;
+  for (int size : sizes) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ProgramIcon(size).save(&buffer, "PNG");
+    images.push_back(png);
+  }
+  QByteArray file;
+  const auto put16 = [&file](uint32_t value) { file.append(char(value & 0xFF)).append(char(value >> 8 & 0xFF)); };
+  const auto put32 = [&put16](uint32_t value) {
+    put16(value & 0xFFFF);
+    put16(value >> 16);
+  };
+  put16(0);  // reserved
+  put16(1);  // an icon, not a cursor
+  put16(static_cast<uint32_t>(images.size()));
+  uint32_t offset = 6 + 16 * static_cast<uint32_t>(images.size());
+  auto size = sizes.begin();
+  for (const QByteArray& png : images) {
+    const char side = static_cast<char>(*size++ & 0xFF);
+    file.append(side).append(side).append('\0').append('\0');  // width, height, no palette, reserved
+    put16(1);   // planes
+    put16(32);  // bits per pixel
+    put32(static_cast<uint32_t>(png.size()));
+    put32(offset);
+    offset += static_cast<uint32_t>(png.size());
+  }
+  for (const QByteArray& png : images) file.append(png);
+  return file;
 }
 
 bool Save(const QImage& image, const QDir& folder, int id) {
@@ -445,6 +486,12 @@ int RunProgram(int argc, char* argv[]) {
   };
   bool ok = true;
   for (const auto& [id, image] : bitmaps) ok = Save(image, folder, id) && ok;
+  QSaveFile iconFile(folder.filePath("128.ico"));
+  if (!iconFile.open(QIODevice::WriteOnly) || iconFile.write(IconFile({16, 20, 24, 32, 40, 48, 64, 256})) < 0 ||
+      !iconFile.commit()) {
+    std::fprintf(stderr, "tw_make_bitmaps: cannot write %s\n", qPrintable(iconFile.fileName()));
+    ok = false;
+  }
   return ok ? 0 : 1;
 }
 

@@ -8,7 +8,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -25,6 +24,7 @@
 #include "shell/services.h"
 #include "shell/settings.h"
 #include "shell/support_library.h"
+#include "shell/window_report.h"
 #include "dialog_shots.h"
 
 namespace {
@@ -108,30 +108,19 @@ int RunProgram(int argc, char** argv) {
     });
   };
 
-  QTimer poll;
-  QElapsedTimer waited;
   if (parser.isSet("game")) {
-    // The watch runs on its own timer; the board is scanned once it shows.
-    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-      tw::GameScreen& screen = window.Screen();
-      if (window.CurrentGameWindow() == 0 || !screen.HasGameArea() || screen.ScreenKind() != tw::kBoardScreen) {
-        if (waited.elapsed() < kGameWaitMs) return;
-        std::fprintf(stderr, "tilewright-shot: no game board found in %d s; the status line says \"%s\"\n",
-                     kGameWaitMs / 1000, qPrintable(window.StatusLine().text().trimmed()));
-        status = 1;
-        poll.stop();
-        window.close();
-        return;
-      }
-      poll.stop();
-      window.Scan();
-      window.Solve();
-      std::printf("scanned the rack \"%s\": %s\n", qPrintable(window.RackField().text()),
-                  qPrintable(window.StatusLine().text().trimmed()));
-      saveSoon([&] { return window.screen()->grabWindow(0); });
-    });
-    waited.start();
-    poll.start(100);
+    tw::ScanAndSolveWhenFound(
+        window, kGameWaitMs,
+        [&] {
+          std::printf("scanned the rack \"%s\": %s\n", qPrintable(window.RackField().text()),
+                      qPrintable(window.StatusLine().text().trimmed()));
+          saveSoon([&] { return window.screen()->grabWindow(0); });
+        },
+        [&](const QString& why) {
+          std::fprintf(stderr, "tilewright-shot: %s\n", qPrintable(why));
+          status = 1;
+          window.close();
+        });
   } else if (parser.isSet("dialog")) {
     QTimer::singleShot(300, &window, [&] {
       bool pictured = false;

@@ -538,7 +538,7 @@ WindowId RecordedDesktop::WindowFromPoint(Point screen) {
 
 bool RecordedDesktop::SetForeground(WindowId window) {
   Log(RecordedEvent::Foreground).window = window;
-  if (!IsWindow(window)) return false;
+  if (!IsWindow(window) || foregroundLocked_) return false;
   foreground_ = window;
   return true;
 }
@@ -555,8 +555,9 @@ bool RecordedDesktop::SetWindowRect(WindowId window, const Rect& rect) {
 
 Image RecordedDesktop::Capture(const Rect& area) { return Screen().Copy(area); }
 
-void RecordedDesktop::SendMouse(const MouseInput& input) {
+bool RecordedDesktop::SendMouse(const MouseInput& input) {
   Log(RecordedEvent::Mouse).mouse = input;
+  if (inputRefused_) return false;
   ++inputs_;
   if (input.kind == MouseInput::LeftUp || input.kind == MouseInput::RightUp || input.kind == MouseInput::MiddleUp) {
     ++releases_;
@@ -564,11 +565,14 @@ void RecordedDesktop::SendMouse(const MouseInput& input) {
   if (input.kind == MouseInput::Move) {
     cursor_ = {PixelOf(input.dx, screen_.Width()), PixelOf(input.dy, screen_.Height())};
   }
+  return true;
 }
 
-void RecordedDesktop::SendKey(const KeyInput& input) {
+bool RecordedDesktop::SendKey(const KeyInput& input) {
   Log(RecordedEvent::Key).key = input;
+  if (inputRefused_) return false;
   ++inputs_;
+  return true;
 }
 
 bool RecordedDesktop::ButtonDown(MouseButton button) { return button == MouseButton::Left ? leftDown_ : rightDown_; }

@@ -135,6 +135,11 @@ class RecordedDesktop : public Desktop {
   void SetButtonsSwapped(bool swapped) { buttonsSwapped_ = swapped; }
   void SetButtonDown(MouseButton button, bool down);
   void SetTickCount(uint32_t now) { now_ = now; }
+  // As Windows does to a program with fewer rights than the one in front, or whose request to
+  // come to the front the foreground lock refuses: input is logged but refused (the cursor stays
+  // put), and SetForeground is logged but leaves the foreground as it is.
+  void SetInputRefused(bool refused) { inputRefused_ = refused; }
+  void SetForegroundLocked(bool locked) { foregroundLocked_ = locked; }
 
   const std::vector<RecordedEvent>& Events() const { return events_; }
   // Empties the log; the input and release counts the frames go by keep running.
@@ -161,7 +166,7 @@ class RecordedDesktop : public Desktop {
   bool IsOwnWindow(WindowId window) override;
 
   WindowId Foreground() override { return foreground_; }
-  // Logs the request; only an existing window becomes the foreground.
+  // Logs the request; only an existing window becomes the foreground, unless it is locked.
   bool SetForeground(WindowId window) override;
   // Logs the request; false for a window that does not exist (the desktop window included).
   bool SetWindowRect(WindowId window, const Rect& rect) override;
@@ -170,8 +175,9 @@ class RecordedDesktop : public Desktop {
   Image Capture(const Rect& area) override;
 
   // Logs the event; a Move also puts the cursor on the pixel its absolute coordinates stand for.
-  void SendMouse(const MouseInput& input) override;
-  void SendKey(const KeyInput& input) override;
+  // False, with nothing moved, while input is refused.
+  bool SendMouse(const MouseInput& input) override;
+  bool SendKey(const KeyInput& input) override;
   Point CursorPos() override { return cursor_; }
   Size ScreenSize() override { return {screen_.Width(), screen_.Height()}; }
   bool ButtonsSwapped() override { return buttonsSwapped_; }
@@ -211,6 +217,8 @@ class RecordedDesktop : public Desktop {
   WindowId foreground_ = 0;
   Point cursor_;
   bool buttonsSwapped_ = false;
+  bool inputRefused_ = false;
+  bool foregroundLocked_ = false;
   bool leftDown_ = false;
   bool rightDown_ = false;
   uint32_t now_ = 0;

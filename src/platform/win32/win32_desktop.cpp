@@ -167,7 +167,25 @@ class Win32Desktop final : public Desktop {
   }
 
   WindowId Foreground() override { return ToId(GetForegroundWindow()); }
-  bool SetForeground(WindowId window) override { return Valid(window) && SetForegroundWindow(ToHwnd(window)); }
+  // Windows' foreground lock refuses the request of a process that is not in front itself (the
+  // window's taskbar button flashes instead), for example while another program has the focus
+  // during auto play. A thread that shares the input state of the foreground window's thread may
+  // take the foreground, so the request is made again from there. True when the window is in
+  // front at the end.
+  bool SetForeground(WindowId window) override {
+    if (!Valid(window)) return false;
+    const HWND hwnd = ToHwnd(window);
+    if (SetForegroundWindow(hwnd) && GetForegroundWindow() == hwnd) return true;
+    const HWND front = GetForegroundWindow();
+    const DWORD frontThread = front ? GetWindowThreadProcessId(front, nullptr) : 0;
+    const DWORD ownThread = GetCurrentThreadId();
+    if (frontThread != 0 && frontThread != ownThread && AttachThreadInput(ownThread, frontThread, TRUE)) {
+      BringWindowToTop(hwnd);
+      SetForegroundWindow(hwnd);
+      AttachThreadInput(ownThread, frontThread, FALSE);
+    }
+    return GetForegroundWindow() == hwnd;
+  }
 
   bool SetWindowRect(WindowId window, const Rect& rect) override {
     if (!Valid(window)) return false;
@@ -223,14 +241,17 @@ class Win32Desktop final : public Desktop {
     return out;
   }
 
-  void SendMouse(const MouseInput& input) override {
+  // SendInput answers how many events it inserted: none when Windows blocks input to a window of
+  // a process with higher rights (User Interface Privilege Isolation), without an error code.
+  bool SendMouse(const MouseInput& input) override {
     INPUT event{};
     event.type = INPUT_MOUSE;
     switch (input.kind) {
       case MouseInput::Move:
         event.mi.dx = input.dx;
         event.mi.dy = input.dy;
-        event.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        // Over every monitor (the virtual screen), as ScreenOrigin and ScreenSize say.
+        event.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
         break;
       case MouseInput::LeftDown: event.mi.dwFlags = MOUSEEVENTF_LEFTDOWN; break;
       case MouseInput::LeftUp: event.mi.dwFlags = MOUSEEVENTF_LEFTUP; break;
@@ -239,15 +260,15 @@ class Win32Desktop final : public Desktop {
       case MouseInput::MiddleDown: event.mi.dwFlags = MOUSEEVENTF_MIDDLEDOWN; break;
       case MouseInput::MiddleUp: event.mi.dwFlags = MOUSEEVENTF_MIDDLEUP; break;
     }
-    SendInput(1, &event, sizeof event);
+    return SendInput(1, &event, sizeof event) == 1;
   }
 
-  void SendKey(const KeyInput& input) override {
+  bool SendKey(const KeyInput& input) override {
     INPUT event{};
     event.type = INPUT_KEYBOARD;
     event.ki.wVk = input.virtualKey;
     event.ki.dwFlags = input.up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &event, sizeof event);
+    return SendInput(1, &event, sizeof event) == 1;
   }
 
   Point CursorPos() override {
@@ -256,7 +277,11 @@ class Win32Desktop final : public Desktop {
     return {p.x, p.y};
   }
 
-  Size ScreenSize() override { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+  // The virtual screen, which spans every monitor; with one monitor it is that monitor.
+  Point ScreenOrigin() override { return {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)}; }
+  Size ScreenSize() override {
+    return {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  }
   bool ButtonsSwapped() override { return GetSystemMetrics(SM_SWAPBUTTON) != 0; }
 
   // The physical button, as SendInput's button events name it; swapping is the caller's business.

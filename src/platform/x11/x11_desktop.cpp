@@ -260,8 +260,8 @@ class X11Desktop final : public Desktop {
 
   Image Capture(const Rect& area) override;
 
-  void SendMouse(const MouseInput& input) override;
-  void SendKey(const KeyInput& input) override;
+  bool SendMouse(const MouseInput& input) override;
+  bool SendKey(const KeyInput& input) override;
   Point CursorPos() override;
   Size ScreenSize() override;
   bool ButtonsSwapped() override;
@@ -768,35 +768,38 @@ void X11Desktop::ReleaseSharedMemory() {
   shmCapacity_ = 0;
 }
 
-void X11Desktop::SendMouse(const MouseInput& input) {
+bool X11Desktop::SendMouse(const MouseInput& input) {
   auto button = [&](unsigned int number, bool down) {
-    XTestFakeButtonEvent(display_, number, down ? True : False, CurrentTime);
+    return XTestFakeButtonEvent(display_, number, down ? True : False, CurrentTime);
   };
+  Status sent = 0;
   switch (input.kind) {
     case MouseInput::Move: {
       const Size screen = ScreenSize();
-      XTestFakeMotionEvent(display_, screen_, AbsoluteToPixel(input.dx, screen.width),
-                           AbsoluteToPixel(input.dy, screen.height), CurrentTime);
+      sent = XTestFakeMotionEvent(display_, screen_, AbsoluteToPixel(input.dx, screen.width),
+                                  AbsoluteToPixel(input.dy, screen.height), CurrentTime);
       break;
     }
-    case MouseInput::LeftDown: button(1, true); break;
-    case MouseInput::LeftUp: button(1, false); break;
-    case MouseInput::RightDown: button(3, true); break;
-    case MouseInput::RightUp: button(3, false); break;
-    case MouseInput::MiddleDown: button(2, true); break;
-    case MouseInput::MiddleUp: button(2, false); break;
+    case MouseInput::LeftDown: sent = button(1, true); break;
+    case MouseInput::LeftUp: sent = button(1, false); break;
+    case MouseInput::RightDown: sent = button(3, true); break;
+    case MouseInput::RightUp: sent = button(3, false); break;
+    case MouseInput::MiddleDown: sent = button(2, true); break;
+    case MouseInput::MiddleUp: sent = button(2, false); break;
   }
   // Each event leaves at once, so a move is never overtaken by a later press.
   XFlush(display_);
+  return sent != 0;
 }
 
-void X11Desktop::SendKey(const KeyInput& input) {
+bool X11Desktop::SendKey(const KeyInput& input) {
   const KeySym symbol = KeySymOf(input.virtualKey);
-  if (symbol == NoSymbol) return;
+  if (symbol == NoSymbol) return false;
   const KeyCode code = XKeysymToKeycode(display_, symbol);
-  if (code == 0) return;  // the keyboard map has no such key
-  XTestFakeKeyEvent(display_, code, input.up ? False : True, CurrentTime);
+  if (code == 0) return false;  // the keyboard map has no such key
+  const Status sent = XTestFakeKeyEvent(display_, code, input.up ? False : True, CurrentTime);
   XFlush(display_);
+  return sent != 0;
 }
 
 std::optional<X11Desktop::Pointer> X11Desktop::QueryPointer() {

@@ -1,0 +1,179 @@
+// The installed tilewright.exe, used as a player would: it starts and shows its main window (a
+// picture of it lands in TW_SCREENSHOTS), its options are changed in the dialog with the keyboard
+// and reach the user's registry key, and a restart reads them back. The program is found where
+// the list of installed programs says the installer put it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/image.h"
+#include "platform/win32/win32_desktop.h"
+
+#include <windows.h>
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr wchar_t kMainCaption[] = L"Tilewright 2.4 - Pogo Version";
+constexpr wchar_t kOptionsCaption[] = L"Program Options";
+constexpr wchar_t kSettingsKey[] = L"Software\\Tessarix Scanner";
+
+fs::path FromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? fs::path(value) : fs::path();
+}
+
+bool Eventually(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(30)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+std::wstring Setting(const wchar_t* name) {
+  wchar_t value[300] = {};
+  DWORD size = sizeof value;
+  if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+    return L"(none)";
+  return value;
+}
+
+std::string Narrow(const std::wstring& text) { return fs::path(text).string(); }
+
+fs::path InstalledProgram() {
+  wchar_t folder[MAX_PATH] = {};
+  DWORD size = sizeof folder;
+  if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tilewright",
+                   L"InstallLocation", RRF_RT_REG_SZ, nullptr, folder, &size) != ERROR_SUCCESS)
+    return {};
+  return fs::path(folder) / "tilewright.exe";
+}
+
+// The installed program in a process of its own, ended at the end of the test.
+class Program {
+ public:
+  explicit Program(const std::wstring& arguments) {
+    std::wstring command = L"\"" + InstalledProgram().wstring() + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_);
+    if (started_) CloseHandle(process_.hThread);
+  }
+  ~Program() {
+    if (!started_) return;
+    if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(process_.hProcess, 1);
+    CloseHandle(process_.hProcess);
+  }
+  bool started() const { return started_; }
+  // The exit status once the program has ended within `limit`; -1 otherwise.
+  long ExitStatus(std::chrono::milliseconds limit) {
+    if (WaitForSingleObject(process_.hProcess, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) return -1;
+    DWORD status = 0;
+    GetExitCodeProcess(process_.hProcess, &status);
+    return static_cast<long>(status);
+  }
+
+ private:
+  bool started_ = false;
+  PROCESS_INFORMATION process_{};
+};
+
+class InstalledProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(InstalledProgram())) << "no installed program at \"" << InstalledProgram() << "\"";
+    std::string error;
+    desktop_ = OpenWin32Desktop(&error);
+    ASSERT_NE(desktop_, nullptr) << error;
+    // A first start: no settings of the user's yet.
+    RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+  }
+
+  void Keys(std::initializer_list<uint16_t> downs) {
+    for (const uint16_t key : downs) ASSERT_TRUE(desktop_->SendKey({key, false}));
+    for (auto key = std::rbegin(downs); key != std::rend(downs); ++key) ASSERT_TRUE(desktop_->SendKey({*key, true}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+
+  void Picture(HWND window, const std::string& name) {
+    const fs::path folder = FromEnvironment("TW_SCREENSHOTS");
+    if (folder.empty()) return;
+    fs::create_directories(folder);
+    RECT r{};
+    GetWindowRect(window, &r);
+    std::string error;
+    EXPECT_TRUE(WritePng(folder / name, desktop_->Capture(Rect{r.left, r.top, r.right - 1, r.bottom - 1}), &error))
+        << error;
+  }
+
+  std::unique_ptr<Desktop> desktop_;
+};
+
+TEST_F(InstalledProgramTest, ShowsItsWindowAndKeepsOptionsChangedInTheDialogInTheUsersKeyAcrossARestart) {
+  {
+    Program program(L"");
+    ASSERT_TRUE(program.started());
+    HWND main = nullptr;
+    ASSERT_TRUE(Eventually([&] { return (main = FindWindowW(nullptr, kMainCaption)) != nullptr && IsWindowVisible(main); }))
+        << "the main window never showed";
+    // Let it paint, and its game watch tick once ("Game not found." on wine's empty desktop).
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    Picture(main, "main-window.png");
+    // Topmost, as a first start with no settings keeps it.
+    EXPECT_NE(GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+
+    const WindowId id = reinterpret_cast<uintptr_t>(main);
+    ASSERT_TRUE(desktop_->SetForeground(id));
+    Keys({VK_CONTROL, 'P'});
+    HWND options = nullptr;
+    ASSERT_TRUE(Eventually([&] { return (options = FindWindowW(nullptr, kOptionsCaption)) != nullptr; }))
+        << "Ctrl+P opened no options dialog";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Picture(options, "options-dialog.png");
+    // "Always on top" has the focus: uncheck it, then "Always play again", and accept.
+    Keys({VK_SPACE});
+    Keys({VK_TAB});
+    Keys({VK_SPACE});
+    Keys({VK_RETURN});
+    ASSERT_TRUE(Eventually([&] { return FindWindowW(nullptr, kOptionsCaption) == nullptr; }))
+        << "Enter did not accept the options";
+
+    EXPECT_TRUE(Eventually([&] { return Setting(L"AlwaysOnTop") == L"0"; })) << Narrow(Setting(L"AlwaysOnTop"));
+    EXPECT_EQ(Setting(L"AlwaysPlayAgain"), L"0");
+    EXPECT_EQ(Setting(L"PlaySoundOnStartup2"), L"0");
+    EXPECT_EQ(Setting(L"ClickDelay"), L"500");
+    // Switched off at once, not at the next start.
+    EXPECT_TRUE(Eventually([&] { return (GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0; }));
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.ExitStatus(std::chrono::seconds(20)), 0);
+  }
+
+  // The restart reads them back: its report of the window names the settings in force.
+  const fs::path report = fs::temp_directory_path() / "tilewright-restart-report.txt";
+  fs::remove(report);
+  const fs::path recording = FromEnvironment("TW_TEST_DATA") / "screens" / "board-player.json";
+  Program restarted(L"--desktop \"recorded:" + recording.wstring() + L"\" --report \"" + report.wstring() + L"\"");
+  ASSERT_TRUE(restarted.started());
+  ASSERT_EQ(restarted.ExitStatus(std::chrono::seconds(90)), 0);
+  std::ifstream in(report);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "settings: AlwaysOnTop=0 AlwaysPlayAgain=0 PlaySoundOnStartup2=0 ClickDelay=500");
+  RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+}
+
+}  // namespace
+}  // namespace tw
