@@ -45,28 +45,39 @@ debian_source_list() {
 
 # debian_source PACKAGE INSTALLED-PACKAGE DIR: unpacks Debian's source of PACKAGE into DIR/source,
 # at the version of INSTALLED-PACKAGE on this machine when the archive has it (else the newest),
-# and prints the source folder.
+# and prints the source folder. A security archive's index may name sources that its mirror does
+# not serve; the main archives alone are tried after it.
 debian_source() {
   local package=$1 installed=$2 dir=$3
   local apt=$dir/apt version
-  mkdir -p "$apt/lists/partial" "$dir/source"
-  debian_source_list >"$apt/deb-src.sources"
-  [ -s "$apt/deb-src.sources" ] ||
+  mkdir -p "$apt" "$dir/source"
+  debian_source_list >"$apt/all.sources"
+  [ -s "$apt/all.sources" ] ||
     { echo "build-windows: the machine's apt configuration names no Debian archive" >&2; return 1; }
-  local apt_options=(-o "Dir::Etc::SourceList=$apt/deb-src.sources" -o Dir::Etc::SourceParts=/nonexistent
-    -o "Dir::State::Lists=$apt/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=
-    -o APT::Sandbox::User=root)
-  echo "build-windows: fetching Debian's $package source package" >&2
-  apt-get "${apt_options[@]}" -qq update >&2
+  # Without the stanzas that name a security suite.
+  awk 'BEGIN { RS = ""; ORS = "\n\n" } !/Suites:[^\n]*-security/' "$apt/all.sources" >"$apt/main.sources"
   version=$(dpkg-query -W -f='${source:Version}' "$installed" 2>/dev/null || true)
-  rm -rf "${dir:?}/source"/*
-  (cd "$dir/source" &&
-    { [ -n "$version" ] && apt-get "${apt_options[@]}" -qq source "$package=$version" 2>/dev/null ||
-      apt-get "${apt_options[@]}" -qq source "$package"; } >/dev/null)
-  local src
-  src=$(find "$dir/source" -mindepth 1 -maxdepth 1 -type d -name "$package-*" | head -n 1)
-  [ -n "$src" ] || { echo "build-windows: apt-get source $package gave no source folder" >&2; return 1; }
-  echo "$src"
+  echo "build-windows: fetching Debian's $package source package" >&2
+  local list src
+  for list in all main; do
+    [ -s "$apt/$list.sources" ] || continue
+    mkdir -p "$apt/lists-$list/partial"
+    local apt_options=(-o "Dir::Etc::SourceList=$apt/$list.sources" -o Dir::Etc::SourceParts=/nonexistent
+      -o "Dir::State::Lists=$apt/lists-$list" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=
+      -o APT::Sandbox::User=root)
+    apt-get "${apt_options[@]}" -qq update >&2 || continue
+    rm -rf "${dir:?}/source"/*
+    (cd "$dir/source" &&
+      { [ -n "$version" ] && apt-get "${apt_options[@]}" -qq source "$package=$version" 2>/dev/null ||
+        apt-get "${apt_options[@]}" -qq source "$package" 2>/dev/null; } >/dev/null)
+    src=$(find "$dir/source" -mindepth 1 -maxdepth 1 -type d -name "$package-*" | head -n 1)
+    if [ -n "$src" ]; then
+      echo "$src"
+      return 0
+    fi
+  done
+  echo "build-windows: apt-get source $package gave no source folder" >&2
+  return 1
 }
 
 windows_deps() {
@@ -97,14 +108,16 @@ windows_deps() {
 # Qt's configuration for the Windows program: static, so that the program is one .exe; only
 # Core, Gui, Widgets, the Windows platform plugin and its style, with Qt's own bundled libraries.
 # Each feature that is off is one the program never uses; tablet events also need wintab.h, which
-# Debian's source leaves out. Optimised for size: the program's speed is in its own code.
+# Debian's source leaves out. The DirectWrite font database is built only with Direct2D, yet the
+# Windows plugin asks for it whenever DirectWrite 3 is on: off, the plugin keeps its default GDI
+# font database. Optimised for size: the program's speed is in its own code.
 # The stamp holds this list, so that a change of it builds Qt again.
 windows_qt_options=(
   -DBUILD_SHARED_LIBS=OFF -DCMAKE_BUILD_TYPE=Release -DFEATURE_optimize_size=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
   -DQT_BUILD_BENCHMARKS=OFF -DQT_BUILD_MANUAL_TESTS=OFF
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_testlib=OFF -DFEATURE_xml=OFF
   -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DINPUT_opengl=no
-  -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_tabletevent=OFF
+  -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF -DFEATURE_tabletevent=OFF
   -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_freetype=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_doubleconversion=OFF

@@ -13,6 +13,8 @@
 #endif
 #include <windows.h>
 #include <mmsystem.h>
+// mmsystem.h makes a macro of PlaySound (PlaySoundW), which would rename our own method.
+#undef PlaySound
 #else
 #include <QAudioDevice>
 #include <QMediaDevices>

@@ -118,6 +118,16 @@ class InstalledProgramTest : public ::testing::Test {
         << error;
   }
 
+  static void ExpectSystemMenuItems(HWND window) {
+    const HMENU menu = GetSystemMenu(window, FALSE);
+    ASSERT_NE(menu, nullptr);
+    wchar_t text[64] = {};
+    GetMenuStringW(menu, 16, text, 64, MF_BYCOMMAND);
+    EXPECT_EQ(std::wstring(text), L"&About Tilewright...");
+    GetMenuStringW(menu, 32, text, 64, MF_BYCOMMAND);
+    EXPECT_EQ(std::wstring(text), L"&Program Options...");
+  }
+
   std::unique_ptr<Desktop> desktop_;
 };
 
@@ -133,6 +143,18 @@ TEST_F(InstalledProgramTest, ShowsItsWindowAndKeepsOptionsChangedInTheDialogInTh
     Picture(main, "main-window.png");
     // Topmost, as a first start with no settings keeps it.
     EXPECT_NE(GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    ExpectSystemMenuItems(main);
+    // The window menu's About item opens the About box.
+    PostMessageW(main, WM_SYSCOMMAND, 16, 0);
+    HWND about = nullptr;
+    EXPECT_TRUE(Eventually([&] { return (about = FindWindowW(nullptr, L"About Tilewright")) != nullptr; }))
+        << "the window menu's About item opened nothing";
+    if (about) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      Picture(about, "about-box.png");
+      PostMessageW(about, WM_CLOSE, 0, 0);
+      EXPECT_TRUE(Eventually([&] { return FindWindowW(nullptr, L"About Tilewright") == nullptr; }));
+    }
 
     const WindowId id = reinterpret_cast<uintptr_t>(main);
     ASSERT_TRUE(desktop_->SetForeground(id));
@@ -154,8 +176,11 @@ TEST_F(InstalledProgramTest, ShowsItsWindowAndKeepsOptionsChangedInTheDialogInTh
     EXPECT_EQ(Setting(L"AlwaysPlayAgain"), L"0");
     EXPECT_EQ(Setting(L"PlaySoundOnStartup2"), L"0");
     EXPECT_EQ(Setting(L"ClickDelay"), L"500");
-    // Switched off at once, not at the next start.
+    // Switched off at once, not at the next start; the window menu keeps its items.
+    main = FindWindowW(nullptr, kMainCaption);
+    ASSERT_NE(main, nullptr);
     EXPECT_TRUE(Eventually([&] { return (GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0; }));
+    ExpectSystemMenuItems(main);
 
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.ExitStatus(std::chrono::seconds(20)), 0);
