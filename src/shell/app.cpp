@@ -10,11 +10,11 @@
 #include "shell/main_window.h"
 #include "shell/services.h"
 #include "shell/settings.h"
-#include "shell/support_library.h"
+#include "shell/support_pages.h"
 
 namespace tw {
 
-CTessarixScannerApp::CTessarixScannerApp(int& argc, char** argv) : QApplication(argc, argv) {
+App::App(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("Tilewright");
   setOrganizationName("Tessarix Scanner");
   // The window's layout is measured for a small 8-point font.
@@ -23,10 +23,10 @@ CTessarixScannerApp::CTessarixScannerApp(int& argc, char** argv) : QApplication(
   setFont(font);
 }
 
-int CTessarixScannerApp::Run(Desktop& desktop, ShellServices& services, const StartOptions& options) {
+int App::Run(Desktop& desktop, ShellServices& services, const StartOptions& options) {
   SettingsStore settings;
-  CSupportLibrary support(services);
-  CTessarixScannerDlg window(desktop, services, settings, support);
+  SupportPages support(services);
+  MainWindow window(desktop, services, settings, support);
   window.SetPlayWaitScale(options.waitScale);
   if (options.autoPlay) window.AutoPlayWhenGameFound();
   window.exec();

@@ -21,10 +21,10 @@ struct StartOptions {
   double waitScale = 1.0;  // scales the Play command's waits: for tests only
 };
 
-class CTessarixScannerApp : public QApplication {
+class App : public QApplication {
   Q_OBJECT
  public:
-  CTessarixScannerApp(int& argc, char** argv);
+  App(int& argc, char** argv);
   // Runs the main window on `desktop` until it is closed; returns the exit status.
   int Run(Desktop& desktop, ShellServices& services, const StartOptions& options = {});
 };

@@ -107,7 +107,7 @@ int BadPixels(const Picture& pic, const Picture& tpl, int x, int y, int toleranc
   for (int j = 0; j < tpl.H(); ++j)
     for (int i = 0; i < tpl.W(); ++i) {
       const bool inside = x + i >= 0 && y + j >= 0 && x + i < pic.W() && y + j < pic.H();
-      const tw::Colour p = inside ? pic.image.Pixel(x + i, y + j) : tw::RGB(0, 0, 0);
+      const tw::Colour p = inside ? pic.image.Pixel(x + i, y + j) : tw::Rgb(0, 0, 0);
       if (!tw::ColourMatches(p, tpl.image.Pixel(i, j), tolerance) && ++bad > limit) return bad;
     }
   return bad;
@@ -249,12 +249,12 @@ struct Detector {
 
 std::optional<Detector> ScreenButton(int kind, bool wide) {
   switch (kind) {
-    case 1: return Detector{"kind-1 button (Classic)", tw::GameButton::Kind1, gp::kButton1};
-    case 2: return Detector{"kind-2 button (continue)", tw::GameButton::Kind2, gp::kButton2};
-    case 3: return Detector{"kind-3 button (Next)", tw::GameButton::Kind3, gp::kButton3};
-    case 4: return Detector{"kind-4 button (I'm still here)", tw::GameButton::Kind4, gp::kButton4};
-    case 5: return Detector{"kind-5 button (Rematch)", tw::GameButton::Kind5, gp::kButton5};
-    case 6: return Detector{"kind-6 button (Collect)", tw::GameButton::Kind6, wide ? gp::kButton6Wide : gp::kButton6};
+    case 1: return Detector{"kind-1 button (Classic)", tw::GameButton::Classic, gp::kButton1};
+    case 2: return Detector{"kind-2 button (continue)", tw::GameButton::Continue, gp::kButton2};
+    case 3: return Detector{"kind-3 button (Next)", tw::GameButton::Next, gp::kButton3};
+    case 4: return Detector{"kind-4 button (I'm still here)", tw::GameButton::StillHere, gp::kButton4};
+    case 5: return Detector{"kind-5 button (Rematch)", tw::GameButton::Rematch, gp::kButton5};
+    case 6: return Detector{"kind-6 button (Collect)", tw::GameButton::Collect, wide ? gp::kButton6Wide : gp::kButton6};
     default: return std::nullopt;
   }
 }
@@ -269,7 +269,7 @@ std::optional<Point> RunDetector(Log& log, const Picture& pic, Point anchor, con
   std::optional<Point> hit;
   for (int id : d.templates)
     if (id == 0 || (hit = Find(pic, id, region, d.tolerance, d.allowancePercent))) break;
-  if (!hit && button.button == tw::GameButton::Kind6)
+  if (!hit && button.button == tw::GameButton::Collect)
     hit = Find(pic, tw::kWideBarTemplate, tw::kWideBarOffsets.Translated(anchor.x, anchor.y), d.tolerance,
                d.allowancePercent);
   if (!mustFind) {
@@ -396,7 +396,7 @@ struct Options {
 Picture Framed(const Picture& shot, Point frame) {
   if (frame.x == 0 && frame.y == 0) return shot;
   // A dark window frame and title bar around the page.
-  Picture window{tw::Image(shot.W() + 2 * frame.x, shot.H() + frame.y + frame.x, tw::RGB(60, 63, 70))};
+  Picture window{tw::Image(shot.W() + 2 * frame.x, shot.H() + frame.y + frame.x, tw::Rgb(60, 63, 70))};
   for (int y = 0; y < shot.H(); ++y)
     for (int x = 0; x < shot.W(); ++x) window.image.SetPixel(x + frame.x, y + frame.y, shot.image.Pixel(x, y));
   return window;
@@ -444,8 +444,8 @@ void CheckFraming(Log& log, const Picture& shot, const Options& o, Point frame) 
     const Point A = anchor;
     const Point off{frame.x, frame.y};
     const bool mine = o.turn == "player";
-    const int green = CountColour(pic, tw::RGB(52, 172, 25), {A.x - 843, A.y - 518, A.x - 682, A.y - 456}, 50);
-    const int cyan = CountColour(pic, tw::RGB(0, 174, 201), {A.x - 774, A.y - 78, A.x - 662, A.y - 16}, 75);
+    const int green = CountColour(pic, tw::Rgb(52, 172, 25), {A.x - 843, A.y - 518, A.x - 682, A.y - 456}, 50);
+    const int cyan = CountColour(pic, tw::Rgb(0, 174, 201), {A.x - 774, A.y - 78, A.x - 662, A.y - 16}, 75);
     log.Check(mine ? green >= 300 && cyan >= 20 : green < 300 || cyan < 20,
               Str("%s: turn test counts green %d (300 needed), cyan %d (20 needed): %s's turn", where.c_str(), green, cyan,
                   o.turn.c_str()));
@@ -606,8 +606,8 @@ class Runner {
   std::vector<std::optional<Log>> logs_;
 };
 
-constexpr tw::GameButton kButtons[] = {tw::GameButton::Kind1, tw::GameButton::Kind2, tw::GameButton::Kind3,
-                                       tw::GameButton::Kind4, tw::GameButton::Kind5, tw::GameButton::Kind6,
+constexpr tw::GameButton kButtons[] = {tw::GameButton::Classic, tw::GameButton::Continue, tw::GameButton::Next,
+                                       tw::GameButton::StillHere, tw::GameButton::Rematch, tw::GameButton::Collect,
                                        tw::GameButton::Close, tw::GameButton::Play,  tw::GameButton::Recall,
                                        tw::GameButton::List};
 
