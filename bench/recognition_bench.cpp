@@ -66,7 +66,7 @@ void FindAnchor(benchmark::State& state, bool present) {
       for (int x = 0; x < 19; ++x) capture.SetPixel(800 + x, 560 + y, anchor.Pixel(x, y));
   }
   matcher.SetAreaCapture(capture);
-  for (auto _ : state) benchmark::DoNotOptimize(matcher.FindTemplateLoose(2, 228, {0, 0, 847, 599}, 35, 10));
+  for (auto _ : state) benchmark::DoNotOptimize(matcher.FindTemplateLoose(2, TemplateId::BoardCorner, {0, 0, 847, 599}, 35, 10));
 }
 
 void BM_FindTemplateLooseHitNearEnd(benchmark::State& state) { FindAnchor(state, true); }

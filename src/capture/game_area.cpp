@@ -7,21 +7,24 @@
 
 namespace tw {
 
+using enum TemplateId;
+
 const std::array<AreaSearchRow, 12> kAreaSearchRows = {{
     // The table-choice panel's corner, with the dark grey of its table list below it.
-    {227, 1, 35, 10, kTableChoiceScreen, {0, 0}, ColourCheck{Rgb(54, 54, 54), 50, {64, 39, 147, 100}, true}},
-    {223, 3, -1, 10, kAdvertScreen, {0, 0}, std::nullopt},
-    {224, 3, -1, 10, kAdvertScreen, {0, 0}, std::nullopt},
-    {220, 1, -1, 10, kLobbyScreen, {0, 0}, std::nullopt},
+    {TableChoiceCorner, 1, 35, 10, kTableChoiceScreen, {0, 0},
+     ColourCheck{Rgb(54, 54, 54), 50, {64, 39, 147, 100}, true}},
+    {AdvertClose, 3, -1, 10, kAdvertScreen, {0, 0}, std::nullopt},
+    {AdvertCloseLit, 3, -1, 10, kAdvertScreen, {0, 0}, std::nullopt},
+    {LobbyCorner, 1, -1, 10, kLobbyScreen, {0, 0}, std::nullopt},
     // The alert badge, unless it sits on a blue panel.
-    {985, 2, -1, 15, kStillThereScreen, {0, 0}, ColourCheck{Rgb(91, 160, 253), 35, {-29, -42, 29, 19}, false}},
-    {215, 4, 55, 10, kGameOverScreen, {0, 0}, std::nullopt},
-    {228, 1, 25, 5, kBoardScreen, {670, 582}, std::nullopt},
-    {157, 2, 60, 15, kBoardScreen, {146, 397}, std::nullopt},
-    {989, 2, 70, 10, kRewardScreen, {0, 0}, std::nullopt},
-    {990, 2, -1, 15, kRewardScreen, {0, 0}, std::nullopt},
-    {982, 2, -1, 10, kRewardScreen, {0, 0}, std::nullopt},
-    {983, 2, -1, 10, kRewardScreen, {0, 0}, std::nullopt},
+    {AlertBadge, 2, -1, 15, kStillThereScreen, {0, 0}, ColourCheck{Rgb(91, 160, 253), 35, {-29, -42, 29, 19}, false}},
+    {GameOverClock, 4, 55, 10, kGameOverScreen, {0, 0}, std::nullopt},
+    {BoardCorner, 1, 25, 5, kBoardScreen, {670, 582}, std::nullopt},
+    {PlusIcon, 2, 60, 15, kBoardScreen, {146, 397}, std::nullopt},
+    {RoundGem, 2, 70, 10, kRewardScreen, {0, 0}, std::nullopt},
+    {DropGem, 2, -1, 15, kRewardScreen, {0, 0}, std::nullopt},
+    {BrilliantGem, 2, -1, 10, kRewardScreen, {0, 0}, std::nullopt},
+    {EmeraldGem, 2, -1, 10, kRewardScreen, {0, 0}, std::nullopt},
 }};
 
 Rect SearchStepRect(int step, Size window, Point lastHit) {
@@ -82,7 +85,8 @@ bool GameScreen::PrimaryButtonDown() {
 
 bool GameScreen::IsGameForeground() { return HasGameArea() && desktop_.Foreground() == gameWindow_; }
 
-std::optional<Point> GameScreen::Find(int templateId, const Rect& area, int tolerance, int allowancePercent) const {
+std::optional<Point> GameScreen::Find(TemplateId templateId, const Rect& area, int tolerance,
+                                      int allowancePercent) const {
   if (allowancePercent < 0) return matcher_.FindTemplate(gameWindow_, templateId, area, tolerance);
   return matcher_.FindTemplateLoose(gameWindow_, templateId, area, tolerance, allowancePercent);
 }
@@ -107,7 +111,7 @@ bool GameScreen::FindGameArea() {
   const Rect area = SearchStepRect(searchStep_, size, lastHit_);
 
   matcher_.SetAreaCapture(matcher_.GrabRegion(desktop_.DesktopWindow(), window));
-  resizePending_ = matcher_.FindTemplateLoose(gameWindow_, 988, HomeIconRect(size), 45, 15).has_value();
+  resizePending_ = matcher_.FindTemplateLoose(gameWindow_, HomeIcon, HomeIconRect(size), 45, 15).has_value();
 
   int tolerance = 35;
   for (const AreaSearchRow& row : kAreaSearchRows) {

@@ -7,6 +7,7 @@
 
 #include "platform/geometry.h"
 #include "platform/image.h"
+#include "recognition/template_library.h"
 
 namespace tw {
 
@@ -37,7 +38,7 @@ struct ColourCheck {
 // the allowance of bad pixels, the screen kind a hit means, the anchor's offset from the hit and
 // the colour check a hit must pass.
 struct AreaSearchRow {
-  int templateId;
+  TemplateId templateId;
   int step;
   int tolerance;
   int allowancePercent;
@@ -51,7 +52,7 @@ extern const std::array<AreaSearchRow, 12> kAreaSearchRows;
 // column strip, 6 the middle row strip, 7 the 51 x 51 pixels around the last hit.
 Rect SearchStepRect(int step, Size window, Point lastHit);
 
-// Where the home icon (template 988) is looked for: the window's right edge.
+// Where the home icon is looked for: the window's right edge.
 Rect HomeIconRect(Size window);
 
 // The RegionTable entries the detectors and the turn test read (numbers as the table keeps them).

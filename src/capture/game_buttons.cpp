@@ -8,17 +8,26 @@
 namespace tw {
 namespace {
 
+using enum TemplateId;
+
 constexpr std::array<ButtonDetector, 10> kDetectors = {{
-    {GameButton::Classic, kClassicButtonRegion, 45, {169, 170}, -1, std::nullopt, ClickStyle::PressAndSlide},
-    {GameButton::Continue, kContinueButtonRegion, 45, {167, 168}, 10, std::nullopt, ClickStyle::PressAndSlide},
-    {GameButton::Next, kNextButtonRegion, 55, {221, 222}, 20, std::nullopt, ClickStyle::Tap},
-    {GameButton::StillHere, kStillHereButtonRegion, 55, {987, 986}, 20, Rect{-25, -5, 110, 21}, ClickStyle::Tap},
-    {GameButton::Rematch, kRematchButtonRegion, 55, {216, 217}, 10, std::nullopt, ClickStyle::PressAndSlide},
-    {GameButton::Collect, kCollectButtonRegion, 55, {991, 992}, 15, Rect{-50, -4, 70, 29}, ClickStyle::Tap},
-    {GameButton::Close, kCloseButtonRegion, 55, {218, 219}, 20, std::nullopt, ClickStyle::Tap},
-    {GameButton::Play, kPlayButtonRegion, 45, {171, 172}, 10, std::nullopt, ClickStyle::PressAndSlide},
-    {GameButton::Recall, kRecallButtonRegion, 45, {173, 174}, 10, std::nullopt, ClickStyle::PressAndSlide},
-    {GameButton::List, kListButtonRegion, 55, {225, 226}, 20, std::nullopt, ClickStyle::Tap},
+    {GameButton::Classic, kClassicButtonRegion, 45, {ClassicButton, ClassicButtonHover}, -1, std::nullopt,
+     ClickStyle::PressAndSlide},
+    {GameButton::Continue, kContinueButtonRegion, 45, {ContinueButton, ContinueButtonHover}, 10, std::nullopt,
+     ClickStyle::PressAndSlide},
+    {GameButton::Next, kNextButtonRegion, 55, {NextButton, NextButtonHover}, 20, std::nullopt, ClickStyle::Tap},
+    {GameButton::StillHere, kStillHereButtonRegion, 55, {StillHereButton, StillHereButtonHover}, 20,
+     Rect{-25, -5, 110, 21}, ClickStyle::Tap},
+    {GameButton::Rematch, kRematchButtonRegion, 55, {RematchButton, RematchButtonHover}, 10, std::nullopt,
+     ClickStyle::PressAndSlide},
+    {GameButton::Collect, kCollectButtonRegion, 55, {CollectButton, CollectButtonHover}, 15, Rect{-50, -4, 70, 29},
+     ClickStyle::Tap},
+    {GameButton::Close, kCloseButtonRegion, 55, {CloseButton, CloseButtonHover}, 20, std::nullopt, ClickStyle::Tap},
+    {GameButton::Play, kPlayButtonRegion, 45, {PlayButton, PlayButtonHover}, 10, std::nullopt,
+     ClickStyle::PressAndSlide},
+    {GameButton::Recall, kRecallButtonRegion, 45, {RecallButton, RecallButtonHover}, 10, std::nullopt,
+     ClickStyle::PressAndSlide},
+    {GameButton::List, kListButtonRegion, 55, {ListButton, ListButtonHover}, 20, std::nullopt, ClickStyle::Tap},
 }};
 
 // The turn colours: the green of the player's name plate and the cyan of the rack's frame.
@@ -35,7 +44,7 @@ const ButtonDetector& DetectorFor(GameButton button) {
 std::optional<Point> GameScreen::FindButton(GameButton button) {
   const ButtonDetector& d = DetectorFor(button);
   std::optional<Point> hit;
-  for (const int id : d.templates) {
+  for (const TemplateId id : d.templates) {
     if ((hit = Find(id, Region(d.region), d.tolerance, d.allowancePercent))) break;
   }
   if (!hit && button == GameButton::Collect)

@@ -16,21 +16,21 @@ enum class GameButton { Classic, Continue, Next, StillHere, Rematch, Collect, Cl
 enum class ClickStyle { Tap, PressAndSlide };
 
 // How a button is found and how it wants to be pressed: its region, the tolerance, the templates
-// tried in order (0 ends the list), the allowance (-1: the strict search), an optional narrowing
+// tried in order, the allowance (-1: the strict search), an optional narrowing
 // of the region around the hit (offsets from the hit, written back into the region), and the
 // click.
 struct ButtonDetector {
   GameButton button;
   RegionEntry region;
   int tolerance;
-  std::array<int, 2> templates;
+  std::array<TemplateId, 2> templates;
   int allowancePercent;
   std::optional<Rect> narrowing;
   ClickStyle click;
 };
 const ButtonDetector& DetectorFor(GameButton button);
 // The Collect button's third template, a wide bar, has its own rectangle (offsets from the anchor).
-inline constexpr int kWideBarTemplate = 981;
+inline constexpr TemplateId kWideBarTemplate = TemplateId::CollectAllButton;
 inline constexpr Rect kWideBarOffsets{-560, 74, -68, 181};
 
 }  // namespace tw

@@ -36,7 +36,7 @@ class GameScreen {
 
   Desktop& GameDesktop() const { return desktop_; }
 
-  // -- Window part --
+  // -- Window part (game_window.cpp) --
 
   // The program's main window: never a candidate. The desktop's IsOwnWindow keeps out the rest.
   void SetOwnMainWindow(WindowId window) { ownMainWindow_ = window; }
@@ -59,7 +59,7 @@ class GameScreen {
   bool ZoomResetPending() const { return zoomResetPending_; }
   bool ResizePending() const { return resizePending_; }
 
-  // -- Area part --
+  // -- Area part (game_area.cpp) --
 
   // One search for the game area: finds the game window, looks after its zoom and size, captures
   // it and searches one region (a cold search cycles through six regions, one per call; a found
@@ -84,7 +84,7 @@ class GameScreen {
   // whose letter was not recognised.
   void ReadBoard(BoardGrid& board);
 
-  // -- Buttons and turn --
+  // -- Buttons and turn (game_buttons.cpp) --
 
   // Looks for the button in its region; the centre of the hit, or none. Finding never presses:
   // the caller does (PressButton in autoplay).
@@ -97,7 +97,7 @@ class GameScreen {
   void SaveAnchor() { savedAnchor_ = anchor_; }
   Point SavedAnchor() const { return savedAnchor_; }
 
-  // -- Readers (from the area capture) --
+  // -- Readers, from the area capture (game_readers.cpp) --
 
   // The letter on the tile in `cell`: a letter tile's in lower case, a blank's in upper case
   // (told by the ink its letter is drawn in); "." for no tile, "-" for a tile not read.
@@ -122,8 +122,7 @@ class GameScreen {
   void ResizeWindow();
   // The page's screen rectangle inside the game window, if it can be told.
   std::optional<Rect> PageRect(const Rect& window);
-  std::optional<Point> Find(int templateId, const Rect& area, int tolerance, int allowancePercent) const;
-  std::optional<Point> SearchArea(const Rect& area, Size window);
+  std::optional<Point> Find(TemplateId templateId, const Rect& area, int tolerance, int allowancePercent) const;
   bool PrimaryButtonDown();
 
   Desktop& desktop_;

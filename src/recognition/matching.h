@@ -68,13 +68,13 @@ class ImageMatcher {
   // The centre (Rect::Centre) of the first place in `area` where the template lies, each channel
   // within `tolerance`, in the source window's pixels. A template id with no picture is never
   // found.
-  std::optional<Point> FindTemplate(WindowId source, int templateId, const Rect& area, int tolerance) const;
+  std::optional<Point> FindTemplate(WindowId source, TemplateId templateId, const Rect& area, int tolerance) const;
   // The same, allowing allowancePercent of the template's pixels to be bad (TemplateAllowance).
-  std::optional<Point> FindTemplateLoose(WindowId source, int templateId, const Rect& area, int tolerance,
+  std::optional<Point> FindTemplateLoose(WindowId source, TemplateId templateId, const Rect& area, int tolerance,
                                          int allowancePercent) const;
 
  private:
-  std::optional<Point> Find(WindowId source, int templateId, const Rect& area, int tolerance,
+  std::optional<Point> Find(WindowId source, TemplateId templateId, const Rect& area, int tolerance,
                             int allowancePercent) const;
 
   Desktop& desktop_;

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QList>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
@@ -52,9 +53,9 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
   switch (role) {
     case Qt::DisplayRole:
-      return Text(rows_[static_cast<std::size_t>(index.row())], index.column());
+      return Text(rows_[index.row()], index.column());
     case Qt::TextAlignmentRole:
-      return static_cast<int>(kColumns[static_cast<std::size_t>(index.column())].alignment | Qt::AlignVCenter);
+      return static_cast<int>(kColumns[index.column()].alignment | Qt::AlignVCenter);
     default:
       return {};
   }
@@ -62,7 +63,7 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return {};
-  const ColumnLook& look = kColumns[static_cast<std::size_t>(section)];
+  const ColumnLook& look = kColumns[section];
   switch (role) {
     case Qt::DisplayRole:
       return QString(look.heading);
@@ -88,19 +89,17 @@ void ResultTableModel::sort(int column, Qt::SortOrder order) {
   if (column < 0 || column >= kColumnCount) return;
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
-  std::vector<int> from(rows_.size());  // from[place]: the row that goes to that place
+  QList<int> from(rows_.size());  // from[place]: the row that goes to that place
   std::iota(from.begin(), from.end(), 0);
   std::stable_sort(from.begin(), from.end(), [&](int a, int b) {
-    const Row& first = rows_[static_cast<std::size_t>(order == Qt::AscendingOrder ? a : b)];
-    const Row& second = rows_[static_cast<std::size_t>(order == Qt::AscendingOrder ? b : a)];
-    return Before(first, second, column);
+    return order == Qt::AscendingOrder ? Before(rows_[a], rows_[b], column) : Before(rows_[b], rows_[a], column);
   });
-  std::vector<Row> sorted;
+  QList<Row> sorted;
   sorted.reserve(rows_.size());
-  std::vector<int> placeOf(rows_.size());
-  for (std::size_t place = 0; place < from.size(); ++place) {
-    sorted.push_back(std::move(rows_[static_cast<std::size_t>(from[place])]));
-    placeOf[static_cast<std::size_t>(from[place])] = static_cast<int>(place);
+  QList<int> placeOf(rows_.size());
+  for (int place = 0; place < from.size(); ++place) {
+    sorted.append(std::move(rows_[from[place]]));
+    placeOf[from[place]] = place;
   }
   rows_ = std::move(sorted);
 
@@ -109,7 +108,7 @@ void ResultTableModel::sort(int column, Qt::SortOrder order) {
   QModelIndexList after;
   after.reserve(before.size());
   for (const QModelIndex& index : before)
-    after.append(index.isValid() ? this->index(placeOf[static_cast<std::size_t>(index.row())], index.column()) : index);
+    after.append(index.isValid() ? this->index(placeOf[index.row()], index.column()) : index);
   changePersistentIndexList(before, after);
 
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -121,8 +120,8 @@ void ResultTableModel::SetPlays(const PlayStore& store, const std::vector<int>& 
   rows_.reserve(listed.size());
   for (const int slot : listed) {
     const Play& play = store[slot];
-    rows_.push_back({slot, QString::fromStdString(WordColumnText(play)), QString::fromStdString(SubwordColumnText(play)),
-                     play.Value()});
+    rows_.append({slot, QString::fromStdString(WordColumnText(play)), QString::fromStdString(SubwordColumnText(play)),
+                  play.Value()});
   }
   endResetModel();
 }
@@ -148,7 +147,7 @@ ResultListView::ResultListView(QWidget* parent) : QTableView(parent), model_(new
   header->setMinimumSectionSize(0);
   connect(header, &QHeaderView::sectionClicked, this, &ResultListView::OnHeadingClicked);
   for (int column = 0; column < ResultTableModel::kColumnCount; ++column)
-    setColumnWidth(column, kColumns[static_cast<std::size_t>(column)].width);
+    setColumnWidth(column, kColumns[column].width);
 
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);

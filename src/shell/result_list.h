@@ -5,6 +5,7 @@
 // sort indicator on the sorted heading.
 
 #include <QAbstractTableModel>
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QTableView>
@@ -37,7 +38,7 @@ class ResultTableModel : public QAbstractTableModel {
   void SetPlays(const PlayStore& store, const std::vector<int>& listed);
   void Clear();
   // The store slot of a row.
-  int SlotAt(int row) const { return rows_[static_cast<std::size_t>(row)].slot; }
+  int SlotAt(int row) const { return rows_[row].slot; }
 
  private:
   struct Row {
@@ -51,7 +52,7 @@ class ResultTableModel : public QAbstractTableModel {
   static bool Before(const Row& a, const Row& b, int column);
   static QString Text(const Row& row, int column);
 
-  std::vector<Row> rows_;
+  QList<Row> rows_;
 };
 
 class ResultListView : public QTableView {

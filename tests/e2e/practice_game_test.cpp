@@ -39,7 +39,7 @@ class PracticeGameTest : public ::testing::Test {
   }
 
   // Opens the page on `fragment`, waits until it has drawn its first screen and puts it in front
-  // (the detectors press only a game in front).
+  // (buttons are pressed only in a game in front).
   void Open(const std::string& fragment) {
     screen_ = std::make_unique<GameScreen>(*desktop_, templates_);
     std::string error;

@@ -15,7 +15,7 @@ namespace {
 using test::Paste;
 
 constexpr Colour kGrey = Rgb(100, 100, 100);
-constexpr int kTemplateId = 228;
+constexpr TemplateId kTemplateId = TemplateId::BoardCorner;
 
 // A template with some structure, so that a shifted place cannot match by accident.
 Image Pattern(int w, int h) {
@@ -55,7 +55,7 @@ TEST_F(MatcherTest, RectangleSizeDecidesTheCandidates) {
   CaptureWith(Pattern(6, 4), 20, 30);
   struct Case {
     const char* name;
-    int id;
+    TemplateId id;
     Rect area;
     std::optional<Point> hit;
   };
@@ -63,7 +63,7 @@ TEST_F(MatcherTest, RectangleSizeDecidesTheCandidates) {
       {"exactly the template's size: one candidate, at the corner", kTemplateId, {20, 30, 25, 33}, Point{23, 32}},
       {"one column narrower than the template", kTemplateId, {20, 30, 24, 33}, std::nullopt},
       {"one row shorter than the template", kTemplateId, {20, 30, 25, 32}, std::nullopt},
-      {"an unknown template", 999, kWhole, std::nullopt},
+      {"an unknown template", TemplateId{999}, kWhole, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(matcher.FindTemplate(kGame, c.id, c.area, 0), c.hit) << c.name;

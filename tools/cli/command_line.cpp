@@ -23,12 +23,12 @@ std::optional<cxxopts::ParseResult> Parse(cxxopts::Options& spec, const std::vec
   return parsed;
 }
 
-long WholeNumber(const cxxopts::ParseResult& parsed, const std::string& name, long least) {
+int WholeNumber(const cxxopts::ParseResult& parsed, const std::string& name, int least) {
   const std::string text = parsed[name].as<std::string>();
   std::size_t used = 0;
-  long value = least - 1;
+  int value = least;
   try {
-    value = std::stol(text, &used);
+    value = std::stoi(text, &used);
   } catch (const std::exception&) {
     used = 0;
   }

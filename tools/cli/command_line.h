@@ -25,8 +25,9 @@ struct UsageError {
 std::optional<cxxopts::ParseResult> Parse(cxxopts::Options& spec, const std::vector<std::string>& args,
                                           std::ostream& out);
 
-// The option's value as a whole number of at least `least`, which the whole text must be.
-long WholeNumber(const cxxopts::ParseResult& parsed, const std::string& name, long least);
+// The option's value as a whole number of at least `least` (and one an int holds), which the
+// whole text must be.
+int WholeNumber(const cxxopts::ParseResult& parsed, const std::string& name, int least);
 
 // "PROGRAM: MESSAGE" and where the options are listed, on `err`; returns 2, a usage error's exit
 // status.

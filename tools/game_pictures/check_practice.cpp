@@ -67,7 +67,7 @@ struct Picture {
 
 // Set before any check runs, read only after.
 bool verbose = false;
-std::map<int, Picture> g_templates;
+std::map<tw::TemplateId, Picture> g_templates;
 
 // What one framing of one picture reports: checks run in parallel, so each writes here and the
 // report is printed in the pictures' order.
@@ -88,10 +88,10 @@ std::string Str(const char* fmt, auto... args) {
   return buffer;
 }
 
-const Picture& Template(int id) {
+const Picture& Template(tw::TemplateId id) {
   const auto it = g_templates.find(id);
   if (it == g_templates.end()) {
-    std::fprintf(stderr, "tw_check_practice: no template %d\n", id);
+    std::fprintf(stderr, "tw_check_practice: no template %d\n", static_cast<int>(id));
     std::exit(2);
   }
   return it->second;
@@ -120,7 +120,7 @@ int BadPixels(const Picture& pic, const Picture& tpl, int x, int y, int toleranc
 // so only equal pixels share an answer, never pixels that merely hash alike.
 class SearchMemo {
  public:
-  std::optional<Point> Search(tw::Image region, int id, int tolerance, int allowance) {
+  std::optional<Point> Search(tw::Image region, tw::TemplateId id, int tolerance, int allowance) {
     const Picture& tpl = Template(id);
     if (region.Empty()) return tw::SearchTemplate(region, tpl.image, tolerance, allowance);
     const std::string_view bytes(reinterpret_cast<const char*>(region.Row(0)),
@@ -142,7 +142,8 @@ class SearchMemo {
 
  private:
   struct Answer {
-    int id, tolerance, allowance;
+    tw::TemplateId id;
+    int tolerance, allowance;
     std::optional<Point> hit;
   };
   struct Kept {
@@ -164,7 +165,7 @@ class SearchMemo {
 SearchMemo g_searches;
 
 // The template search: the hit is the template's centre. percent < 0 is the strict search.
-std::optional<Point> Find(const Picture& pic, int id, const Rect& r, int tolerance, int percent) {
+std::optional<Point> Find(const Picture& pic, tw::TemplateId id, const Rect& r, int tolerance, int percent) {
   const Picture& tpl = Template(id);
   const int allowance = percent < 0 ? 0 : tw::TemplateAllowance(tpl.W(), tpl.H(), percent);
   const auto hit = g_searches.Search(pic.image.Copy(r), id, tolerance, allowance);
@@ -175,7 +176,8 @@ std::optional<Point> Find(const Picture& pic, int id, const Rect& r, int toleran
 // ---- The game-area search ------------------------------------------------------------------
 
 struct Hit {
-  int kind = 0, id = 0;
+  int kind = 0;
+  tw::TemplateId id{};
   Point at, anchor;
 };
 
@@ -197,7 +199,7 @@ std::optional<Hit> AreaSearch(const Picture& pic, int step, Point last) {
   return std::nullopt;
 }
 
-constexpr int kHomeIconTemplate = 988;
+constexpr tw::TemplateId kHomeIconTemplate = tw::TemplateId::HomeIcon;
 
 bool HomeIcon(const Picture& pic) {
   return Find(pic, kHomeIconTemplate, tw::HomeIconRect(SizeOf(pic)), 45, 15).has_value();
@@ -219,7 +221,7 @@ Expect ExpectFor(int kind, int gem) {
     case 4: return {4, gp::kT985.Centre(), {gp::kT985.Centre()}};
     case 5: return {5, gp::kT215.Centre(), {gp::kT215.Centre()}};
     case 6: {
-      const int size = Template(gem).W();
+      const int size = Template(tw::TemplateId{gem}).W();
       const Point c{gp::kGemX + size / 2, gp::kGemY + size / 2};
       return {6, c, {c}};
     }
@@ -267,8 +269,8 @@ std::optional<Point> RunDetector(Log& log, const Picture& pic, Point anchor, con
   // No home icon (checked apart), so no resize pending.
   const Rect region = tw::ComputeRegions(anchor, false, SizeOf(pic))[d.region - 1];
   std::optional<Point> hit;
-  for (int id : d.templates)
-    if (id == 0 || (hit = Find(pic, id, region, d.tolerance, d.allowancePercent))) break;
+  for (const tw::TemplateId id : d.templates)
+    if ((hit = Find(pic, id, region, d.tolerance, d.allowancePercent))) break;
   if (!hit && button.button == tw::GameButton::Collect)
     hit = Find(pic, tw::kWideBarTemplate, tw::kWideBarOffsets.Translated(anchor.x, anchor.y), d.tolerance,
                d.allowancePercent);
@@ -416,7 +418,7 @@ void CheckFraming(Log& log, const Picture& shot, const Options& o, Point frame) 
     foundAtAll = true;
     log.Check(hit->kind == e.kind && hit->anchor == anchor,
               Str("%s: step %d finds template %d at (%d, %d): kind %d, anchor (%d, %d); expected kind %d, anchor (%d, %d)",
-                  where.c_str(), step, hit->id, hit->at.x, hit->at.y, hit->kind, hit->anchor.x, hit->anchor.y, e.kind,
+                  where.c_str(), step, static_cast<int>(hit->id), hit->at.x, hit->at.y, hit->kind, hit->anchor.x, hit->anchor.y, e.kind,
                   anchor.x, anchor.y));
   }
   log.Check(foundAtAll, Str("%s: a cold search finds the screen at one of its steps", where.c_str()));
@@ -432,7 +434,7 @@ void CheckFraming(Log& log, const Picture& shot, const Options& o, Point frame) 
     } else if (hit) {
       log.Check(hit->kind == e.kind && hit->anchor == anchor,
                 Str("%s: the search around (%d, %d) finds template %d, kind %d, anchor (%d, %d)", where.c_str(), l.x, l.y,
-                    hit->id, hit->kind, hit->anchor.x, hit->anchor.y));
+                    static_cast<int>(hit->id), hit->kind, hit->anchor.x, hit->anchor.y));
     }
   }
   log.Check(!HomeIcon(pic), Str("%s: no home icon at the window's right edge", where.c_str()));
@@ -469,7 +471,8 @@ void PrintMargins(Log& log, const Picture& pic, const Options& o) {
   int tolerance = 35;
   for (const tw::AreaSearchRow& row : tw::kAreaSearchRows) {
     if (row.tolerance >= 0) tolerance = row.tolerance;
-    if (row.kind != o.kind || (o.kind == 6 && row.templateId != o.gem) || (o.kind == 2 && row.templateId != 223)) continue;
+    if (row.kind != o.kind || (o.kind == 6 && row.templateId != tw::TemplateId{o.gem}) ||
+        (o.kind == 2 && row.templateId != tw::TemplateId::AdvertClose)) continue;
     const Picture& tpl = Template(row.templateId);
     const Rect region = tw::SearchStepRect(row.step, SizeOf(pic), {});
     const Point own{e.anchor.x - row.anchorOffset.x - tpl.W() / 2, e.anchor.y - row.anchorOffset.y - tpl.H() / 2};
@@ -484,7 +487,7 @@ void PrintMargins(Log& log, const Picture& pic, const Options& o) {
     const int allowance = tw::TemplateAllowance(tpl.W(), tpl.H(), row.allowancePercent);
     log.Line(Str("margin template %d: own place (%d, %d) has %d bad pixels; the best other place (%d, %d) has %d, the search "
                  "allows %d",
-                 row.templateId, own.x, own.y, BadPixels(pic, tpl, own.x, own.y, tolerance, 1 << 30), where.x, where.y, best,
+                 static_cast<int>(row.templateId), own.x, own.y, BadPixels(pic, tpl, own.x, own.y, tolerance, 1 << 30), where.x, where.y, best,
                  allowance));
   }
 }
@@ -612,12 +615,11 @@ constexpr tw::GameButton kButtons[] = {tw::GameButton::Classic, tw::GameButton::
                                        tw::GameButton::List};
 
 // Every template the searches and detectors above can ask for.
-std::vector<int> TemplatesUsed() {
-  std::vector<int> ids{kHomeIconTemplate, tw::kWideBarTemplate};
+std::vector<tw::TemplateId> TemplatesUsed() {
+  std::vector<tw::TemplateId> ids{kHomeIconTemplate, tw::kWideBarTemplate};
   for (const tw::AreaSearchRow& row : tw::kAreaSearchRows) ids.push_back(row.templateId);
   for (const tw::GameButton button : kButtons)
-    for (const int id : tw::DetectorFor(button).templates)
-      if (id != 0) ids.push_back(id);
+    for (const tw::TemplateId id : tw::DetectorFor(button).templates) ids.push_back(id);
   return ids;
 }
 
@@ -672,9 +674,9 @@ int RunProgram(int argc, char* argv[]) {
     }
   }
   if (shots.empty() || templateDir.empty() || o.kind != 0 || jobs < 1) Usage();
-  for (int id : TemplatesUsed()) {
+  for (const tw::TemplateId id : TemplatesUsed()) {
     std::string error;
-    if (!tw::ReadPng(templateDir + "/" + std::to_string(id) + ".png", g_templates[id].image, &error)) {
+    if (!tw::ReadPng(templateDir + "/" + std::to_string(static_cast<int>(id)) + ".png", g_templates[id].image, &error)) {
       std::fprintf(stderr, "tw_check_practice: %s\n", error.c_str());
       return 2;
     }

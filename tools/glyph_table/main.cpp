@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kBoardCornerTemplate = 228;
+constexpr tw::TemplateId kBoardCornerTemplate = tw::TemplateId::BoardCorner;
 constexpr tw::Point kBoardCornerToAnchor = {670, 582};
 
 // The anchor as the game-area search finds it from the board frame's corner.

@@ -29,7 +29,7 @@ int RunProgram(int argc, char** argv) {
 
   std::string output;
   std::string choice;
-  long delay = 0;
+  int delay = 0;
   try {
     const std::optional<cxxopts::ParseResult> parsed = tw::cli::Parse(spec, {argv + 1, argv + argc}, std::cout);
     if (!parsed) return 0;

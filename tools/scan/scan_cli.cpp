@@ -24,7 +24,7 @@ constexpr const char* kProgram = "tilewright-scan";
 constexpr uint32_t kTickMs = 500;
 constexpr uint32_t kTurnHoldMs = 4000;
 // A template every screen's search needs: its absence means the folder holds no templates.
-constexpr int kProbeTemplate = 228;
+constexpr TemplateId kProbeTemplate = TemplateId::BoardCorner;
 
 struct Options {
   std::string desktop;  // as OpenDesktop reads it
@@ -54,7 +54,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
 
   Options options;
   options.desktop = cli::DesktopChoice(*parsed);
-  if (parsed->count("ticks")) options.ticks = static_cast<int>(cli::WholeNumber(*parsed, "ticks", 1));
+  if (parsed->count("ticks")) options.ticks = cli::WholeNumber(*parsed, "ticks", 1);
   options.templates =
       parsed->count("templates") ? PathFromUtf8((*parsed)["templates"].as<std::string>()) : defaultTemplates;
   if (parsed->count("look")) options.look = PathFromUtf8((*parsed)["look"].as<std::string>());
@@ -133,7 +133,7 @@ int RunScanCommand(const std::vector<std::string>& args, const std::filesystem::
     look = Look::Shipped(options->templates);
   }
   if (look->Templates().Find(kProbeTemplate) == nullptr) {
-    err << kProgram << ": no template pictures in " << PathToUtf8(options->templates) << " (" << kProbeTemplate
+    err << kProgram << ": no template pictures in " << PathToUtf8(options->templates) << " (" << static_cast<int>(kProbeTemplate)
         << ".png cannot be read)\n";
     return 1;
   }

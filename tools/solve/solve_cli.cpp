@@ -47,7 +47,7 @@ struct Options {
   std::optional<std::string> cgp;
   std::optional<std::string> rack;
   bool all = false;
-  std::optional<long> limit;
+  std::optional<int> limit;
   SearchMethod method = SearchMethod::Anchor;
 };
 
