@@ -45,7 +45,7 @@ bool TellsAboutTheBoard(const QString& status) {
 }  // namespace
 
 MainWindow::MainWindow(Desktop& desktop, ShellServices& services, SettingsStore& settings,
-                                         SupportPages& support, QWidget* parent)
+                       SupportPages& support, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       desktop_(desktop),
