@@ -33,9 +33,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -45,6 +47,7 @@
 #include "base/ascii.h"
 #include "base/top_level.h"
 #include "capture/game_screen.h"
+#include "command_line.h"
 #include "layout.h"
 #include "platform/image.h"
 #include "platform/recorded/recorded_desktop.h"
@@ -623,57 +626,102 @@ std::vector<tw::TemplateId> TemplatesUsed() {
   return ids;
 }
 
-[[noreturn]] void Usage() {
-  std::fprintf(stderr,
-               "usage: tw_check_practice --templates DIR [--jobs N] [--verbose] [--pictures-on-stdin]\n"
-               "                         "
-               "{--kind K [options] SHOT.png}...\n");
-  std::exit(2);
-}
-
-int RunProgram(int argc, char* argv[]) {
-  std::vector<Shot> shots;
-  Options o;
+// Each picture's options stand before it and apply to it alone: the command line is read a picture
+// at a time, up to and including the picture's path. The run's options may stand anywhere.
+struct CommandLine {
   std::string templateDir;
   int jobs = 1;
   bool picturesOnStdin = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto next = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "tw_check_practice: %s needs a value\n", a.c_str());
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (a == "--templates") templateDir = next();
-    else if (a == "--jobs") jobs = std::atoi(next().c_str());
-    else if (a == "--verbose") verbose = true;
-    else if (a == "--pictures-on-stdin") picturesOnStdin = true;
-    else if (a == "--kind") o.kind = std::atoi(next().c_str());
-    else if (a == "--gem") o.gem = std::atoi(next().c_str());
-    else if (a == "--wide") o.wide = true;
-    else if (a == "--board") o.board = next();
-    else if (a == "--rack") o.rack = next();
-    else if (a == "--turn") o.turn = next();
-    else if (a == "--notice") o.notice = std::atoi(next().c_str());
-    else if (a == "--play") o.play = std::atoi(next().c_str());
-    else if (a == "--margins") o.margins = true;
-    else if (a == "--frame") {
-      const std::string v = next();
-      const auto comma = v.find(',');
-      o.frames.push_back({std::atoi(v.c_str()), comma == std::string::npos ? 0 : std::atoi(v.c_str() + comma + 1)});
-    } else if (a.starts_with("--")) {
-      std::fprintf(stderr, "tw_check_practice: unknown option %s\n", a.c_str());
-      Usage();
-    } else {
-      if (o.kind < 1 || o.kind > 7) Usage();
-      if (o.frames.empty()) o.frames.push_back({0, 0});
-      shots.push_back({std::move(o), a, {}});
-      o = Options();
+  std::vector<Shot> shots;
+};
+
+// None when the help was asked for (and printed).
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
+  cxxopts::Options spec("tw_check_practice", "Checks screenshots of the practice page as the assistant sees them.");
+  spec.add_options()                                                                                  //
+      ("templates", "the template pictures", cxxopts::value<std::string>(), "DIR")                       //
+      ("jobs", "threads", cxxopts::value<std::string>(), "N")                                            //
+      ("verbose", "report the checks that hold too")                                                  //
+      ("pictures-on-stdin", "read a picture only when a line of the standard input names it")          //
+      ("kind", "the screen kind the picture shows, 1 to 7", cxxopts::value<std::string>(), "K")          //
+      ("gem", "(kind 6) the gem shown", cxxopts::value<std::string>()->default_value("989"), "ID")       //
+      ("wide", "(kind 6) the wide Collect all bar")                                                     //
+      ("board", "(kind 7) 15 rows joined by /", cxxopts::value<std::string>(), "ROWS")                  //
+      ("rack", "(kind 7) the 7 rack slots", cxxopts::value<std::string>(), "SLOTS")                     //
+      ("turn", "(kind 7) player or opponent", cxxopts::value<std::string>()->default_value("player"), "WHO")  //
+      ("notice", "(kind 7) whether the notice shows, 0 or 1", cxxopts::value<std::string>(), "0|1")     //
+      ("play", "(kind 7) whether Play is lit, 0 or 1", cxxopts::value<std::string>(), "0|1")            //
+      ("frame", "also check the picture framed so, DX,DY (repeatable)", cxxopts::value<std::vector<int>>(), "DX,DY")  //
+      ("margins", "print how near the best wrong place comes")                                          //
+      ("picture", "the screenshot", cxxopts::value<std::string>(), "SHOT.png")                          //
+      ("h,help", "show this help");
+  spec.parse_positional({"picture"});
+  // The options whose value is the argument after them.
+  std::set<std::string> withValue;
+  for (const cxxopts::HelpOptionDetails& option : spec.group_help("").options)
+    if (!option.is_boolean) withValue.insert("--" + option.l.front());
+
+  CommandLine line;
+  const auto takeRunOptions = [&line](const cxxopts::ParseResult& parsed) {
+    if (parsed.count("templates")) line.templateDir = parsed["templates"].as<std::string>();
+    if (parsed.count("jobs")) line.jobs = tw::cli::WholeNumber(parsed, "jobs", 1);
+    if (parsed.count("verbose")) verbose = true;
+    if (parsed.count("pictures-on-stdin")) line.picturesOnStdin = true;
+  };
+  std::vector<std::string> group;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    group.push_back(args[k]);
+    if (withValue.contains(args[k]) && k + 1 < args.size()) {
+      group.push_back(args[++k]);
+      continue;
     }
+    if (args[k].starts_with("--")) continue;
+    const std::optional<cxxopts::ParseResult> found = tw::cli::Parse(spec, group, std::cout);
+    if (!found) return std::nullopt;
+    const cxxopts::ParseResult& parsed = *found;
+    group.clear();
+    takeRunOptions(parsed);
+    if (!parsed.count("kind")) throw tw::cli::UsageError{"no --kind K for " + args[k]};
+    Options o;
+    o.kind = tw::cli::WholeNumber(parsed, "kind", 1);
+    if (o.kind > 7) throw tw::cli::UsageError{"--kind is 1 to 7"};
+    o.gem = tw::cli::WholeNumber(parsed, "gem", 0);
+    o.wide = parsed.count("wide") > 0;
+    o.margins = parsed.count("margins") > 0;
+    if (parsed.count("board")) o.board = parsed["board"].as<std::string>();
+    if (parsed.count("rack")) o.rack = parsed["rack"].as<std::string>();
+    o.turn = parsed["turn"].as<std::string>();
+    if (parsed.count("notice")) o.notice = tw::cli::WholeNumber(parsed, "notice", 0);
+    if (parsed.count("play")) o.play = tw::cli::WholeNumber(parsed, "play", 0);
+    const std::vector<int> frames = parsed.count("frame") ? parsed["frame"].as<std::vector<int>>() : std::vector<int>{};
+    if (frames.size() % 2 != 0) throw tw::cli::UsageError{"--frame takes DX,DY"};
+    for (std::size_t f = 0; f < frames.size(); f += 2) o.frames.push_back({frames[f], frames[f + 1]});
+    if (o.frames.empty()) o.frames.push_back({0, 0});
+    line.shots.push_back({std::move(o), args[k], {}});
   }
-  if (shots.empty() || templateDir.empty() || o.kind != 0 || jobs < 1) Usage();
+  // Options after the last picture are the run's alone.
+  if (!group.empty()) {
+    const std::optional<cxxopts::ParseResult> found = tw::cli::Parse(spec, group, std::cout);
+    if (!found) return std::nullopt;
+    const cxxopts::ParseResult& parsed = *found;
+    if (parsed.count("kind")) throw tw::cli::UsageError{"--kind names no picture after it"};
+    takeRunOptions(parsed);
+  }
+  if (line.templateDir.empty()) throw tw::cli::UsageError{"no --templates DIR given"};
+  if (line.shots.empty()) throw tw::cli::UsageError{"no picture given"};
+  return line;
+}
+
+int RunProgram(int argc, char* argv[]) {
+  CommandLine line;
+  try {
+    std::optional<CommandLine> parsed = ParseCommandLine({argv + 1, argv + argc});
+    if (!parsed) return 0;
+    line = std::move(*parsed);
+  } catch (const tw::cli::UsageError& e) {
+    return tw::cli::ReportUsageError("tw_check_practice", e, std::cerr);
+  }
+  const std::string& templateDir = line.templateDir;
   for (const tw::TemplateId id : TemplatesUsed()) {
     std::string error;
     if (!tw::ReadPng(templateDir + "/" + std::to_string(static_cast<int>(id)) + ".png", g_templates[id].image, &error)) {
@@ -682,6 +730,9 @@ int RunProgram(int argc, char* argv[]) {
     }
   }
 
+  std::vector<Shot>& shots = line.shots;
+  const int jobs = line.jobs;
+  const bool picturesOnStdin = line.picturesOnStdin;
   Runner runner(shots);
   // A picture that cannot be loaded ends the run: exit status 2, as for a bad command line.
   auto fail = [](const std::string& error) {
