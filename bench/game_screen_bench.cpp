@@ -2,8 +2,8 @@
 // one tick with the area found (capture of the 848 x 600 window, home-icon test, re-check
 // around the last hit), one cold tick at each of the six search steps, a full scan (225 cells
 // and the rack from one capture), and the bare capture of the window for comparison. The
-// recorded desktop's capture is a copy out of its screen picture. With X11, the found tick, the
-// scan and the capture also run on the live display when it shows the game (the practice page
+// recorded desktop's capture is a copy out of its screen picture. The found tick, the scan and
+// the capture also run on the live desktop (--desktop) when it shows the game (the practice page
 // on the board screen, say).
 
 #include <benchmark/benchmark.h>
@@ -14,10 +14,8 @@
 #include <string>
 
 #include "capture/game_screen.h"
+#include "live_desktop.h"
 #include "platform/recorded/recorded_desktop.h"
-#ifdef TW_HAVE_X11
-#include "platform/x11/x11_desktop.h"
-#endif
 
 namespace tw {
 namespace {
@@ -120,14 +118,8 @@ void BM_RecordedCaptureOfTheWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordedCaptureOfTheWindow)->Unit(benchmark::kMillisecond);
 
-#ifdef TW_HAVE_X11
-// The live display of $DISPLAY, opened once; a benchmark skips when there is none.
-Desktop* LiveDesktop(benchmark::State& state) {
-  static std::string error;
-  static const std::unique_ptr<Desktop> desktop = OpenX11Desktop(nullptr, &error);
-  if (!desktop) state.SkipWithError(("no X display: " + error).c_str());
-  return desktop.get();
-}
+// The live desktop (--desktop), when it shows the game.
+using bench::LiveDesktop;
 
 void BM_X11WatchTickAreaFound(benchmark::State& state) {
   if (Desktop* desktop = LiveDesktop(state)) WatchTickAreaFound(state, *desktop);
@@ -141,7 +133,6 @@ void BM_X11CaptureOfTheWindow(benchmark::State& state) {
 BENCHMARK(BM_X11WatchTickAreaFound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_X11ScanBoardAndRack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_X11CaptureOfTheWindow)->Unit(benchmark::kMillisecond);
-#endif  // TW_HAVE_X11
 
 }  // namespace
 }  // namespace tw

@@ -14,7 +14,7 @@ Image GameLikeCapture() {
   Image capture(848, 600);
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 848; ++x)
-      capture.SetPixel(x, y, RGB(uint8_t(180 + (x / 53) % 20), uint8_t(200 - (y / 40) % 15), 160));
+      capture.SetPixel(x, y, Rgb(uint8_t(180 + (x / 53) % 20), uint8_t(200 - (y / 40) % 15), 160));
   return capture;
 }
 
@@ -22,7 +22,7 @@ Image Anchor() {
   Image pattern(19, 19);
   for (int y = 0; y < 19; ++y)
     for (int x = 0; x < 19; ++x)
-      pattern.SetPixel(x, y, (x + y) % 5 == 0 ? RGB(20, 60, 20) : RGB(uint8_t(220 - 4 * x), 230, uint8_t(90 + 5 * y)));
+      pattern.SetPixel(x, y, (x + y) % 5 == 0 ? Rgb(20, 60, 20) : Rgb(uint8_t(220 - 4 * x), 230, uint8_t(90 + 5 * y)));
   return pattern;
 }
 
@@ -66,8 +66,7 @@ void FindAnchor(benchmark::State& state, bool present) {
       for (int x = 0; x < 19; ++x) capture.SetPixel(800 + x, 560 + y, anchor.Pixel(x, y));
   }
   matcher.SetAreaCapture(capture);
-  matcher.SetMatchingTolerance(35);
-  for (auto _ : state) benchmark::DoNotOptimize(matcher.FindTemplateLoose(2, 228, {0, 0, 847, 599}, 10));
+  for (auto _ : state) benchmark::DoNotOptimize(matcher.FindTemplateLoose(2, TemplateId::BoardCorner, {0, 0, 847, 599}, 35, 10));
 }
 
 void BM_FindTemplateLooseHitNearEnd(benchmark::State& state) { FindAnchor(state, true); }
@@ -81,7 +80,7 @@ void BM_CountColourPixels160x60(benchmark::State& state) {
   ImageMatcher matcher(desktop, templates);
   matcher.SetAreaCapture(GameLikeCapture());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(matcher.CountColourPixels(2, RGB(185, 195, 160), {300, 400, 459, 459}, 30));
+    benchmark::DoNotOptimize(matcher.CountColourPixels(2, Rgb(185, 195, 160), {300, 400, 459, 459}, 30));
   }
 }
 BENCHMARK(BM_CountColourPixels160x60)->Unit(benchmark::kMicrosecond);

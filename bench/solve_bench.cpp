@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "base/paths.h"
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 #include "model/position_file.h"
 #include "model/text_file.h"
-#include "solver/board_combination.h"
+#include "solver/play_store.h"
 
 namespace tw {
 namespace {
 
-const CDictionary& DefaultList() {
-  static const CDictionary* list = [] {
-    auto* dictionary = new CDictionary;
-    if (!dictionary->LoadFrom(CDictionary::DefaultPath())) std::abort();
+const WordList& DefaultList() {
+  static const WordList* list = [] {
+    auto* dictionary = new WordList;
+    if (!dictionary->LoadFrom(WordList::DefaultPath())) std::abort();
     return dictionary;
   }();
   return *list;
@@ -32,9 +32,9 @@ BoardGrid Position(const std::string& name) {
 }
 
 void BM_LoadDefaultList(benchmark::State& state) {
-  const std::string path = CDictionary::DefaultPath();
+  const std::string path = WordList::DefaultPath();
   for (auto _ : state) {
-    CDictionary dictionary;
+    WordList dictionary;
     if (!dictionary.LoadFrom(path)) state.SkipWithError("cannot read the default word list");
     benchmark::DoNotOptimize(dictionary.Total());
   }
@@ -42,7 +42,7 @@ void BM_LoadDefaultList(benchmark::State& state) {
 BENCHMARK(BM_LoadDefaultList)->Unit(benchmark::kMillisecond);
 
 // The time of one search by `method`, the median of enough runs to fill a tenth of a second.
-double MedianMilliseconds(CBoardCombinationBag& store, const BoardGrid& board, const std::string& rack,
+double MedianMilliseconds(PlayStore& store, const BoardGrid& board, const std::string& rack,
                           SearchMethod method) {
   std::vector<double> times;
   const auto begin = std::chrono::steady_clock::now();
@@ -62,9 +62,9 @@ double MedianMilliseconds(CBoardCombinationBag& store, const BoardGrid& board, c
 // and on the same machine, the median times of both searches and how many times faster the
 // anchor search is ("speedup" = word_driven_ms / anchor_ms).
 void BM_Solve(benchmark::State& state, const std::string& position, const std::string& rack) {
-  const CDictionary& dictionary = DefaultList();
+  const WordList& dictionary = DefaultList();
   const BoardGrid board = Position(position);
-  CBoardCombinationBag store(dictionary);
+  PlayStore store(dictionary);
   for (auto _ : state) {
     store.Search(board, rack);
     benchmark::DoNotOptimize(store.FoundCount());
@@ -72,10 +72,10 @@ void BM_Solve(benchmark::State& state, const std::string& position, const std::s
   state.counters["found"] = store.FoundCount();
   state.counters["stored"] = store.StoredCount();
   const double anchor = MedianMilliseconds(store, board, rack, SearchMethod::Anchor);
-  const double word_driven = MedianMilliseconds(store, board, rack, SearchMethod::WordDriven);
+  const double wordDriven = MedianMilliseconds(store, board, rack, SearchMethod::WordDriven);
   state.counters["anchor_ms"] = anchor;
-  state.counters["word_driven_ms"] = word_driven;
-  state.counters["speedup"] = word_driven / anchor;
+  state.counters["word_driven_ms"] = wordDriven;
+  state.counters["speedup"] = wordDriven / anchor;
 }
 BENCHMARK_CAPTURE(BM_Solve, empty_retains, "", "retains")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve, empty_aeinst_blank, "", "aeinst?")->Unit(benchmark::kMillisecond);
@@ -93,9 +93,9 @@ BENCHMARK_CAPTURE(BM_Solve, full_consonants_bcdfgmr, "full-board.tsb", "bcdfgmr"
 
 // Building the automaton of the whole list, as applying the dictionary editor's edits does.
 void BM_BuildWordGraph(benchmark::State& state) {
-  CDictionary dictionary;
+  WordList dictionary;
   std::string text;
-  if (!ReadWholeFile(PathFromUtf8(CDictionary::DefaultPath()), text, kWordListReadLimit)) std::abort();
+  if (!ReadWholeFile(PathFromUtf8(WordList::DefaultPath()), text, kWordListReadLimit)) std::abort();
   for (auto _ : state) {
     dictionary.LoadText(text);
     benchmark::DoNotOptimize(dictionary.Graph().NodeCount());

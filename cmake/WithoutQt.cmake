@@ -3,12 +3,12 @@
 include(cmake/Dictionary.cmake)
 include(cmake/Runtime.cmake)
 
-foreach(library IN ITEMS base model dictionary solver platform recognition autoplay capture)
+foreach(library IN LISTS TW_LIBRARIES)
   add_subdirectory(src/${library})
 endforeach()
 
 find_package(cxxopts REQUIRED)
-foreach(tool IN ITEMS solve glyph_table scan record_screen)
+foreach(tool IN ITEMS cli solve glyph_table scan record_screen)
   add_subdirectory(tools/${tool})
 endforeach()
 

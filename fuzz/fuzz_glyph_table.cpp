@@ -15,8 +15,8 @@ using namespace tw;
 
 namespace {
 
-constexpr Colour kInk = RGB(0, 0, 0);
-constexpr Colour kPaper = RGB(255, 255, 255);
+constexpr Colour kInk = Rgb(0, 0, 0);
+constexpr Colour kPaper = Rgb(255, 255, 255);
 // Larger glyphs are scored but not drawn: a picture of them would only cost time.
 constexpr int32_t kLargestDrawn = 64;
 // Enough entries to reach every kind of neighbour, few enough to keep a run fast.

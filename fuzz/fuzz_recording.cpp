@@ -31,7 +31,7 @@ constexpr std::size_t kWindowsVisited = 64;
 Image Picture(uint8_t shade) {
   Image picture(kPictureWidth, kPictureHeight);
   for (int y = 0; y < kPictureHeight; ++y)
-    for (int x = 0; x < kPictureWidth; ++x) picture.SetPixel(x, y, RGB(shade, static_cast<uint8_t>(4 * x), static_cast<uint8_t>(5 * y)));
+    for (int x = 0; x < kPictureWidth; ++x) picture.SetPixel(x, y, Rgb(shade, static_cast<uint8_t>(4 * x), static_cast<uint8_t>(5 * y)));
   return picture;
 }
 

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/button_press.h"
 #include "base/ascii.h"
 #include "capture/game_screen.h"
 #include "fuzz_support.h"
@@ -148,15 +149,16 @@ void CheckPrimitives(const Image& patch, const Image& pattern, int tolerance, in
   TW_FUZZ_CHECK(found == expected);
 }
 
-constexpr GameButton kButtons[] = {GameButton::Kind1, GameButton::Kind2, GameButton::Kind3, GameButton::Kind4,
-                                   GameButton::Kind5, GameButton::Kind6, GameButton::Close, GameButton::Play,
+constexpr GameButton kButtons[] = {GameButton::Classic, GameButton::Continue, GameButton::Next, GameButton::StillHere,
+                                   GameButton::Rematch, GameButton::Collect, GameButton::Close, GameButton::Play,
                                    GameButton::Recall, GameButton::List};
 
 // One button a run: a detector that misses searches its whole region, some of them with
 // allowances that take the search's plain path, and all ten would make every run slow.
 void RunGameScreen(RecordedDesktop& desktop, int searches, std::optional<GameButton> button) {
   uint32_t draws = 0;
-  GameScreen game(desktop, Templates(), BuiltInGlyphTable(), [&draws] { return (draws++ * 2654435761u) >> 1; });
+  GameScreen game(desktop, Templates(), BuiltInGlyphTable());
+  SimulatedMouse mouse(desktop, [&draws] { return (draws++ * 2654435761u) >> 1; });
   for (int i = 0; i < searches; ++i) game.FindGameArea();
   if (!game.HasGameArea()) return;
 
@@ -169,7 +171,7 @@ void RunGameScreen(RecordedDesktop& desktop, int searches, std::optional<GameBut
   TW_FUZZ_CHECK(slots.size() == 7);
   game.FindRackBlank();
   game.FindRackLetter('e');
-  if (button) game.DetectButton(*button, true);
+  if (button) PressButton(game, mouse, *button);
   game.SaveAnchor();
   game.TurnTest();
   game.TurnTest();
@@ -209,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       const uint8_t r = pixels[next++ % count];
       const uint8_t g = pixels[next++ % count];
       const uint8_t b = pixels[next++ % count];
-      patch.SetPixel(x, y, RGB(r, g, b));
+      patch.SetPixel(x, y, Rgb(r, g, b));
     }
   }
   Image pattern = patch.Copy(RectFromExtent(pieceLeft, pieceTop, pieceWidth, pieceHeight));

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "base/ascii.h"
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 #include "fuzz_support.h"
 
 using namespace tw;
@@ -28,13 +28,13 @@ bool LessNoCase(std::string_view a, std::string_view b) {
 // Every word of 2 to 15 letters in the group of its length, each group sorted without regard
 // to case, every word found by Lookup and its spelling in the automaton, and the total the sum
 // of the groups.
-void CheckShape(const CDictionary& dictionary) {
+void CheckShape(const WordList& dictionary) {
   int total = 0;
   uint32_t spellings = 0;
-  for (int length = CDictionary::kShortest; length <= CDictionary::kLongest; ++length) {
-    const CDictionary::Words words = dictionary.WordsOfLength(length);
+  for (int length = WordList::kShortest; length <= WordList::kLongest; ++length) {
+    const WordList::Words words = dictionary.WordsOfLength(length);
     for (int i = 0; i < words.size(); ++i) {
-      TW_FUZZ_CHECK(CDictionary::IsValidWord(words[i]));
+      TW_FUZZ_CHECK(WordList::IsValidWord(words[i]));
       TW_FUZZ_CHECK(words.data(i)[length] == '\0');
       TW_FUZZ_CHECK(i == 0 || !LessNoCase(words[i], words[i - 1]));
       TW_FUZZ_CHECK(dictionary.Lookup(words[i]));
@@ -47,17 +47,17 @@ void CheckShape(const CDictionary& dictionary) {
   TW_FUZZ_CHECK(spellings == dictionary.Graph().Count());
 }
 
-void CheckSameWords(const CDictionary& a, const CDictionary& b) {
+void CheckSameWords(const WordList& a, const WordList& b) {
   TW_FUZZ_CHECK(a.Total() == b.Total());
-  for (int length = CDictionary::kShortest; length <= CDictionary::kLongest; ++length) {
-    const CDictionary::Words x = a.WordsOfLength(length);
-    const CDictionary::Words y = b.WordsOfLength(length);
+  for (int length = WordList::kShortest; length <= WordList::kLongest; ++length) {
+    const WordList::Words x = a.WordsOfLength(length);
+    const WordList::Words y = b.WordsOfLength(length);
     TW_FUZZ_CHECK(x.size() == y.size());
     for (int i = 0; i < x.size(); ++i) TW_FUZZ_CHECK(x[i] == y[i]);
   }
 }
 
-void Apply(CDictionary& dictionary) {
+void Apply(WordList& dictionary) {
   dictionary.ApplyPendingEdits();
   TW_FUZZ_CHECK(!dictionary.HasPendingEdits());
   CheckShape(dictionary);
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const std::string path = (fuzz::ScratchFolder() / "words.txt").string();
   fuzz::WriteBytes(path, file);
-  CDictionary dictionary;
+  WordList dictionary;
   if (!dictionary.LoadFrom(path)) return 0;
   CheckShape(dictionary);
 
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     switch (line.front()) {
       case '+':
         dictionary.StageAddition(word);
-        if (CDictionary::IsValidWord(word)) TW_FUZZ_CHECK(dictionary.WillContain(word));
+        if (WordList::IsValidWord(word)) TW_FUZZ_CHECK(dictionary.WillContain(word));
         break;
       case '-':
         dictionary.StageRemoval(word);
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   std::string error;
   TW_FUZZ_CHECK(dictionary.Save(&error));
-  CDictionary reloaded;
+  WordList reloaded;
   TW_FUZZ_CHECK(reloaded.LoadFrom(path, &error));
   TW_FUZZ_CHECK(reloaded.FromCache());
   CheckShape(reloaded);

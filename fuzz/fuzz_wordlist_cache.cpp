@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 #include "fuzz_support.h"
-#include "solver/board_combination.h"
+#include "solver/play_store.h"
 
 using namespace tw;
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string list = (fuzz::ScratchFolder() / "words.txt").string();
   fuzz::WriteBytes(list, kList);
   fuzz::WriteBytes(list + ".wordgraph", cache);
-  CDictionary dictionary;
+  WordList dictionary;
   TW_FUZZ_CHECK(dictionary.LoadFrom(list));
   if (!dictionary.FromCache()) {
     // Refused: the list itself was read, and a sound cache written in place of the input.
@@ -53,12 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   // Taken: a cache with the right hashes is believed, but nothing in it may lead outside the
   // list, whatever its words.
-  for (int length = CDictionary::kShortest; length <= CDictionary::kLongest; ++length) {
-    const CDictionary::Words words = dictionary.WordsOfLength(length);
-    for (int i = 0; i < words.size(); ++i) TW_FUZZ_CHECK(CDictionary::IsValidWord(words[i]));
+  for (int length = WordList::kShortest; length <= WordList::kLongest; ++length) {
+    const WordList::Words words = dictionary.WordsOfLength(length);
+    for (int i = 0; i < words.size(); ++i) TW_FUZZ_CHECK(WordList::IsValidWord(words[i]));
   }
   BoardGrid board = EmptyBoard();
-  CBoardCombinationBag store(dictionary);
+  PlayStore store(dictionary);
   for (const char* rack : {"??acest", "zebra??"}) {
     store.Search(board, rack);
     TW_FUZZ_CHECK(store.StoredCount() <= store.FoundCount());

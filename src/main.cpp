@@ -10,7 +10,7 @@
 namespace {
 
 int RunProgram(int argc, char** argv) {
-  tw::CTessarixScannerApp app(argc, argv);
+  tw::App app(argc, argv);
   QCommandLineParser parser;
   parser.setApplicationDescription("Finds, scores and plays the best moves of a word-tile game in a browser.");
   parser.addHelpOption();

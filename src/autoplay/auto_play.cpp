@@ -1,5 +1,7 @@
 #include "autoplay/auto_play.h"
 
+#include "autoplay/button_press.h"
+
 namespace tw {
 
 void AutoPlayStep::Tick(bool alwaysPlayAgain) {
@@ -15,7 +17,7 @@ void AutoPlayStep::Tick(bool alwaysPlayAgain) {
   }
 
   if (screen_.ScreenKind() == kBoardScreen) {
-    const bool playersTurn = screen_.TurnTest() || screen_.DetectButton(GameButton::Close, false).has_value();
+    const bool playersTurn = screen_.TurnTest() || screen_.FindButton(GameButton::Close).has_value();
     if (playersTurn) {
       // Switching auto play off meanwhile clears the busy flag and skips what is left.
       busy_ = true;
@@ -37,18 +39,20 @@ void AutoPlayStep::Tick(bool alwaysPlayAgain) {
   }
 
   // The other screens, each read afresh: a press can change the screen under the next test.
-  if (screen_.ScreenKind() == kTableChoiceScreen) screen_.DetectButton(GameButton::Kind1, true);
-  if (screen_.ScreenKind() == kAdvertScreen) screen_.DetectButton(GameButton::Kind2, true);
-  if (screen_.ScreenKind() == kLobbyScreen) screen_.DetectButton(GameButton::Kind3, true);
+  if (screen_.ScreenKind() == kTableChoiceScreen) Press(GameButton::Classic);
+  if (screen_.ScreenKind() == kAdvertScreen) Press(GameButton::Continue);
+  if (screen_.ScreenKind() == kLobbyScreen) Press(GameButton::Next);
   if (screen_.ScreenKind() == kGameOverScreen) {
     // The button that starts the next game: left alone, and auto play ended, unless the user
     // wants to play again.
-    const bool seen = screen_.DetectButton(GameButton::Kind5, false).has_value();
+    const bool seen = screen_.FindButton(GameButton::Rematch).has_value();
     if (!alwaysPlayAgain && seen) window_.PressAutoPlay();
-    if (window_.AutoPlayOn()) screen_.DetectButton(GameButton::Kind5, alwaysPlayAgain);
+    if (alwaysPlayAgain && window_.AutoPlayOn()) Press(GameButton::Rematch);
   }
-  if (screen_.ScreenKind() == kRewardScreen) screen_.DetectButton(GameButton::Kind6, true);
-  if (screen_.ScreenKind() == kStillThereScreen) screen_.DetectButton(GameButton::Kind4, true);
+  if (screen_.ScreenKind() == kRewardScreen) Press(GameButton::Collect);
+  if (screen_.ScreenKind() == kStillThereScreen) Press(GameButton::StillHere);
 }
+
+void AutoPlayStep::Press(GameButton button) { PressButton(screen_, mouse_, button); }
 
 }  // namespace tw

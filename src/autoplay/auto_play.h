@@ -5,6 +5,7 @@
 
 #include "autoplay/play_window.h"
 #include "capture/game_screen.h"
+#include "platform/mouse_input.h"
 
 namespace tw {
 
@@ -13,7 +14,8 @@ inline constexpr char kNoGamesFoundStatus[] = " No games found";
 
 class AutoPlayStep {
  public:
-  AutoPlayStep(GameScreen& screen, PlayWindow& window) : screen_(screen), window_(window) {}
+  AutoPlayStep(GameScreen& screen, PlayWindow& window, RandomSource random = DefaultRandomSource())
+      : screen_(screen), window_(window), mouse_(screen.GameDesktop(), std::move(random)) {}
 
   // One tick of the auto-play timer.
   void Tick(bool alwaysPlayAgain);
@@ -24,8 +26,12 @@ class AutoPlayStep {
   void ClearBusy() { busy_ = false; }
 
  private:
+  // Presses the button of the screen shown, when there is one.
+  void Press(GameButton button);
+
   GameScreen& screen_;
   PlayWindow& window_;
+  SimulatedMouse mouse_;
   bool busy_ = false;
 };
 

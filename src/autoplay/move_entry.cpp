@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "autoplay/button_press.h"
 #include "autoplay/game_watch.h"
 #include "base/ascii.h"
 #include "recognition/game_layout.h"
@@ -80,7 +81,7 @@ void MoveEntry::StopAutoPlay(const std::string& text) {
   }
 }
 
-bool MoveEntry::PlacementPass(const CBoardCombination& play) {
+bool MoveEntry::PlacementPass(const tw::Play& play) {
   bool placed = false;
   int row = play.row;
   int column = play.column;
@@ -131,7 +132,7 @@ bool MoveEntry::PlacementPass(const CBoardCombination& play) {
   return placed;
 }
 
-std::optional<BoardCell> MoveEntry::MisplacedTile(const CBoardCombination& play) {
+std::optional<BoardCell> MoveEntry::MisplacedTile(const tw::Play& play) {
   int row = play.row;
   int column = play.column;
   for (int i = 0; i < play.length && row < kBoardSize && column < kBoardSize; ++i) {
@@ -177,7 +178,7 @@ void MoveEntry::Play(Point scanAnchor, const PlaySettings& settings) {
     do {
       if (AutoPlayChanged()) return Finish(true);
       stop_ = stop_ || UserInterrupted(startCursor_) || AutoPlayChanged();
-      const CBoardCombination* play = window_.SelectedPlay();
+      const tw::Play* play = window_.SelectedPlay();
       if (play == nullptr) break;
       placed = PlacementPass(*play);
       stop_ = stop_ || UserInterrupted(startCursor_) || AutoPlayChanged();
@@ -196,9 +197,9 @@ void MoveEntry::Play(Point scanAnchor, const PlaySettings& settings) {
     }
     // Every new tile must show its letter on its cell before the word is sent: a tile that
     // missed, or a rack the scan misread, would otherwise send another word than the one chosen.
-    if (const CBoardCombination* play = window_.SelectedPlay()) {
+    if (const tw::Play* play = window_.SelectedPlay()) {
       if (const std::optional<BoardCell> cell = MisplacedTile(*play)) {
-        screen_.DetectButton(GameButton::Recall, true);
+        PressButton(screen_, mouse_, GameButton::Recall);
         Wait(500);
         if (!checkedAgain && !stop_) {
           checkedAgain = true;
@@ -212,16 +213,16 @@ void MoveEntry::Play(Point scanAnchor, const PlaySettings& settings) {
       }
     }
 
-    if (screen_.DetectButton(GameButton::Play, true)) {
+    if (PressButton(screen_, mouse_, GameButton::Play)) {
       Wait(2000);
       return Finish(true);
     }
-    if (!screen_.DetectButton(GameButton::Recall, true)) return Finish(true);
+    if (!PressButton(screen_, mouse_, GameButton::Recall)) return Finish(true);
     // The game refused the word and its tiles went back to the rack.
     Wait(500);
     if (!window_.AutoPlayOn()) return Finish(true);
     if (!window_.SelectNextPlay()) {
-      screen_.DetectButton(GameButton::List, true);
+      PressButton(screen_, mouse_, GameButton::List);
       StopAutoPlay(kPlaysExhausted);
       return Finish(true);
     }
@@ -237,7 +238,7 @@ void MoveEntry::Finish(bool raise) {
   if (window_.SelectedPlay() != nullptr) {
     window_.FinishSelectedPlay();
   } else {
-    if (!stop_ && window_.AutoPlayOn()) screen_.DetectButton(GameButton::List, true);
+    if (!stop_ && window_.AutoPlayOn()) PressButton(screen_, mouse_, GameButton::List);
     Wait(500);
   }
   // A text that says why the play gave up stays. Auto play's switch-off, pressed above, shows

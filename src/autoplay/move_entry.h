@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "autoplay/mouse_input.h"
+#include "platform/mouse_input.h"
 #include "autoplay/play_window.h"
 #include "capture/game_screen.h"
 
@@ -60,10 +60,10 @@ class MoveEntry {
 
  private:
   // One pass over the play's cells; whether a tile was placed.
-  bool PlacementPass(const CBoardCombination& play);
+  bool PlacementPass(const tw::Play& play);
   // The first new tile that does not show its letter on its cell, if any (read from the last
   // capture).
-  std::optional<BoardCell> MisplacedTile(const CBoardCombination& play);
+  std::optional<BoardCell> MisplacedTile(const tw::Play& play);
   // Ends auto play with a text that says why; the text stays in the status line.
   void StopAutoPlay(const std::string& text);
   // The end of every Play: the main window raised (unless it stays on top anyway, or `raise` is

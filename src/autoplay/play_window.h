@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/desktop.h"
-#include "solver/board_combination.h"
+#include "solver/play_store.h"
 
 namespace tw {
 
@@ -25,7 +25,7 @@ class PlayWindow {
   virtual WindowId CurrentGameWindow() const = 0;
 
   // The play previewed on the board view, or nullptr for none.
-  virtual const CBoardCombination* SelectedPlay() const = 0;
+  virtual const tw::Play* SelectedPlay() const = 0;
   // Selects, focuses and shows the result list's row after the first selected one, as a click
   // would (which previews that play). False, changing nothing, when there is no such row.
   virtual bool SelectNextPlay() = 0;

@@ -22,7 +22,7 @@
 
 #include "base/ascii.h"
 #include "base/paths.h"
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 #include "model/text_file.h"
 
 namespace tw {
@@ -36,7 +36,7 @@ constexpr uint32_t kFormat = 1;
 constexpr std::size_t kHeaderSize = sizeof kMagic + 2 * sizeof(uint32_t) + 4 * sizeof(uint64_t);
 // The words and the graph of a 64 MB list take well under four times its size.
 constexpr std::size_t kMostCacheBytes = std::size_t{256} << 20;
-static_assert(sizeof(CDictionary::Spelling) == 3 * sizeof(uint32_t), "spellings are written as three numbers");
+static_assert(sizeof(WordList::Spelling) == 3 * sizeof(uint32_t), "spellings are written as three numbers");
 
 template <typename T>
 void Put(std::string& out, T value) {
@@ -117,7 +117,7 @@ fs::path CacheInUserFolder(const fs::path& list) {
 
 }  // namespace
 
-std::string CDictionary::CacheBytes(std::size_t listSize, uint64_t listHash) const {
+std::string WordList::CacheBytes(std::size_t listSize, uint64_t listHash) const {
   std::string body;
   Put<uint32_t>(body, static_cast<uint32_t>(total_));
   Put<uint32_t>(body, static_cast<uint32_t>(skipped_));
@@ -137,7 +137,7 @@ std::string CDictionary::CacheBytes(std::size_t listSize, uint64_t listHash) con
   return bytes + body;
 }
 
-bool CDictionary::ReadCacheBody(WordGraph::Source& in) {
+bool WordList::ReadCacheBody(WordGraph::Source& in) {
   uint32_t total = 0;
   uint32_t skipped = 0;
   if (!Take(in, total) || !Take(in, skipped)) return false;
@@ -174,7 +174,7 @@ bool CDictionary::ReadCacheBody(WordGraph::Source& in) {
   return true;
 }
 
-bool CDictionary::LoadCache(const std::string& path, std::size_t listSize, uint64_t listHash) {
+bool WordList::LoadCache(const std::string& path, std::size_t listSize, uint64_t listHash) {
   const fs::path list = PathFromUtf8(path);
   for (const fs::path& cache : {CacheBeside(list), CacheInUserFolder(list)}) {
     if (cache.empty()) continue;
@@ -185,24 +185,24 @@ bool CDictionary::LoadCache(const std::string& path, std::size_t listSize, uint6
     char magic[sizeof kMagic];
     uint32_t order = 0;
     uint32_t format = 0;
-    uint64_t list_size = 0;
-    uint64_t list_hash = 0;
-    uint64_t body_size = 0;
-    uint64_t body_hash = 0;
+    uint64_t storedListSize = 0;
+    uint64_t storedListHash = 0;
+    uint64_t storedBodySize = 0;
+    uint64_t storedBodyHash = 0;
     const auto take = [&file](auto& value) {
       return static_cast<bool>(file.read(reinterpret_cast<char*>(&value), sizeof value));
     };
     if (!take(magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || !take(order) || !take(format) ||
-        !take(list_size) || !take(list_hash) || !take(body_size) || !take(body_hash))
+        !take(storedListSize) || !take(storedListHash) || !take(storedBodySize) || !take(storedBodyHash))
       continue;
-    if (order != kOrderMark || format != kFormat || list_size != listSize || list_hash != listHash ||
-        body_size != size - kHeaderSize)
+    if (order != kOrderMark || format != kFormat || storedListSize != listSize || storedListHash != listHash ||
+        storedBodySize != size - kHeaderSize)
       continue;
     // Read into a list of its own, hashed as it is read: only a body found whole and sound, and
     // hashing right, replaces this list.
-    FileSource body(file, body_size);
-    CDictionary read;
-    if (read.ReadCacheBody(body) && body.Hash() == body_hash) {
+    FileSource body(file, storedBodySize);
+    WordList read;
+    if (read.ReadCacheBody(body) && body.Hash() == storedBodyHash) {
       SwapList(read);
       fileName_ = read.fileName_;
       return true;
@@ -211,9 +211,9 @@ bool CDictionary::LoadCache(const std::string& path, std::size_t listSize, uint6
   return false;
 }
 
-uint64_t CDictionary::HashText(std::string_view text) { return Hash(text); }
+uint64_t WordList::HashText(std::string_view text) { return Hash(text); }
 
-bool CDictionary::Fingerprint(const std::string& path, std::size_t& size, uint64_t& hash) {
+bool WordList::Fingerprint(const std::string& path, std::size_t& size, uint64_t& hash) {
   // Only a regular file can be read twice: a pipe would be used up by the hashing.
   std::error_code ec;
   if (!fs::is_regular_file(PathFromUtf8(path), ec)) return false;
@@ -235,7 +235,7 @@ bool CDictionary::Fingerprint(const std::string& path, std::size_t& size, uint64
   return !file.bad() && size <= kWordListReadLimit.bytes;
 }
 
-void CDictionary::WriteCache(const std::string& path, std::size_t listSize, uint64_t listHash) const {
+void WordList::WriteCache(const std::string& path, std::size_t listSize, uint64_t listHash) const {
   const fs::path list = PathFromUtf8(path);
   const std::string bytes = CacheBytes(listSize, listHash);
   // A list of random letters shares few word ends: its cache would be too large to be read back.

@@ -26,7 +26,7 @@ bool ParseCgp(std::string_view text, CgpPosition& position, std::string* error) 
       ++i;
     }
     int column = 0;
-    const std::size_t row_start = i;
+    const std::size_t rowStart = i;
     while (i < text.size() && text[i] != '/' && !std::isspace(static_cast<unsigned char>(text[i]))) {
       const char c = text[i];
       if (IsAsciiDigit(c)) {
@@ -43,10 +43,10 @@ bool ParseCgp(std::string_view text, CgpPosition& position, std::string* error) 
         return Fail(error, i, std::string("unexpected \"") + c + "\" in row " + std::to_string(row + 1));
       }
       if (column > kBoardSize)
-        return Fail(error, row_start, "row " + std::to_string(row + 1) + " is longer than 15 squares");
+        return Fail(error, rowStart, "row " + std::to_string(row + 1) + " is longer than 15 squares");
     }
     if (column != kBoardSize)
-      return Fail(error, row_start, "row " + std::to_string(row + 1) + " has " + std::to_string(column) +
+      return Fail(error, rowStart, "row " + std::to_string(row + 1) + " has " + std::to_string(column) +
                                         " squares, not 15");
   }
 

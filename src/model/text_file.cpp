@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <system_error>
 
@@ -20,8 +21,6 @@
 
 namespace tw {
 namespace fs = std::filesystem;
-
-std::function<void(const fs::path&)> text_file_testing::afterTemporaryCreated;
 
 namespace {
 
@@ -37,8 +36,8 @@ void SetError(std::string* error, const std::string& what, const fs::path& path,
 
 std::FILE* OpenFile(const fs::path& path, const char* mode) {
 #ifdef _WIN32
-  const std::wstring wide_mode(mode, mode + std::strlen(mode));
-  return _wfopen(path.c_str(), wide_mode.c_str());
+  const std::wstring wideMode(mode, mode + std::strlen(mode));
+  return _wfopen(path.c_str(), wideMode.c_str());
 #else
   return std::fopen(path.c_str(), mode);
 #endif
@@ -89,21 +88,21 @@ void RemoveStaleTemporaries(const fs::path& target) {
   const auto now = fs::file_time_type::clock::now();
   std::error_code ec;
   for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code entry_ec;
-    if (!IsTemporaryOf(it->path(), target) || !it->is_regular_file(entry_ec) || it->is_symlink(entry_ec)) continue;
-    const auto written = it->last_write_time(entry_ec);
-    if (!entry_ec && now - written >= kStaleAfter) fs::remove(it->path(), entry_ec);
+    std::error_code entryEc;
+    if (!IsTemporaryOf(it->path(), target) || !it->is_regular_file(entryEc) || it->is_symlink(entryEc)) continue;
+    const auto written = it->last_write_time(entryEc);
+    if (!entryEc && now - written >= kStaleAfter) fs::remove(it->path(), entryEc);
   }
 }
 
 // Creates a file that did not exist (never through a link) with `mode` as its permissions and
 // opens it for writing. Returns nullptr with errno set on failure.
-std::FILE* CreateExclusive(const fs::path& path, fs::perms mode, bool exact_mode, WriteMode write_mode) {
+std::FILE* CreateExclusive(const fs::path& path, fs::perms mode, bool exactMode, WriteMode writeMode) {
 #ifdef _WIN32
   // Windows keeps only a read-only flag, and the file is meant to be written.
   (void)mode;
-  (void)exact_mode;
-  const bool binary = write_mode == WriteMode::Binary;
+  (void)exactMode;
+  const bool binary = writeMode == WriteMode::Binary;
   const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | (binary ? _O_BINARY : _O_TEXT) | _O_NOINHERIT,
                         _S_IREAD | _S_IWRITE);
   if (fd < 0) return nullptr;
@@ -116,14 +115,14 @@ std::FILE* CreateExclusive(const fs::path& path, fs::perms mode, bool exact_mode
   }
   return file;
 #else
-  (void)write_mode;  // POSIX writes every file as it is
+  (void)writeMode;  // POSIX writes every file as it is
   const mode_t bits = static_cast<mode_t>(mode & fs::perms::all);
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, bits);
   if (fd < 0) return nullptr;
   // The umask may have taken bits away from an existing file's mode; the new file gets the old
   // one's exactly, as a file written in place would keep them. Some file systems (FAT) refuse
   // any change of mode; the file is then at most as open as the old one, which is safe.
-  if (exact_mode) (void)fchmod(fd, bits);
+  if (exactMode) (void)fchmod(fd, bits);
   std::FILE* file = fdopen(fd, "w");
   if (!file) {
     const int code = errno;
@@ -185,7 +184,11 @@ bool ReadWholeFile(const fs::path& path, std::string& out, ReadLimit limit, std:
   return true;
 }
 
-bool ReplaceFileContents(const fs::path& path, std::string_view text, std::string* error, WriteMode writeMode) {
+// ReplaceFileContents with a look at the temporary file as soon as it is created, before anything
+// is written. Only the tests call it (tests/model/text_file_hook.h declares it), to see the file
+// while it exists.
+bool ReplaceFileContentsWatched(const fs::path& path, std::string_view text, std::string* error, WriteMode writeMode,
+                                const std::function<void(const fs::path&)>& afterTemporaryCreated) {
   std::error_code ec;
   // Replace what a link points to, not the link itself.
   fs::path target = fs::is_symlink(path, ec) ? fs::canonical(path, ec) : path;
@@ -230,7 +233,7 @@ bool ReplaceFileContents(const fs::path& path, std::string_view text, std::strin
     SetError(error, "cannot create", temporary, errno);
     return false;
   }
-  if (text_file_testing::afterTemporaryCreated) text_file_testing::afterTemporaryCreated(temporary);
+  if (afterTemporaryCreated) afterTemporaryCreated(temporary);
 
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   const bool flushed = written && FlushToDisk(file);
@@ -249,6 +252,10 @@ bool ReplaceFileContents(const fs::path& path, std::string_view text, std::strin
   }
   FlushFolder(FolderOf(target));
   return true;
+}
+
+bool ReplaceFileContents(const fs::path& path, std::string_view text, std::string* error, WriteMode writeMode) {
+  return ReplaceFileContentsWatched(path, text, error, writeMode, {});
 }
 
 }  // namespace tw

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,12 +36,6 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& out, ReadLimi
 enum class WriteMode { Text, Binary };
 bool ReplaceFileContents(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr,
                          WriteMode mode = WriteMode::Text);
-
-namespace text_file_testing {
-// Called with the temporary file's path as soon as ReplaceFileContents has created it, before
-// anything is written; tests use it to look at the file while it exists.
-extern std::function<void(const std::filesystem::path&)> afterTemporaryCreated;
-}  // namespace text_file_testing
 
 // The files are read as a C program reads a text file with a 100-byte line buffer: each line
 // (ended by LF or CR LF, or by the end of the file) is handed on in pieces of at most 99

@@ -13,7 +13,7 @@ namespace tw {
 
 // A colour with red in the low byte, then green, then blue.
 using Colour = uint32_t;
-constexpr Colour RGB(uint8_t r, uint8_t g, uint8_t b) {
+constexpr Colour Rgb(uint8_t r, uint8_t g, uint8_t b) {
   return static_cast<Colour>(r) | (static_cast<Colour>(g) << 8) | (static_cast<Colour>(b) << 16);
 }
 constexpr uint8_t RedOf(Colour c) { return static_cast<uint8_t>(c & 0xff); }
@@ -24,7 +24,7 @@ class Image {
  public:
   Image() = default;
   // A picture of the given size, every pixel `fill`.
-  Image(int width, int height, Colour fill = RGB(0, 0, 0));
+  Image(int width, int height, Colour fill = Rgb(0, 0, 0));
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -33,7 +33,7 @@ class Image {
   // (x, y) must lie inside the picture.
   Colour Pixel(int x, int y) const {
     const uint8_t* p = Row(y) + 3 * x;
-    return RGB(p[0], p[1], p[2]);
+    return Rgb(p[0], p[1], p[2]);
   }
   void SetPixel(int x, int y, Colour c) {
     uint8_t* p = Row(y) + 3 * x;

@@ -13,6 +13,7 @@ namespace tw {
 namespace {
 
 constexpr std::string_view kRecordedPrefix = "recorded:";
+constexpr std::string_view kX11Prefix = "x11:";
 
 }  // namespace
 
@@ -41,6 +42,7 @@ std::unique_ptr<Desktop> OpenDesktop(std::string_view choice, std::string* error
   }
 #ifdef TW_HAVE_X11
   if (choice == "x11") return OpenX11Desktop(nullptr, error);
+  if (choice.starts_with(kX11Prefix)) return OpenX11Desktop(std::string(choice.substr(kX11Prefix.size())).c_str(), error);
 #endif
 #ifdef TW_HAVE_WIN32
   if (choice == "win32") return OpenWin32Desktop(error);
@@ -48,7 +50,7 @@ std::unique_ptr<Desktop> OpenDesktop(std::string_view choice, std::string* error
   if (error) {
     std::string known;
 #ifdef TW_HAVE_X11
-    known = "x11 or ";
+    known = "x11, x11:DISPLAY or ";
 #endif
 #ifdef TW_HAVE_WIN32
     known = "win32 or ";

@@ -1,6 +1,7 @@
 #pragma once
 // The one place that picks a desktop backend, by the name the user gives on the command line:
 //   x11                the X server of $DISPLAY
+//   x11:NAME           the X server of display NAME
 //   recorded:FILE.json a recording: a screen picture and a window list (see recorded/), so the
 //                      whole program can run headless, in tests and on a user's bug report
 //   win32              the Windows desktop (the Windows build's own)

@@ -11,11 +11,11 @@
 
 namespace tw {
 
-inline constexpr Colour kWhite = RGB(255, 255, 255);
-inline constexpr Colour kRackInk = RGB(36, 33, 32);
-inline constexpr Colour kBoardLetterInk = RGB(36, 34, 32);
-inline constexpr Colour kBlankLetterInk = RGB(155, 52, 0);
-inline constexpr Colour kTileFace = RGB(251, 207, 152);
+inline constexpr Colour kWhite = Rgb(255, 255, 255);
+inline constexpr Colour kRackInk = Rgb(36, 33, 32);
+inline constexpr Colour kBoardLetterInk = Rgb(36, 34, 32);
+inline constexpr Colour kBlankLetterInk = Rgb(155, 52, 0);
+inline constexpr Colour kTileFace = Rgb(251, 207, 152);
 
 // Cell (row, column), both 0..14, 29 x 29 pixels. The pitch is 30 pixels less one after every
 // fourth cell.

@@ -190,21 +190,22 @@ int ImageMatcher::CountColourPixels(WindowId source, Colour colour, const Rect& 
   return CountColour(GrabRegion(source, area), colour, tolerance);
 }
 
-std::optional<Point> ImageMatcher::FindTemplate(WindowId source, int templateId, const Rect& area) const {
-  return Find(source, templateId, area, 0);
+std::optional<Point> ImageMatcher::FindTemplate(WindowId source, TemplateId templateId, const Rect& area,
+                                                int tolerance) const {
+  return Find(source, templateId, area, tolerance, 0);
 }
 
-std::optional<Point> ImageMatcher::FindTemplateLoose(WindowId source, int templateId, const Rect& area,
+std::optional<Point> ImageMatcher::FindTemplateLoose(WindowId source, TemplateId templateId, const Rect& area, int tolerance,
                                                      int allowancePercent) const {
-  return Find(source, templateId, area, allowancePercent);
+  return Find(source, templateId, area, tolerance, allowancePercent);
 }
 
-std::optional<Point> ImageMatcher::Find(WindowId source, int templateId, const Rect& area,
+std::optional<Point> ImageMatcher::Find(WindowId source, TemplateId templateId, const Rect& area, int tolerance,
                                         int allowancePercent) const {
   const Image* pattern = templates_.Find(templateId);
   if (pattern == nullptr) return std::nullopt;
   const int allowance = TemplateAllowance(pattern->Width(), pattern->Height(), allowancePercent);
-  const std::optional<Point> hit = SearchTemplate(GrabRegion(source, area), *pattern, matchingTolerance_, allowance);
+  const std::optional<Point> hit = SearchTemplate(GrabRegion(source, area), *pattern, tolerance, allowance);
   if (!hit) return std::nullopt;
   return RectFromExtent(area.left + hit->x, area.top + hit->y, pattern->Width(), pattern->Height()).Centre();
 }

@@ -51,16 +51,12 @@ bool FindColourRow(const Image& picture, Colour colour, int tolerance, const Rec
 // screen; a read from any other window is cut out of the area capture, so every test made
 // after one capture sees the same picture.
 //
-// The program keeps one matcher for its whole run: its matching tolerance and area capture are
-// the process's search state, and searches never overlap (main thread only).
+// The program keeps one matcher for its whole run: its area capture is the process's search
+// state, and searches never overlap (main thread only). Every search names its own channel
+// tolerance.
 class ImageMatcher {
  public:
   ImageMatcher(Desktop& desktop, const TemplateLibrary& templates);
-
-  // The channel tolerance of FindTemplate, FindTemplateLoose and FindColourRow; 0 unless a
-  // caller sets it around one search and puts it back to 0 after.
-  int MatchingTolerance() const { return matchingTolerance_; }
-  void SetMatchingTolerance(int tolerance) { matchingTolerance_ = tolerance; }
 
   // The picture of the game window's screen rectangle, origin at the window's top-left corner.
   const Image& AreaCapture() const { return areaCapture_; }
@@ -69,24 +65,20 @@ class ImageMatcher {
   Image GrabRegion(WindowId source, const Rect& area) const;
   int CountColourPixels(WindowId source, Colour colour, const Rect& area, int tolerance) const;
 
-  // The centre (Rect::Centre) of the first place in `area` where the template lies, in the
-  // source window's pixels. A template id with no picture is never found.
-  std::optional<Point> FindTemplate(WindowId source, int templateId, const Rect& area) const;
+  // The centre (Rect::Centre) of the first place in `area` where the template lies, each channel
+  // within `tolerance`, in the source window's pixels. A template id with no picture is never
+  // found.
+  std::optional<Point> FindTemplate(WindowId source, TemplateId templateId, const Rect& area, int tolerance) const;
   // The same, allowing allowancePercent of the template's pixels to be bad (TemplateAllowance).
-  std::optional<Point> FindTemplateLoose(WindowId source, int templateId, const Rect& area,
+  std::optional<Point> FindTemplateLoose(WindowId source, TemplateId templateId, const Rect& area, int tolerance,
                                          int allowancePercent) const;
 
-  // FindColourRow with the matching tolerance.
-  bool FindColourRow(const Image& picture, Colour colour, const Rect& area, bool fromBottom, Point& out) const {
-    return tw::FindColourRow(picture, colour, matchingTolerance_, area, fromBottom, out);
-  }
-
  private:
-  std::optional<Point> Find(WindowId source, int templateId, const Rect& area, int allowancePercent) const;
+  std::optional<Point> Find(WindowId source, TemplateId templateId, const Rect& area, int tolerance,
+                            int allowancePercent) const;
 
   Desktop& desktop_;
   const TemplateLibrary& templates_;
-  int matchingTolerance_ = 0;
   Image areaCapture_;
 };
 

@@ -48,8 +48,9 @@ void TextRecog::ForEachGlyph(const GlyphLine& line, Visit&& visit) const {
       const Rect searched{start, 0, end - 1, height - 2};
       Point first;
       Point last;
-      const bool found = matcher_.FindColourRow(reduced, line.ink, searched, false, first);
-      matcher_.FindColourRow(reduced, line.ink, searched, true, last);
+      // The reduced picture holds the ink colour exactly.
+      const bool found = FindColourRow(reduced, line.ink, 0, searched, false, first);
+      FindColourRow(reduced, line.ink, 0, searched, true, last);
       // A glyph whose only ink lies in that last row keeps the full height.
       if (found) {
         box.top = first.y;

@@ -12,7 +12,7 @@
 #include "shell/main_window.h"
 #include "shell/services.h"
 #include "shell/settings.h"
-#include "shell/support_library.h"
+#include "shell/support_pages.h"
 #include "shell/window_report.h"
 
 namespace tw {
@@ -31,7 +31,7 @@ bool WriteReport(const QString& path, const QString& report) {
 
 }  // namespace
 
-CTessarixScannerApp::CTessarixScannerApp(int& argc, char** argv) : QApplication(argc, argv) {
+App::App(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("Tilewright");
   setOrganizationName("Tessarix Scanner");
   // The window's layout is measured for a small 8-point font.
@@ -40,10 +40,10 @@ CTessarixScannerApp::CTessarixScannerApp(int& argc, char** argv) : QApplication(
   setFont(font);
 }
 
-int CTessarixScannerApp::Run(Desktop& desktop, ShellServices& services, const StartOptions& options) {
+int App::Run(Desktop& desktop, ShellServices& services, const StartOptions& options) {
   SettingsStore settings;
-  CSupportLibrary support(services);
-  CTessarixScannerDlg window(desktop, services, settings, support);
+  SupportPages support(services);
+  MainWindow window(desktop, services, settings, support);
   window.SetPlayWaitScale(options.waitScale);
   if (options.autoPlay) window.AutoPlayWhenGameFound();
   int status = 0;

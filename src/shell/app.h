@@ -23,10 +23,10 @@ struct StartOptions {
   QString reportFile;
 };
 
-class CTessarixScannerApp : public QApplication {
+class App : public QApplication {
   Q_OBJECT
  public:
-  CTessarixScannerApp(int& argc, char** argv);
+  App(int& argc, char** argv);
   // Runs the main window on `desktop` until it is closed; returns the exit status.
   int Run(Desktop& desktop, ShellServices& services, const StartOptions& options = {});
 };

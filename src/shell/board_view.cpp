@@ -16,19 +16,19 @@ constexpr int kTilePixels = 15;
 
 }  // namespace
 
-CTessarixBoard::CTessarixBoard(QWidget* parent)
+BoardView::BoardView(QWidget* parent)
     : QWidget(parent), board_(BitmapResource(Bitmap::EmptyBoard)), tiles_(BitmapResource(Bitmap::TileImages)) {
   setFocusPolicy(Qt::ClickFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QSize CTessarixBoard::sizeHint() const { return board_.size(); }
+QSize BoardView::sizeHint() const { return board_.size(); }
 
-void CTessarixBoard::RepaintCellFrame(int row, int column) {
+void BoardView::RepaintCellFrame(int row, int column) {
   update(column * kCellPixels, row * kCellPixels, kCellPixels + 1, kCellPixels + 1);
 }
 
-void CTessarixBoard::paintEvent(QPaintEvent*) {
+void BoardView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   // Whatever lies beyond the board picture takes the window's colour.
   painter.fillRect(rect(), kWindowBlue);
@@ -50,8 +50,8 @@ void CTessarixBoard::paintEvent(QPaintEvent*) {
         continue;
       }
       // Letter tiles come from the top row; blanks from the bottom row, which shows no value.
-      const int tile_row = IsLetterTile(code) ? 0 : 1;
-      QImage tile = tiles_.copy((letter - 'a') * kTilePixels, tile_row * kTilePixels, kTilePixels, kTilePixels).toImage();
+      const int tileRow = IsLetterTile(code) ? 0 : 1;
+      QImage tile = tiles_.copy((letter - 'a') * kTilePixels, tileRow * kTilePixels, kTilePixels, kTilePixels).toImage();
       if (inverted && model_.IsPreviewed(index)) tile.invertPixels();
       painter.drawImage(column * kCellPixels + 1, row * kCellPixels + 1, tile);
     }
@@ -75,7 +75,7 @@ void CTessarixBoard::paintEvent(QPaintEvent*) {
   }
 }
 
-void CTessarixBoard::keyPressEvent(QKeyEvent* event) {
+void BoardView::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   const SelectedCell selected = model_.Selected();
   const int row = selected.row - 1;
@@ -96,7 +96,7 @@ void CTessarixBoard::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-void CTessarixBoard::keyReleaseEvent(QKeyEvent* event) {
+void BoardView::keyReleaseEvent(QKeyEvent* event) {
   // The cursor moves once per release: a held arrow key does not repeat.
   if (event->isAutoRepeat()) return;
   SelectedCell cell = model_.Selected();
@@ -111,7 +111,7 @@ void CTessarixBoard::keyReleaseEvent(QKeyEvent* event) {
   Select(cell);
 }
 
-void CTessarixBoard::mousePressEvent(QMouseEvent* event) {
+void BoardView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     const QPoint p = event->position().toPoint();
     Select({std::clamp(p.x() / kCellPixels + 1, 1, kBoardSize), std::clamp(p.y() / kCellPixels + 1, 1, kBoardSize)});
@@ -119,13 +119,13 @@ void CTessarixBoard::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
 }
 
-void CTessarixBoard::Select(SelectedCell cell) {
+void BoardView::Select(SelectedCell cell) {
   const SelectedCell old = model_.Selected();
   if (cell == old) return;
   model_.SetSelected(cell);
   RepaintCellFrame(old.row - 1, old.column - 1);
   RepaintCellFrame(cell.row - 1, cell.column - 1);
-  QCoreApplication::postEvent(window(), new QEvent(EventType(WM_BOARD_CELL_CHANGED)));
+  QCoreApplication::postEvent(window(), new QEvent(EventType(MainWindowEvent::BoardCellChanged)));
 }
 
 }  // namespace tw

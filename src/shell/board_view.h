@@ -3,22 +3,22 @@
 // cursor and the blinking preview, and lets the user edit it. Letters are typed on the selected
 // cell (Shift for a blank), Delete empties it; the arrow keys move the selection when released;
 // a click selects the cell under the mouse. Each move of the selection posts
-// WM_BOARD_CELL_CHANGED to the window.
+// MainWindowEvent::BoardCellChanged to the window.
 
 #include <QPixmap>
 #include <QWidget>
 
-#include "shell/board_model.h"
+#include "shell/board_view_model.h"
 
 namespace tw {
 
-class CTessarixBoard : public QWidget {
+class BoardView : public QWidget {
   Q_OBJECT
  public:
-  explicit CTessarixBoard(QWidget* parent = nullptr);
+  explicit BoardView(QWidget* parent = nullptr);
 
-  CBoardModel& Model() { return model_; }
-  const CBoardModel& Model() const { return model_; }
+  BoardViewModel& Model() { return model_; }
+  const BoardViewModel& Model() const { return model_; }
 
   // Repaints a rectangle of board pixels, as the model's preview and withdraw report it.
   void Repaint(const QRect& rect) { update(rect); }
@@ -36,7 +36,7 @@ class CTessarixBoard : public QWidget {
  private:
   void Select(SelectedCell cell);
 
-  CBoardModel model_;
+  BoardViewModel model_;
   QPixmap board_;
   QPixmap tiles_;
 };

@@ -17,27 +17,27 @@ QPixmap BitmapResource(Bitmap bitmap) {
   return QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(static_cast<int>(bitmap)));
 }
 
-CZazeziButton::CZazeziButton(Bitmap strip, QWidget* parent) : QAbstractButton(parent), strip_(BitmapResource(strip)) {
+BitmapButton::BitmapButton(Bitmap strip, QWidget* parent) : QAbstractButton(parent), strip_(BitmapResource(strip)) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
-int CZazeziButton::ImageIndex() const {
+int BitmapButton::ImageIndex() const {
   if (!isEnabled()) return 3;
   if (isDown()) return 1;
   if (hasFocus()) return 2;
   return 0;
 }
 
-QSize CZazeziButton::sizeHint() const { return QSize(strip_.width(), strip_.height() / 4); }
+QSize BitmapButton::sizeHint() const { return QSize(strip_.width(), strip_.height() / 4); }
 
-void CZazeziButton::paintEvent(QPaintEvent*) {
+void BitmapButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawPixmap(0, 0, StripImage(strip_, ImageIndex()));
 }
 
-CBlinkButton::CBlinkButton(QWidget* parent) : QWidget(parent), strip_(BitmapResource(Bitmap::AutoPlaySwitch)) {}
+AutoPlaySwitch::AutoPlaySwitch(QWidget* parent) : QWidget(parent), strip_(BitmapResource(Bitmap::AutoPlaySwitch)) {}
 
-void CBlinkButton::mousePressEvent(QMouseEvent* event) {
+void AutoPlaySwitch::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   // Qt grabs the mouse for the widget a button went down on, until it is released.
   pressed_ = true;
@@ -45,7 +45,7 @@ void CBlinkButton::mousePressEvent(QMouseEvent* event) {
   update();
 }
 
-void CBlinkButton::mouseReleaseEvent(QMouseEvent* event) {
+void AutoPlaySwitch::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !pressed_) return;
   pressed_ = false;
   if (!rect().contains(event->position().toPoint())) {
@@ -56,26 +56,26 @@ void CBlinkButton::mouseReleaseEvent(QMouseEvent* event) {
   Toggle();
 }
 
-void CBlinkButton::Press() {
+void AutoPlaySwitch::Press() {
   pressed_ = false;
   Toggle();
 }
 
-void CBlinkButton::Toggle() {
+void AutoPlaySwitch::Toggle() {
   on_ = !on_;
   image_ = on_ ? 2 : 0;
   update();
-  QCoreApplication::postEvent(window(), new QEvent(EventType(WM_AUTOPLAY_TOGGLED)));
+  QCoreApplication::postEvent(window(), new QEvent(EventType(MainWindowEvent::AutoPlayToggled)));
 }
 
-void CBlinkButton::paintEvent(QPaintEvent*) {
+void AutoPlaySwitch::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawPixmap(0, 0, StripImage(strip_, image_));
 }
 
-CBlueStatic::CBlueStatic(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {}
+FieldLabel::FieldLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {}
 
-void CBlueStatic::paintEvent(QPaintEvent*) {
+void FieldLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), kWindowBlue);
   painter.setPen(Qt::black);

@@ -37,10 +37,10 @@ QPixmap BitmapResource(Bitmap bitmap);
 QPixmap StripImage(const QPixmap& strip, int n);
 
 // A push button drawn from a four-image strip.
-class CZazeziButton : public QAbstractButton {
+class BitmapButton : public QAbstractButton {
   Q_OBJECT
  public:
-  explicit CZazeziButton(Bitmap strip, QWidget* parent = nullptr);
+  explicit BitmapButton(Bitmap strip, QWidget* parent = nullptr);
   // Which image of the strip the button shows in its current state.
   int ImageIndex() const;
   QSize sizeHint() const override;
@@ -53,11 +53,11 @@ class CZazeziButton : public QAbstractButton {
 };
 
 // The AUTO PLAY switch: a two-state button drawn from strip 131. Each toggle, by the mouse or by
-// Press(), posts WM_AUTOPLAY_TOGGLED to the window; the window keeps its own flag in step.
-class CBlinkButton : public QWidget {
+// Press(), posts MainWindowEvent::AutoPlayToggled to the window; the window keeps its own flag in step.
+class AutoPlaySwitch : public QWidget {
   Q_OBJECT
  public:
-  explicit CBlinkButton(QWidget* parent = nullptr);
+  explicit AutoPlaySwitch(QWidget* parent = nullptr);
 
   bool IsOn() const { return on_; }
   int Image() const { return image_; }
@@ -79,10 +79,10 @@ class CBlinkButton : public QWidget {
 };
 
 // A label drawn in black on the window's blue, at the top left.
-class CBlueStatic : public QWidget {
+class FieldLabel : public QWidget {
   Q_OBJECT
  public:
-  explicit CBlueStatic(const QString& text, QWidget* parent = nullptr);
+  explicit FieldLabel(const QString& text, QWidget* parent = nullptr);
   QString Text() const { return text_; }
 
  protected:

@@ -6,19 +6,19 @@
 
 namespace tw {
 
-enum MainWindowEvent : int {
-  WM_STEP_PROGRESS = 2024,       // advance the solve progress bar by one step
-  WM_STARTUP_ACTIONS = 2025,     // stay on top, startup sound: run once the window is shown
-  WM_BOARD_CELL_CHANGED = 2026,  // the board view's selected cell moved
-  WM_AUTOPLAY_TOGGLED = 3246,    // the AUTO PLAY switch was toggled
+enum class MainWindowEvent : int {
+  StepProgress = 2024,      // advance the solve progress bar by one step
+  StartupActions = 2025,    // stay on top, startup sound: run once the window is shown
+  BoardCellChanged = 2026,  // the board view's selected cell moved
+  AutoPlayToggled = 3246,   // the AUTO PLAY switch was toggled
 };
 
-enum MainWindowTimer : int {
-  TIMER_BLINK = 100,     // 300 ms: blink the previewed play
-  TIMER_WATCH = 101,     // 500 ms: watch the game window
-  TIMER_AUTOPLAY = 102,  // 1000 ms: one auto-play step, only while auto play is on
+enum class MainWindowTimer : int {
+  Blink = 100,     // 300 ms: blink the previewed play
+  Watch = 101,     // 500 ms: watch the game window
+  AutoPlay = 102,  // 1000 ms: one auto-play step, only while auto play is on
 };
 
-inline QEvent::Type EventType(MainWindowEvent event) { return static_cast<QEvent::Type>(event); }
+constexpr QEvent::Type EventType(MainWindowEvent event) { return static_cast<QEvent::Type>(event); }
 
 }  // namespace tw

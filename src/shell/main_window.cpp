@@ -19,13 +19,13 @@
 #include "shell/buttons.h"
 #include "shell/dialogs/about_dialog.h"
 #include "shell/dialogs/check_word_dialog.h"
-#include "shell/dialogs/dictionary_dialog.h"
-#include "shell/dialogs/option_dialog.h"
+#include "shell/dialogs/edit_dictionary_dialog.h"
+#include "shell/dialogs/options_dialog.h"
 #include "shell/dialogs/word_list_change.h"
 #include "shell/events.h"
 #include "shell/services.h"
-#include "shell/sort_list.h"
-#include "shell/support_library.h"
+#include "shell/result_list.h"
+#include "shell/support_pages.h"
 #include "solver/result_filter.h"
 
 namespace tw {
@@ -44,8 +44,8 @@ bool TellsAboutTheBoard(const QString& status) {
 
 }  // namespace
 
-CTessarixScannerDlg::CTessarixScannerDlg(Desktop& desktop, ShellServices& services, SettingsStore& settings,
-                                         CSupportLibrary& support, QWidget* parent)
+MainWindow::MainWindow(Desktop& desktop, ShellServices& services, SettingsStore& settings,
+                       SupportPages& support, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       desktop_(desktop),
@@ -61,9 +61,9 @@ CTessarixScannerDlg::CTessarixScannerDlg(Desktop& desktop, ShellServices& servic
   Initialise();
 }
 
-CTessarixScannerDlg::~CTessarixScannerDlg() = default;
+MainWindow::~MainWindow() = default;
 
-void CTessarixScannerDlg::Connect() {
+void MainWindow::Connect() {
   connect(clearButton_, &QAbstractButton::clicked, this, [this] { ClearBoard(); });
   connect(scanButton_, &QAbstractButton::clicked, this, [this] { Scan(); });
   connect(solveButton_, &QAbstractButton::clicked, this, [this] { Solve(); });
@@ -74,37 +74,36 @@ void CTessarixScannerDlg::Connect() {
   // Only a choice the user makes: the watch's own refills name the game window already.
   connect(gameList_, &QComboBox::activated, this,
           [this](int index) { currentGame_ = GameListSelection(gameList_->itemText(index).toStdString()); });
-  connect(results_, &CSortListCtrl::itemChanged, this, [this] { PreviewSelectedRow(); });
-  connect(results_, &CSortListCtrl::contextMenuRequested, this,
+  connect(results_, &ResultListView::itemChanged, this, [this] { PreviewSelectedRow(); });
+  connect(results_, &ResultListView::contextMenuRequested, this,
           [this](const QPoint& where) { contextMenu_->popup(where); });
   // Shortcuts come before the focused control's own keys (Ctrl+A saves even in the rack field).
   rack_->installEventFilter(this);
 }
 
-void CTessarixScannerDlg::Initialise() {
+void MainWindow::Initialise() {
   gameScreen_.SetOwnMainWindow(static_cast<WindowId>(winId()));
   settings_ = settingsStore_.Read();
-  QCoreApplication::postEvent(this, new QEvent(EventType(WM_STARTUP_ACTIONS)));
+  QCoreApplication::postEvent(this, new QEvent(EventType(MainWindowEvent::StartupActions)));
 
   dictionary_.SetBusyHandler([this](bool busy) { services_.SetBusy(busy); });
   dictionary_.SetFileName(settings_.dictionarySource.toStdString());
   if (!dictionary_.Load()) services_.ShowMessage(this, "Can't read dictionary");
   if (!lookProblem_.empty()) services_.ShowMessage(this, QString::fromStdString(lookProblem_));
 
-  results_->SetHeadings("Index,0;Word,100;Subword,72;Score,-50");
   ClearResults();  // which gives the columns their widths for an empty list
   cellFilter_->setCurrentIndex(AllCells);
   wordFilter_->setCurrentIndex(kAllLengths);
 
   selectedPlay_ = -1;
   playButton_->setEnabled(false);
-  StartTimer(TIMER_BLINK, 300);
-  StartTimer(TIMER_WATCH, 500);
+  StartTimer(MainWindowTimer::Blink, 300);
+  StartTimer(MainWindowTimer::Watch, 500);
   autoPlayOn_ = false;
   autoPlayStep_.ClearBusy();
 }
 
-void CTessarixScannerDlg::StartupActions() {
+void MainWindow::StartupActions() {
   if (settings_.alwaysOnTop) ApplyTopmost();
   if (!settings_.playSoundOnStartup) return;
   QString sound = settings_.waveSource;
@@ -113,45 +112,50 @@ void CTessarixScannerDlg::StartupActions() {
   services_.PlaySound(sound);
 }
 
-void CTessarixScannerDlg::ApplyTopmost() {
+void MainWindow::ApplyTopmost() {
   setWindowFlag(Qt::WindowStaysOnTopHint, settings_.alwaysOnTop);
   show();
 }
 
-void CTessarixScannerDlg::SetStatus(const QString& text) { status_->setText(text); }
+void MainWindow::SetStatus(const QString& text) { status_->setText(text); }
 
-void CTessarixScannerDlg::StartTimer(int id, int milliseconds) { timers_[id].start(milliseconds, this); }
+QString MainWindow::SecondsText(uint32_t milliseconds) {
+  // Three digits for the milliseconds: two would show 1.050 seconds as "1.50".
+  return QString::asprintf("%u.%03u", milliseconds / 1000, milliseconds % 1000);
+}
 
-void CTessarixScannerDlg::StopTimer(int id) { timers_[id].stop(); }
+void MainWindow::StartTimer(MainWindowTimer id, int milliseconds) { timers_[id].start(milliseconds, this); }
 
-bool CTessarixScannerDlg::TimerRunning(int id) const {
+void MainWindow::StopTimer(MainWindowTimer id) { timers_[id].stop(); }
+
+bool MainWindow::TimerRunning(MainWindowTimer id) const {
   const auto it = timers_.find(id);
   return it != timers_.end() && it->second.isActive();
 }
 
-void CTessarixScannerDlg::timerEvent(QTimerEvent* event) {
+void MainWindow::timerEvent(QTimerEvent* event) {
   for (auto& [id, timer] : timers_) {
     if (timer.timerId() != event->timerId()) continue;
-    if (id == TIMER_BLINK) BlinkStep();
-    else if (id == TIMER_WATCH) WatchGame();
-    else if (id == TIMER_AUTOPLAY) AutoPlayTick();
+    if (id == MainWindowTimer::Blink) BlinkStep();
+    else if (id == MainWindowTimer::Watch) WatchGame();
+    else if (id == MainWindowTimer::AutoPlay) AutoPlayTick();
     return;
   }
   QDialog::timerEvent(event);
 }
 
-bool CTessarixScannerDlg::event(QEvent* event) {
-  switch (static_cast<int>(event->type())) {
-    case WM_STEP_PROGRESS:
+bool MainWindow::event(QEvent* event) {
+  switch (static_cast<MainWindowEvent>(event->type())) {
+    case MainWindowEvent::StepProgress:
       progress_->setValue(std::min(progress_->value() + 1, progress_->maximum()));
       return true;
-    case WM_STARTUP_ACTIONS:
+    case MainWindowEvent::StartupActions:
       StartupActions();
       return true;
-    case WM_BOARD_CELL_CHANGED:
+    case MainWindowEvent::BoardCellChanged:
       if (store_.StoredCount() > 0 && cellFilter_->currentIndex() != AllCells) FillResultList();
       return true;
-    case WM_AUTOPLAY_TOGGLED:
+    case MainWindowEvent::AutoPlayToggled:
       AutoPlayToggled();
       return true;
     default:
@@ -159,7 +163,7 @@ bool CTessarixScannerDlg::event(QEvent* event) {
   }
 }
 
-bool CTessarixScannerDlg::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     const auto* key = static_cast<QKeyEvent*>(event);
     for (QAction* action : menuBar_->findChildren<QAction*>()) {
@@ -172,7 +176,7 @@ bool CTessarixScannerDlg::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void CTessarixScannerDlg::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
   // Enter solves when SOLVE is enabled and never closes the window.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     if (solveButton_->isEnabled()) Solve();
@@ -181,9 +185,9 @@ void CTessarixScannerDlg::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void CTessarixScannerDlg::reject() { close(); }
+void MainWindow::reject() { close(); }
 
-void CTessarixScannerDlg::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   // A search, a play and an auto-play turn pump events, so a close can arrive in the middle of
   // one: the window closes when it has returned. A search stops at once; switching auto play off
   // ends the turn after its current command, and a play at its next check.
@@ -200,7 +204,7 @@ void CTessarixScannerDlg::closeEvent(QCloseEvent* event) {
   QDialog::done(QDialog::Rejected);
 }
 
-void CTessarixScannerDlg::ClearBoard() {
+void MainWindow::ClearBoard() {
   if (CommandRunning()) return;
   WithdrawPreview();
   ClearResults();
@@ -209,7 +213,7 @@ void CTessarixScannerDlg::ClearBoard() {
   if (TellsAboutTheBoard(status_->text())) SetStatus(QString());
 }
 
-void CTessarixScannerDlg::OpenPosition() {
+void MainWindow::OpenPosition() {
   if (CommandRunning()) return;
   const QString file = services_.ChooseFileToOpen(this, kPositionFiles);
   if (file.isEmpty()) return;
@@ -230,24 +234,24 @@ void CTessarixScannerDlg::OpenPosition() {
   }
 }
 
-void CTessarixScannerDlg::SavePositionAs() {
+void MainWindow::SavePositionAs() {
   const QString file = services_.ChooseFileToSave(this, kPositionFiles);
   if (file.isEmpty()) return;
   if (!WritePositionFile(PathFromUtf8(file.toStdString()), board_->Model().Grid()))
     services_.ShowMessage(this, "File could not be opened");
 }
 
-void CTessarixScannerDlg::WatchGame() {
-  StopTimer(TIMER_WATCH);
+void MainWindow::WatchGame() {
+  StopTimer(MainWindowTimer::Watch);
   watch_.Tick(autoPlayOn_);
   if (autoPlayWhenFound_ && currentGame_ != 0) {
     autoPlayWhenFound_ = false;
     if (!autoPlay_->IsOn()) autoPlay_->Press();
   }
-  StartTimer(TIMER_WATCH, 500);
+  StartTimer(MainWindowTimer::Watch, 500);
 }
 
-void CTessarixScannerDlg::RefreshGameList() {
+void MainWindow::RefreshGameList() {
   gameList_->clear();
   currentGame_ = gameScreen_.GameWindow();
   gameList_->addItem(QString::fromStdString(GameListEntry(desktop_, currentGame_)));
@@ -255,7 +259,7 @@ void CTessarixScannerDlg::RefreshGameList() {
 }
 
 // Scan reads the picture the watch's last search took; it does not search for the game itself.
-void CTessarixScannerDlg::Scan() {
+void MainWindow::Scan() {
   if (CommandRunning()) return;
   WithdrawPreview();
   ClearResults();
@@ -278,14 +282,11 @@ void CTessarixScannerDlg::Scan() {
     board_->update();
   }
   services_.SetBusy(false);
-  // Three digits for the milliseconds: two would show 1.050 seconds as "1.50".
-  const uint32_t ms = desktop_.TickCount() - start;
-  SetStatus(QString::asprintf(" Scanning completion time: %d.%03d seconds", static_cast<int>(ms / 1000),
-                              static_cast<int>(ms % 1000)));
+  SetStatus(" Scanning completion time: " + SecondsText(desktop_.TickCount() - start) + " seconds");
   if (!hasArea) SetStatus("The selected game has no scrabble board");
 }
 
-void CTessarixScannerDlg::ShowDefinition() {
+void MainWindow::ShowDefinition() {
   const int row = results_->FirstSelectedRow();
   if (row < 0) return;
   const QString word = results_->ItemText(row, 1).left(15);
@@ -295,20 +296,20 @@ void CTessarixScannerDlg::ShowDefinition() {
   services_.OpenUrl(url);
 }
 
-void CTessarixScannerDlg::ShowAbout() {
-  CAboutDlg about(services_, this, LookDescription(look_));
+void MainWindow::ShowAbout() {
+  AboutDialog about(services_, this, LookDescription(look_));
   about.exec();
 }
 
-void CTessarixScannerDlg::CheckWord() {
-  CCheckWordDlg check(dictionary_, this);
+void MainWindow::CheckWord() {
+  CheckWordDialog check(dictionary_, this);
   check.exec();
 }
 
-void CTessarixScannerDlg::EditDictionary() {
+void MainWindow::EditDictionary() {
   // A search reads the word list while it pumps events: the list must not change under it.
   if (searching_) return;
-  CDictionaryDlg editor(dictionary_, services_, settingsStore_, this);
+  EditDictionaryDialog editor(dictionary_, services_, settingsStore_, this);
   {
     // Auto play's timer keeps running under the dialog; its turn's search must not read a list
     // the editor may replace.
@@ -319,9 +320,9 @@ void CTessarixScannerDlg::EditDictionary() {
   if (editor.FileChanged()) settings_.dictionarySource = editor.NewFileName();
 }
 
-void CTessarixScannerDlg::ProgramOptions() {
+void MainWindow::ProgramOptions() {
   if (searching_) return;
-  COptionDlg options(services_, settings_, QString::fromStdString(dictionary_.FileName()), this);
+  OptionsDialog options(services_, settings_, QString::fromStdString(dictionary_.FileName()), this);
   if (options.exec() != QDialog::Accepted) return;
   // Let the window repaint where the dialog was before the settings are applied.
   QCoreApplication::processEvents();
@@ -347,14 +348,14 @@ void CTessarixScannerDlg::ProgramOptions() {
   wordList.Apply(dictionary_);
 }
 
-void CTessarixScannerDlg::AutoPlayToggled() {
+void MainWindow::AutoPlayToggled() {
   autoPlayOn_ = !autoPlayOn_;
   gameScreen_.SetAutoPlay(autoPlayOn_);
   if (autoPlayOn_) {
-    StartTimer(TIMER_AUTOPLAY, 1000);
+    StartTimer(MainWindowTimer::AutoPlay, 1000);
     SetStatus(QString());
   } else {
-    StopTimer(TIMER_AUTOPLAY);
+    StopTimer(MainWindowTimer::AutoPlay);
     SetStatus(kMonitoringGame);
     autoPlayStep_.ClearBusy();
   }

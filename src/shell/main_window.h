@@ -14,12 +14,13 @@
 #include "autoplay/game_watch.h"
 #include "autoplay/move_entry.h"
 #include "capture/game_screen.h"
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 #include "platform/desktop.h"
 #include "recognition/look.h"
+#include "shell/events.h"
 #include "shell/look_folder.h"
 #include "shell/settings.h"
-#include "solver/board_combination.h"
+#include "solver/play_store.h"
 
 class QComboBox;
 class QLabel;
@@ -30,26 +31,26 @@ class QProgressBar;
 
 namespace tw {
 
-class CBlinkButton;
-class CSortListCtrl;
-class CSupportLibrary;
-class CTessarixBoard;
-class CZazeziButton;
+class AutoPlaySwitch;
+class BitmapButton;
+class BoardView;
+class ResultListView;
 class ShellServices;
+class SupportPages;
 
 inline constexpr char kWindowCaption[] = "Tilewright 2.4 - Pogo Version";
 // Scan says it in a message box, Play in the status line.
 inline constexpr auto& kGameMissing = kGameClosed;
 
-class CTessarixScannerDlg : public QDialog, private WatchWindow {
+class MainWindow : public QDialog, private WatchWindow {
   Q_OBJECT
  public:
   // Builds the window and runs its start-up: reads the settings, loads the word list, prepares
   // the result list and the filters and starts the timers.
   // `desktop` is where the game is seen and played; it must outlive the window.
-  CTessarixScannerDlg(Desktop& desktop, ShellServices& services, SettingsStore& settings, CSupportLibrary& support,
-                      QWidget* parent = nullptr);
-  ~CTessarixScannerDlg() override;
+  MainWindow(Desktop& desktop, ShellServices& services, SettingsStore& settings, SupportPages& support,
+             QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // Commands, as the buttons, menus and keys run them.
   void Solve();
@@ -82,25 +83,25 @@ class CTessarixScannerDlg : public QDialog, private WatchWindow {
   void RefreshGameList() override;
 
   // The parts of the window, for the program's own tools and for tests.
-  CTessarixBoard& Board() const { return *board_; }
-  CSortListCtrl& ResultList() const { return *results_; }
+  BoardView& Board() const { return *board_; }
+  ResultListView& ResultList() const { return *results_; }
   QComboBox& GameList() const { return *gameList_; }
   QComboBox& CellFilterBox() const { return *cellFilter_; }
   QComboBox& WordFilterBox() const { return *wordFilter_; }
   QLineEdit& RackField() const { return *rack_; }
   QProgressBar& ProgressBar() const { return *progress_; }
   QLabel& StatusLine() const { return *status_; }
-  CZazeziButton& SolveButton() const { return *solveButton_; }
-  CZazeziButton& PlayButton() const { return *playButton_; }
-  CBlinkButton& AutoPlayButton() const { return *autoPlay_; }
+  BitmapButton& SolveButton() const { return *solveButton_; }
+  BitmapButton& PlayButton() const { return *playButton_; }
+  AutoPlaySwitch& AutoPlayButton() const { return *autoPlay_; }
   QMenuBar& MenuBar() const { return *menuBar_; }
   QMenu& ContextMenu() const { return *contextMenu_; }
 
   Desktop& GameDesktop() const { return desktop_; }
   GameScreen& Screen() { return gameScreen_; }
   const ProgramSettings& Settings() const { return settings_; }
-  CDictionary& Dictionary() { return dictionary_; }
-  const CBoardCombinationBag& Results() const { return store_; }
+  WordList& Dictionary() { return dictionary_; }
+  const PlayStore& Results() const { return store_; }
   int SelectedPlay() const { return selectedPlay_; }
   WindowId CurrentGameWindow() const { return currentGame_; }
   // The anchor the last Scan read the board at: moves are placed from it.
@@ -113,7 +114,7 @@ class CTessarixScannerDlg : public QDialog, private WatchWindow {
   // Tests set 0 to be let in at every chance, however fast the search.
   void SetSearchPumpInterval(int milliseconds) { pumpIntervalMs_ = milliseconds; }
   bool Playing() const { return playing_; }
-  bool TimerRunning(int id) const;
+  bool TimerRunning(MainWindowTimer id) const;
 
  protected:
   bool event(QEvent* event) override;
@@ -133,8 +134,10 @@ class CTessarixScannerDlg : public QDialog, private WatchWindow {
   void StartupActions();
   void SetStatus(const QString& text);
   void ShowStatus(const std::string& text) override { SetStatus(QString::fromStdString(text)); }
-  void StartTimer(int id, int milliseconds);
-  void StopTimer(int id);
+  // A time as the status line shows it: "1.050".
+  static QString SecondsText(uint32_t milliseconds);
+  void StartTimer(MainWindowTimer id, int milliseconds);
+  void StopTimer(MainWindowTimer id);
   void WithdrawPreview();
   void ClearResults();
   void AutoPlayToggled();
@@ -147,13 +150,13 @@ class CTessarixScannerDlg : public QDialog, private WatchWindow {
   // window's SelectedPlay() is the slot number its users read.
   class PlaySide final : public PlayWindow {
    public:
-    explicit PlaySide(CTessarixScannerDlg& window) : window_(window) {}
+    explicit PlaySide(MainWindow& window) : window_(window) {}
     bool AutoPlayOn() const override { return window_.autoPlayOn_; }
     void PressAutoPlay() override;
     void ShowStatus(const std::string& text) override { window_.ShowStatus(text); }
     void PumpEvents() override;
     WindowId CurrentGameWindow() const override { return window_.currentGame_; }
-    const CBoardCombination* SelectedPlay() const override;
+    const tw::Play* SelectedPlay() const override;
     bool SelectNextPlay() override;
     void FinishSelectedPlay() override;
     void RaiseAboveGame() override;
@@ -162,17 +165,17 @@ class CTessarixScannerDlg : public QDialog, private WatchWindow {
     void Play() override { window_.Play(); }
 
    private:
-    CTessarixScannerDlg& window_;
+    MainWindow& window_;
   };
 
   Desktop& desktop_;
   ShellServices& services_;
   SettingsStore& settingsStore_;
-  CSupportLibrary& support_;
+  SupportPages& support_;
 
   ProgramSettings settings_;
-  CDictionary dictionary_;
-  CBoardCombinationBag store_{dictionary_};
+  WordList dictionary_;
+  PlayStore store_{dictionary_};
   // Why the user's look was refused at start-up (empty when it was not); said once shown.
   std::string lookProblem_;
   const Look look_ = LoadStartupLook(lookProblem_);
@@ -196,24 +199,24 @@ class CTessarixScannerDlg : public QDialog, private WatchWindow {
   bool refillAfterPlay_ = false;
   // Closing waits for the running search, play or auto-play turn to return.
   bool closeWhenIdle_ = false;
-  std::map<int, QBasicTimer> timers_;  // by the program's own timer ids
+  std::map<MainWindowTimer, QBasicTimer> timers_;  // by the program's own timer ids
 
   QMenuBar* menuBar_ = nullptr;
   QMenu* contextMenu_ = nullptr;
   QWidget* client_ = nullptr;
   QComboBox* gameList_ = nullptr;
-  CTessarixBoard* board_ = nullptr;
-  CZazeziButton* clearButton_ = nullptr;
-  CBlinkButton* autoPlay_ = nullptr;
+  BoardView* board_ = nullptr;
+  BitmapButton* clearButton_ = nullptr;
+  AutoPlaySwitch* autoPlay_ = nullptr;
   QLineEdit* rack_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QComboBox* cellFilter_ = nullptr;
   QComboBox* wordFilter_ = nullptr;
-  CZazeziButton* checkButton_ = nullptr;
-  CZazeziButton* scanButton_ = nullptr;
-  CZazeziButton* solveButton_ = nullptr;
-  CZazeziButton* playButton_ = nullptr;
-  CSortListCtrl* results_ = nullptr;
+  BitmapButton* checkButton_ = nullptr;
+  BitmapButton* scanButton_ = nullptr;
+  BitmapButton* solveButton_ = nullptr;
+  BitmapButton* playButton_ = nullptr;
+  ResultListView* results_ = nullptr;
   QLabel* status_ = nullptr;
 
 };

@@ -15,12 +15,12 @@
 #include "shell/dialogs/lowercase_edit.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
-#include "shell/sort_list.h"
-#include "shell/status_line.h"
-#include "shell/support_library.h"
+#include "shell/result_list.h"
+#include "shell/status_label.h"
+#include "shell/support_pages.h"
 #include "solver/result_filter.h"
 
-// After our headers: windows.h makes macros of RGB (which would rename our own), min and max.
+// After our headers: windows.h makes macros of min and max.
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -56,7 +56,7 @@ QComboBox* DropDownList(QWidget* parent, const QRect& rect) {
 
 }  // namespace
 
-void CTessarixScannerDlg::BuildControls() {
+void MainWindow::BuildControls() {
   client_ = new QWidget(this);
   client_->setAutoFillBackground(true);
   QPalette blue = client_->palette();
@@ -65,13 +65,13 @@ void CTessarixScannerDlg::BuildControls() {
   client_->resize(DialogUnitsX(kClientUnitsWide), DialogUnitsY(kClientUnitsHigh));
 
   // A combo box is as high as its font needs; it keeps its place but not its drop-down height.
-  const auto combo_rect = [](int x, int y, int width) { return QRect(DialogUnitsX(x), DialogUnitsY(y) - 1, DialogUnitsX(width), DialogUnitsY(13)); };
+  const auto comboRect = [](int x, int y, int width) { return QRect(DialogUnitsX(x), DialogUnitsY(y) - 1, DialogUnitsX(width), DialogUnitsY(13)); };
 
-  gameList_ = DropDownList(client_, combo_rect(3, 3, 162));
-  board_ = Place(new CTessarixBoard(client_), DialogUnits(3, 17, 162, 148));
-  clearButton_ = Place(new CZazeziButton(Bitmap::ClearBoardCommand, client_), DialogUnits(3, 169, 80, 8));
-  autoPlay_ = Place(new CBlinkButton(client_), DialogUnits(85, 169, 80, 8));
-  Place(new CBlueStatic("Your letters:", client_), DialogUnits(3, 182, kLabelUnits, 8));
+  gameList_ = DropDownList(client_, comboRect(3, 3, 162));
+  board_ = Place(new BoardView(client_), DialogUnits(3, 17, 162, 148));
+  clearButton_ = Place(new BitmapButton(Bitmap::ClearBoardCommand, client_), DialogUnits(3, 169, 80, 8));
+  autoPlay_ = Place(new AutoPlaySwitch(client_), DialogUnits(85, 169, 80, 8));
+  Place(new FieldLabel("Your letters:", client_), DialogUnits(3, 182, kLabelUnits, 8));
   rack_ = Place(new QLineEdit(client_), DialogUnits(47, 180, 52, 12));
   rack_->setMaxLength(kRackSize);
   // Letters are taken in lower case as they are typed, as the solver wants them.
@@ -80,16 +80,16 @@ void CTessarixScannerDlg::BuildControls() {
   progress_->setTextVisible(false);
   progress_->setRange(0, kProgressSteps);
   progress_->setValue(0);
-  Place(new CBlueStatic("Cell filter:", client_), DialogUnits(3, 196, kLabelUnits, 8));
-  cellFilter_ = DropDownList(client_, combo_rect(47, 194, 118));
-  Place(new CBlueStatic("Word filter:", client_), DialogUnits(3, 211, kLabelUnits, 8));
-  wordFilter_ = DropDownList(client_, combo_rect(47, 208, 118));
-  checkButton_ = Place(new CZazeziButton(Bitmap::CheckCommand, client_), DialogUnits(3, 225, 39, 8));
-  scanButton_ = Place(new CZazeziButton(Bitmap::ScanCommand, client_), DialogUnits(44, 225, 39, 8));
-  solveButton_ = Place(new CZazeziButton(Bitmap::SolveCommand, client_), DialogUnits(85, 225, 39, 8));
-  playButton_ = Place(new CZazeziButton(Bitmap::PlayCommand, client_), DialogUnits(126, 225, 39, 8));
-  results_ = Place(new CSortListCtrl(client_), DialogUnits(3, 235, 162, 63));
-  status_ = Place(new CStatusLine(client_), DialogUnits(0, 301, 168, 11));
+  Place(new FieldLabel("Cell filter:", client_), DialogUnits(3, 196, kLabelUnits, 8));
+  cellFilter_ = DropDownList(client_, comboRect(47, 194, 118));
+  Place(new FieldLabel("Word filter:", client_), DialogUnits(3, 211, kLabelUnits, 8));
+  wordFilter_ = DropDownList(client_, comboRect(47, 208, 118));
+  checkButton_ = Place(new BitmapButton(Bitmap::CheckCommand, client_), DialogUnits(3, 225, 39, 8));
+  scanButton_ = Place(new BitmapButton(Bitmap::ScanCommand, client_), DialogUnits(44, 225, 39, 8));
+  solveButton_ = Place(new BitmapButton(Bitmap::SolveCommand, client_), DialogUnits(85, 225, 39, 8));
+  playButton_ = Place(new BitmapButton(Bitmap::PlayCommand, client_), DialogUnits(126, 225, 39, 8));
+  results_ = Place(new ResultListView(client_), DialogUnits(3, 235, 162, 63));
+  status_ = Place(new StatusLabel(client_), DialogUnits(0, 301, 168, 11));
   status_->setAutoFillBackground(true);
   QPalette face = status_->palette();
   face.setColor(QPalette::Window, QColor(214, 211, 206));
@@ -105,7 +105,7 @@ void CTessarixScannerDlg::BuildControls() {
   setTabOrder(wordFilter_, results_);
 }
 
-void CTessarixScannerDlg::BuildMenus() {
+void MainWindow::BuildMenus() {
   menuBar_ = new QMenuBar(this);
   menuBar_->setNativeMenuBar(false);
 
@@ -152,7 +152,7 @@ void CTessarixScannerDlg::BuildMenus() {
 }
 
 // The window menu gains About and Program Options where the platform lets a program extend it.
-void CTessarixScannerDlg::ExtendSystemMenu() {
+void MainWindow::ExtendSystemMenu() {
 #ifdef _WIN32
   HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
   if (!menu) return;
@@ -162,7 +162,7 @@ void CTessarixScannerDlg::ExtendSystemMenu() {
 #endif
 }
 
-bool CTessarixScannerDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
 #ifdef _WIN32
   const MSG* msg = static_cast<const MSG*>(message);
   if (msg->message == WM_SYSCOMMAND) {

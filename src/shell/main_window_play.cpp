@@ -10,11 +10,11 @@
 #include "shell/buttons.h"
 #include "shell/events.h"
 #include "shell/main_window.h"
-#include "shell/sort_list.h"
+#include "shell/result_list.h"
 
 namespace tw {
 
-void CTessarixScannerDlg::Play() {
+void MainWindow::Play() {
   // Move entry pumps events while it waits, so PLAY (or an auto-play turn) can ask again.
   if (CommandRunning()) return;
   {
@@ -30,10 +30,10 @@ void CTessarixScannerDlg::Play() {
   if (closeWhenIdle_) close();
 }
 
-void CTessarixScannerDlg::AutoPlayTick() {
+void MainWindow::AutoPlayTick() {
   // Qt holds a timer back while its own handler runs, and a turn runs inside this one: started
   // afresh, the timer ticks during the turn too, and those ticks keep the game in front.
-  if (autoPlayOn_) StartTimer(TIMER_AUTOPLAY, 1000);
+  if (autoPlayOn_) StartTimer(MainWindowTimer::AutoPlay, 1000);
   if (editingDictionary_) return;
   {
     // Ticks come in the middle of a turn too: the step itself lets them only keep the game in
@@ -44,16 +44,16 @@ void CTessarixScannerDlg::AutoPlayTick() {
   if (closeWhenIdle_ && !autoPlayTicking_) close();
 }
 
-void CTessarixScannerDlg::PlaySide::PressAutoPlay() { window_.autoPlay_->Press(); }
+void MainWindow::PlaySide::PressAutoPlay() { window_.autoPlay_->Press(); }
 
-void CTessarixScannerDlg::PlaySide::PumpEvents() { QCoreApplication::processEvents(); }
+void MainWindow::PlaySide::PumpEvents() { QCoreApplication::processEvents(); }
 
-const CBoardCombination* CTessarixScannerDlg::PlaySide::SelectedPlay() const {
+const Play* MainWindow::PlaySide::SelectedPlay() const {
   return window_.selectedPlay_ == -1 ? nullptr : &window_.store_[window_.selectedPlay_];
 }
 
-bool CTessarixScannerDlg::PlaySide::SelectNextPlay() {
-  CSortListCtrl& list = *window_.results_;
+bool MainWindow::PlaySide::SelectNextPlay() {
+  ResultListView& list = *window_.results_;
   const int row = list.FirstSelectedRow() + 1;
   if (row >= list.ItemCount()) return false;
   // As a click would: the list's selection handler previews the row's play.
@@ -63,15 +63,15 @@ bool CTessarixScannerDlg::PlaySide::SelectNextPlay() {
   return true;
 }
 
-void CTessarixScannerDlg::PlaySide::FinishSelectedPlay() {
+void MainWindow::PlaySide::FinishSelectedPlay() {
   if (window_.selectedPlay_ == -1) return;
   // The tiles stay as ordinary tiles of the board; PLAY stays enabled.
-  CTessarixBoard& board = *window_.board_;
+  BoardView& board = *window_.board_;
   board.Model().EndHighlight();
   board.Repaint(WordRect(window_.store_[window_.selectedPlay_]));
   window_.selectedPlay_ = -1;
 }
 
-void CTessarixScannerDlg::PlaySide::RaiseAboveGame() { window_.raise(); }
+void MainWindow::PlaySide::RaiseAboveGame() { window_.raise(); }
 
 }  // namespace tw

@@ -9,28 +9,30 @@
 #include <QProgressBar>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "base/progress.h"
 #include "shell/board_view.h"
 #include "shell/buttons.h"
 #include "shell/events.h"
 #include "shell/main_window.h"
-#include "shell/sort_list.h"
+#include "shell/result_list.h"
 #include "solver/result_filter.h"
 #include "solver/result_text.h"
 
 namespace tw {
 namespace {
 
-constexpr int kSubwordColumn = 2;
-constexpr int kScoreColumn = 3;
+constexpr int kSubwordColumn = ResultTableModel::SubwordColumn;
+constexpr int kScoreColumn = ResultTableModel::ScoreColumn;
 constexpr int kSubwordWidth = 72;
 constexpr int kWideScore = 67;
 // Beside more than five rows, where the vertical scroll bar takes room.
 constexpr int kNarrowScore = 50;
 // The list's own widths for Subword and Score, fitted so that no heading is cut: in a font wider
 // than the one they were chosen for, Subword gives up what a heading needs.
-void SizeColumns(CSortListCtrl& list, int score) {
+void SizeColumns(ResultListView& list, int score) {
   list.SetColumnWidth(kSubwordColumn, kSubwordWidth);
   list.SetColumnWidth(kScoreColumn, score);
   list.FitHeadings(kSubwordColumn);
@@ -38,7 +40,7 @@ void SizeColumns(CSortListCtrl& list, int score) {
 
 }  // namespace
 
-void CTessarixScannerDlg::Solve() {
+void MainWindow::Solve() {
   // A search pumps events, so the Enter key or the button can ask for a second one meanwhile.
   if (CommandRunning()) return;
   {
@@ -48,8 +50,7 @@ void CTessarixScannerDlg::Solve() {
     wordFilter_->setCurrentIndex(kAllLengths);
   }
   SetStatus(" Solving...");
-  QElapsedTimer elapsed;
-  elapsed.start();
+  const uint32_t start = desktop_.TickCount();
   WithdrawPreview();
   const BoardGrid snapshot = board_->Model().Grid();
   playButton_->setEnabled(false);
@@ -64,45 +65,44 @@ void CTessarixScannerDlg::Solve() {
   SearchCallbacks callbacks;
   // Pumping at every chance would cost more than the search; a few times a frame keeps the window
   // just as responsive.
-  callbacks.beforeWord = [this, &sincePump] {
+  callbacks.checkpoint = [this, &sincePump] {
     if (sincePump.isValid() && sincePump.elapsed() < pumpIntervalMs_) return;
     QCoreApplication::processEvents();
     sincePump.start();
   };
-  callbacks.progressStep = [this] { QCoreApplication::postEvent(this, new QEvent(EventType(WM_STEP_PROGRESS))); };
+  callbacks.progressStep = [this] { QCoreApplication::postEvent(this, new QEvent(EventType(MainWindowEvent::StepProgress))); };
   callbacks.stopRequested = [this] { return closeWhenIdle_; };
 
   searching_ = true;
   store_.Search(snapshot, rack, callbacks);
   searching_ = false;
   // Steps still queued must not move the bar past its end.
-  QCoreApplication::removePostedEvents(this, EventType(WM_STEP_PROGRESS));
+  QCoreApplication::removePostedEvents(this, EventType(MainWindowEvent::StepProgress));
   progress_->setValue(kProgressSteps);
 
   if (closeWhenIdle_) {
     close();
     return;
   }
-  const qint64 ms = elapsed.elapsed();
-  SetStatus(QString::asprintf(" Found %d words in %d.%03d seconds", store_.FoundCount(), static_cast<int>(ms / 1000),
-                              static_cast<int>(ms % 1000)));
+  const QString seconds = SecondsText(desktop_.TickCount() - start);
+  SetStatus(QString(" Found %1 words in %2 seconds").arg(store_.FoundCount()).arg(seconds));
   FillResultList();
 }
 
-void CTessarixScannerDlg::ClearResults() {
+void MainWindow::ClearResults() {
   store_.Clear();
-  results_->DeleteAllItems();
+  results_->Clear();
   SizeColumns(*results_, kWideScore);
 }
 
-void CTessarixScannerDlg::WithdrawPreview() {
+void MainWindow::WithdrawPreview() {
   if (selectedPlay_ == -1) return;
   board_->Repaint(board_->Model().Withdraw(store_[selectedPlay_]));
   selectedPlay_ = -1;
   playButton_->setEnabled(false);
 }
 
-void CTessarixScannerDlg::FillResultList() {
+void MainWindow::FillResultList() {
   // While a search runs the store is half filled and its slots are still being replaced: a play
   // listed and previewed now could be overwritten under its preview, and withdrawing it later
   // would empty the wrong cells. A filter chosen meanwhile applies when the search ends. A play
@@ -114,21 +114,20 @@ void CTessarixScannerDlg::FillResultList() {
   }
   results_->hide();
   QCoreApplication::processEvents();
-  const int cell_filter = cellFilter_->currentIndex();
-  const int word_filter = wordFilter_->currentIndex();
-  results_->DeleteAllItems();
+  const int cellFilter = cellFilter_->currentIndex();
+  const int wordFilter = wordFilter_->currentIndex();
+  results_->Clear();
   SizeColumns(*results_, kWideScore);
   WithdrawPreview();
 
   const BoardCell selected = board_->Model().Selected().Cell();
+  std::vector<int> listed;
   for (int slot = 0; slot < store_.StoredCount(); ++slot) {
-    CBoardCombination& play = store_[slot];
-    if (!PassesCellFilter(play, cell_filter, selected) || !PassesWordFilter(play, word_filter)) continue;
-    play.crossText = SubwordColumnText(play);
-    results_->AddItem({QString::number(slot), QString::fromStdString(WordColumnText(play)),
-                       QString::fromStdString(play.crossText), QString::number(play.Value())});
+    const tw::Play& play = store_[slot];
+    if (PassesCellFilter(play, cellFilter, selected) && PassesWordFilter(play, wordFilter)) listed.push_back(slot);
   }
-  results_->Sort(kScoreColumn, false);
+  results_->SetPlays(store_, listed);
+  results_->sortByColumn(kScoreColumn, Qt::DescendingOrder);
   SizeColumns(*results_, results_->ItemCount() > 5 ? kNarrowScore : kWideScore);
   if (results_->ItemCount() > 0) {
     results_->SelectRow(0);
@@ -137,20 +136,16 @@ void CTessarixScannerDlg::FillResultList() {
   results_->show();
 }
 
-void CTessarixScannerDlg::PreviewSelectedRow() {
-  const int row = results_->FirstSelectedRow();
-  if (row < 0) return;
-  const QString text = results_->ItemText(row, 0).left(5);
-  if (store_.StoredCount() == 0) return;
-  const int index = text.toInt();
-  if (index < 0 || index >= store_.StoredCount()) return;
+void MainWindow::PreviewSelectedRow() {
+  const std::optional<int> index = results_->SelectedSlot();
+  if (!index || *index >= store_.StoredCount()) return;
   if (selectedPlay_ != -1) board_->Repaint(board_->Model().Withdraw(store_[selectedPlay_]));
   else playButton_->setEnabled(true);
-  selectedPlay_ = index;
-  board_->Repaint(board_->Model().Preview(store_[index]));
+  selectedPlay_ = *index;
+  board_->Repaint(board_->Model().Preview(store_[*index]));
 }
 
-void CTessarixScannerDlg::BlinkStep() {
+void MainWindow::BlinkStep() {
   if (selectedPlay_ == -1) return;
   if (board_->Model().Blink()) board_->Repaint(WordRect(store_[selectedPlay_]));
 }

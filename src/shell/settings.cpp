@@ -57,7 +57,7 @@ ProgramSettings SettingsStore::Read() const {
     const QString value = settings_->value(name).toString();
     return value.size() > limit ? QString() : value;
   };
-  const auto read_flag = [&text](const char* name, bool& flag) {
+  const auto readFlag = [&text](const char* name, bool& flag) {
     const QString value = text(name, kFlagLimit);
     if (!value.isEmpty()) flag = LeadingDecimal(value) != 0;
   };
@@ -65,9 +65,9 @@ ProgramSettings SettingsStore::Read() const {
   settings.waveSource = text(kWaveSource, kPathLimit);
   if (settings.waveSource.isEmpty()) settings.waveSource = kDefaultWave;
   settings.dictionarySource = text(kDictionarySource, kPathLimit);
-  read_flag(kAlwaysOnTop, settings.alwaysOnTop);
-  read_flag(kAlwaysPlayAgain, settings.alwaysPlayAgain);
-  read_flag(kPlaySoundOnStartup, settings.playSoundOnStartup);
+  readFlag(kAlwaysOnTop, settings.alwaysOnTop);
+  readFlag(kAlwaysPlayAgain, settings.alwaysPlayAgain);
+  readFlag(kPlaySoundOnStartup, settings.playSoundOnStartup);
   const QString delay = text(kClickDelay, kDelayLimit);
   if (!delay.isEmpty()) settings.clickDelay = LeadingDecimal(delay);
   return settings;

@@ -10,11 +10,11 @@
 
 #include "shell/board_view.h"
 #include "shell/main_window.h"
-#include "shell/sort_list.h"
+#include "shell/result_list.h"
 
 namespace tw {
 
-QString WindowReport(const CTessarixScannerDlg& window, int maxPlays) {
+QString WindowReport(const MainWindow& window, int maxPlays) {
   QString text;
   const ProgramSettings& settings = window.Settings();
   text += QString("settings: AlwaysOnTop=%1 AlwaysPlayAgain=%2 PlaySoundOnStartup2=%3 ClickDelay=%4\n")
@@ -25,7 +25,7 @@ QString WindowReport(const CTessarixScannerDlg& window, int maxPlays) {
   text += "game: " + window.GameList().currentText() + "\n";
   text += "rack: " + window.RackField().text() + "\n";
   text += "board:\n";
-  const CBoardModel& board = window.Board().Model();
+  const BoardViewModel& board = window.Board().Model();
   for (int row = 0; row < kBoardSize; ++row) {
     QString line;
     for (int column = 0; column < kBoardSize; ++column) {
@@ -36,7 +36,7 @@ QString WindowReport(const CTessarixScannerDlg& window, int maxPlays) {
   }
   text += "status: " + window.StatusLine().text() + "\n";
 
-  const CSortListCtrl& list = window.ResultList();
+  const ResultListView& list = window.ResultList();
   const QAbstractItemModel* model = list.model();
   const int rows = std::min(model->rowCount(), maxPlays);
   text += QString("plays: %1 listed\n").arg(model->rowCount());
@@ -51,7 +51,7 @@ QString WindowReport(const CTessarixScannerDlg& window, int maxPlays) {
   return text;
 }
 
-void ScanAndSolveWhenFound(CTessarixScannerDlg& window, int timeoutMs, std::function<void()> done,
+void ScanAndSolveWhenFound(MainWindow& window, int timeoutMs, std::function<void()> done,
                            std::function<void(const QString& why)> failed) {
   // The watch runs on its own timer; this one only looks at what it found.
   auto* poll = new QTimer(&window);

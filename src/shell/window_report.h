@@ -9,17 +9,17 @@
 
 namespace tw {
 
-class CTessarixScannerDlg;
+class MainWindow;
 
 // The settings in force, the game list's entry, the rack, the board (15 rows, "." for an empty
 // cell, a capital for a blank), the status line and the first `maxPlays` rows of the result list
 // as shown (each row's visible cells, tab-separated).
-QString WindowReport(const CTessarixScannerDlg& window, int maxPlays = 20);
+QString WindowReport(const MainWindow& window, int maxPlays = 20);
 
 // Waits until the game watch has found the game's board, then scans it, solves it and calls
 // `done`; when no board shows within `timeoutMs`, calls `failed` with what the status line says.
 // The window must outlive the wait.
-void ScanAndSolveWhenFound(CTessarixScannerDlg& window, int timeoutMs, std::function<void()> done,
+void ScanAndSolveWhenFound(MainWindow& window, int timeoutMs, std::function<void()> done,
                            std::function<void(const QString& why)> failed);
 
 }  // namespace tw

@@ -7,7 +7,7 @@
 
 #include "base/ascii.h"
 #include "base/progress.h"
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 
 namespace tw {
 namespace {
@@ -32,7 +32,7 @@ constexpr int CellOf(Direction direction, int line, int position) {
 
 }  // namespace
 
-AnchorSearch::AnchorSearch(const BoardGrid& board, std::string_view rack, const CDictionary& dictionary,
+AnchorSearch::AnchorSearch(const BoardGrid& board, std::string_view rack, const WordList& dictionary,
                            const SearchCallbacks& callbacks)
     : snapshot_(board),
       rack_(rack.substr(0, kRackSize)),
@@ -61,14 +61,14 @@ AnchorSearch::AnchorSearch(const BoardGrid& board, std::string_view rack, const 
   // the progress bar each time the count reaches a fiftieth of the list; a play comes after the
   // step its word brought.
   const int longest = boardEmpty_ ? static_cast<int>(rack_.size()) : kBoardSize;
-  for (int length = longest; length >= CDictionary::kShortest; --length) {
+  for (int length = longest; length >= WordList::kShortest; --length) {
     countedBefore_[length] = counted_;
     counted_ += dictionary_.WordsOfLength(length).size();
   }
   every_ = dictionary_.Total() / kProgressSteps;
 }
 
-void AnchorSearch::Run(CBoardCombinationBag& store) {
+void AnchorSearch::Run(PlayStore& store) {
   PrepareLines();
   if (boardEmpty_) {
     FirstMoves(store);
@@ -79,7 +79,7 @@ void AnchorSearch::Run(CBoardCombinationBag& store) {
 }
 
 bool AnchorSearch::Stopped() const {
-  if (callbacks_.beforeWord) callbacks_.beforeWord();
+  if (callbacks_.checkpoint) callbacks_.checkpoint();
   return callbacks_.stopRequested && callbacks_.stopRequested();
 }
 
@@ -159,11 +159,11 @@ void AnchorSearch::PrepareLines() {
           square.allowed = WordGraph::kLetters;
           continue;
         }
-        const auto holds_letter = [this](int r, int c) {
+        const auto holdsLetter = [this](int r, int c) {
           return OnBoard(r, c) && HoldsLetter(snapshot_[CellIndex(r, c)]);
         };
-        square.anchor = holds_letter(row - 1, column) || holds_letter(row + 1, column) ||
-                        holds_letter(row, column - 1) || holds_letter(row, column + 1);
+        square.anchor = holdsLetter(row - 1, column) || holdsLetter(row + 1, column) ||
+                        holdsLetter(row, column - 1) || holdsLetter(row, column + 1);
         CrossCheck(row, column, cross, square);
       }
     }
@@ -189,12 +189,12 @@ bool AnchorSearch::Generate() {
 // every prefix from every start. The walk meets them in alphabetical order, which is their order
 // in the list, so laying them longest first, entry by entry, across then down, hands the plays on
 // in order as they are found, without keeping them (a rack of blanks makes a million).
-void AnchorSearch::FirstMoves(CBoardCombinationBag& store) {
+void AnchorSearch::FirstMoves(PlayStore& store) {
   if (Stopped()) return;
   std::vector<std::pair<uint32_t, int>> words;  // rank and length
   RackWords(graph_.Root(), 0, 0, words);
-  for (int length = kRackSize; length >= CDictionary::kShortest; --length) {
-    const CDictionary::Words entries = dictionary_.WordsOfLength(length);
+  for (int length = kRackSize; length >= WordList::kShortest; --length) {
+    const WordList::Words entries = dictionary_.WordsOfLength(length);
     // The order in which each start's squares are filled, the same for every word.
     std::array<std::array<int, kBoardSize>, kBoardSize> orders{};
     for (int start = kCentre + 1 - length; start <= kCentre; ++start) {
@@ -202,7 +202,7 @@ void AnchorSearch::FirstMoves(CBoardCombinationBag& store) {
       std::sort(orders[start].begin(), orders[start].begin() + length);
     }
     for (const auto& [rank, word_length] : words) {
-      const CDictionary::Spelling& spelling = dictionary_.SpellingOfRank(rank);
+      const WordList::Spelling& spelling = dictionary_.SpellingOfRank(rank);
       if (word_length != length || spelling.length != static_cast<uint32_t>(length)) continue;
       for (uint32_t index = spelling.first; index < spelling.first + spelling.count; ++index) {
         // The premium layout is the same along the centre row and the centre column, so a word
@@ -224,7 +224,7 @@ void AnchorSearch::FirstMoves(CBoardCombinationBag& store) {
 
 void AnchorSearch::RackWords(WordGraph::Node node, uint32_t rank, int length,
                              std::vector<std::pair<uint32_t, int>>& words) {
-  if (length >= CDictionary::kShortest && graph_.Ends(node)) words.push_back({rank, length});
+  if (length >= WordList::kShortest && graph_.Ends(node)) words.push_back({rank, length});
   if (left_ == 0) return;
   for (uint32_t letters = graph_.Letters(node) & Usable(); letters; letters &= letters - 1) {
     const int letter = std::countr_zero(letters);
@@ -319,11 +319,11 @@ void AnchorSearch::ReturnTile(int letter, bool wasTile) {
 void AnchorSearch::Record(uint32_t rank, int start, int length) {
   // Every entry of the list with this spelling is a word of its own, as the word-driven search
   // tries each; their case decides whether and how they fit.
-  const CDictionary::Spelling& spelling = dictionary_.SpellingOfRank(rank);
+  const WordList::Spelling& spelling = dictionary_.SpellingOfRank(rank);
   // Always so for a list read from a word list; a cache file is checked for the ranges of each
   // spelling, not for the length of its path, so the two are compared here.
   if (spelling.length != static_cast<uint32_t>(length)) return;
-  const CDictionary::Words words = dictionary_.WordsOfLength(length);
+  const WordList::Words words = dictionary_.WordsOfLength(length);
   for (uint32_t index = spelling.first; index < spelling.first + spelling.count; ++index) {
     int value = 0;
     if (Fit(direction_, line_, start, length, words.data(static_cast<int>(index)), value, nullptr))
@@ -332,9 +332,9 @@ void AnchorSearch::Record(uint32_t rank, int start, int length) {
 }
 
 bool AnchorSearch::Fit(Direction direction, int line, int start, int length, const char* word, int& value,
-                       CBoardCombination* record) const {
+                       Play* record) const {
   const Line& squares = lines_[direction][line];
-  int main_sum = 0;
+  int mainSum = 0;
   int empty[kBoardSize];  // position codes: premium * 100 + position
   int empties = 0;
   for (int k = 0; k < length; ++k) {
@@ -345,23 +345,23 @@ bool AnchorSearch::Fit(Direction direction, int line, int start, int length, con
     }
     const int32_t cell = CellChar(square.code);
     if (LowerCell(cell) != word[k]) return false;
-    main_sum += LetterValue(cell);
+    mainSum += LetterValue(cell);
   }
   // A handful of codes (a play fills at most seven squares): an insertion sort.
   for (int i = 1; i < empties; ++i)
     for (int j = i; j > 0 && empty[j - 1] > empty[j]; --j) std::swap(empty[j - 1], empty[j]);
-  return Fill(direction, line, start, length, word, empty, empties, main_sum, value, record);
+  return Fill(direction, line, start, length, word, empty, empties, mainSum, value, record);
 }
 
 bool AnchorSearch::Fill(Direction direction, int line, int start, int length, const char* word, const int* empty,
-                        int empties, int main_sum, int& value, CBoardCombination* record) const {
+                        int empties, int mainSum, int& value, Play* record) const {
   const Line& squares = lines_[direction][line];
   // What the rack holds: a tile of the letter is taken when there is one, else a blank.
   std::array<uint8_t, kRackLetters> tiles = rackLetters_;
   int blanks = rackBlanks_;
-  char placed_at[kBoardSize];
-  int word_factor = 1;
-  int cross_score = 0;
+  char placedAt[kBoardSize];
+  int wordFactor = 1;
+  int crossScore = 0;
   for (int i = 0; i < empties; ++i) {
     const int k = empty[i] % 100;
     const int premium = empty[i] / 100;
@@ -375,19 +375,19 @@ bool AnchorSearch::Fill(Direction direction, int line, int start, int length, co
     } else {
       return false;
     }
-    placed_at[k] = placed;
-    main_sum += LetterValue(placed) * LetterMultiplier(premium);
-    word_factor *= WordMultiplier(premium);
+    placedAt[k] = placed;
+    mainSum += LetterValue(placed) * LetterMultiplier(premium);
+    wordFactor *= WordMultiplier(premium);
     const Square& square = squares[start + k];
     if (square.crosses)
-      cross_score += WordMultiplier(premium) * (LetterValue(placed) * LetterMultiplier(premium) + square.crossBase);
+      crossScore += WordMultiplier(premium) * (LetterValue(placed) * LetterMultiplier(premium) + square.crossBase);
     if (record) {
       record->cells[i] = CellOf(direction, line, start + k);
       record->placed[i] = placed;
     }
   }
-  const int main_score = main_sum * word_factor;
-  value = main_score + cross_score + (empties == kRackSize ? kBingoBonus : 0);
+  const int mainScore = mainSum * wordFactor;
+  value = mainScore + crossScore + (empties == kRackSize ? kBingoBonus : 0);
   if (!record) return true;
 
   record->tilesUsed = static_cast<uint16_t>(empties);
@@ -400,17 +400,17 @@ bool AnchorSearch::Fill(Direction direction, int line, int start, int length, co
   for (int k = 0; k < length; ++k) {
     const Square& square = squares[start + k];
     record->pattern[k] = static_cast<char>(square.code);
-    record->word[k] = square.empty ? placed_at[k] : static_cast<char>(square.code);
+    record->word[k] = square.empty ? placedAt[k] : static_cast<char>(square.code);
   }
-  record->mainScore = main_score;
-  record->crossScore = cross_score;
+  record->mainScore = mainScore;
+  record->crossScore = crossScore;
   // The cross words in the order of their squares along the word, as they read after the play.
   record->crossText.clear();
   for (int k = 0; k < length; ++k) {
     const Square& square = squares[start + k];
     if (!square.crosses) continue;
     std::array<char, kBoardSize> text = square.crossWord;
-    text[square.crossAt] = placed_at[k];
+    text[square.crossAt] = placedAt[k];
     AppendCrossWordText(record->crossText, std::string_view(text.data(), square.crossLength));
   }
   return true;
@@ -422,7 +422,7 @@ uint64_t AnchorSearch::Order(int length, uint32_t index, Direction direction, in
   return (uint64_t(kBoardSize - length) << kOrderLengthShift) | (uint64_t{index} << kOrderIndexShift) | segment;
 }
 
-void AnchorSearch::AddInOrder(CBoardCombinationBag& store) {
+void AnchorSearch::AddInOrder(PlayStore& store) {
   const auto earlier = [](const Found& a, const Found& b) { return a.order < b.order; };
   if (!std::is_sorted(found_.begin(), found_.end(), earlier)) std::sort(found_.begin(), found_.end(), earlier);
   for (const Found& found : found_) {
@@ -447,7 +447,7 @@ bool AnchorSearch::StepTo(int64_t due) {
   return true;
 }
 
-bool AnchorSearch::Hand(CBoardCombinationBag& store, int length, uint32_t index, int value, Direction direction,
+bool AnchorSearch::Hand(PlayStore& store, int length, uint32_t index, int value, Direction direction,
                         int line, int start) {
   if (every_ > 0 && !StepTo((countedBefore_[length] + index + 1) / every_)) return false;
   if (!callbacks_.accepted && !store.WouldStore(value)) {

@@ -19,17 +19,17 @@
 #include <vector>
 
 #include "dictionary/word_graph.h"
-#include "solver/board_combination.h"
+#include "solver/play_store.h"
 
 namespace tw {
 
 class AnchorSearch {
  public:
   // Copies the board, as the word-driven search does.
-  AnchorSearch(const BoardGrid& board, std::string_view rack, const CDictionary& dictionary,
+  AnchorSearch(const BoardGrid& board, std::string_view rack, const WordList& dictionary,
                const SearchCallbacks& callbacks);
 
-  void Run(CBoardCombinationBag& store);
+  void Run(PlayStore& store);
 
  private:
   // A square seen along one line, with what the search asks of it there.
@@ -62,7 +62,7 @@ class AnchorSearch {
   // The letters that, put at `at`, make the lower-case word one of the list's.
   uint32_t CrossLetters(const char* word, int length, int at) const;
   bool Generate();
-  void FirstMoves(CBoardCombinationBag& store);
+  void FirstMoves(PlayStore& store);
   void RackWords(WordGraph::Node node, uint32_t rank, int length, std::vector<std::pair<uint32_t, int>>& words);
   void FromAnchor(int anchor);
   void LeftPart(WordGraph::Node node, uint32_t rank, int length, int limit);
@@ -76,17 +76,17 @@ class AnchorSearch {
   // must show its letters, the empty ones are filled in ascending premium order with a rack tile
   // of the letter or else a blank. Fills `record` when given.
   bool Fit(Direction direction, int line, int start, int length, const char* word, int& value,
-           CBoardCombination* record) const;
+           Play* record) const;
   // The second half of Fit: the empty squares' position codes in the order they are filled, and
   // the points of the word's tiles already on the board.
   bool Fill(Direction direction, int line, int start, int length, const char* word, const int* empty, int empties,
-            int mainSum, int& value, CBoardCombination* record) const;
+            int mainSum, int& value, Play* record) const;
   static uint64_t Order(int length, uint32_t index, Direction direction, int line, int start);
-  void AddInOrder(CBoardCombinationBag& store);
+  void AddInOrder(PlayStore& store);
   // Hands one play on in order: first the progress steps its word brings, then the play, scored
   // into a record only when the store keeps it or the caller sees every play. False when the
   // caller asked the search to stop.
-  bool Hand(CBoardCombinationBag& store, int length, uint32_t index, int value, Direction direction, int line,
+  bool Hand(PlayStore& store, int length, uint32_t index, int value, Direction direction, int line,
             int start);
   bool StepTo(int64_t due);
   void FinishSteps();
@@ -94,7 +94,7 @@ class AnchorSearch {
 
   const BoardGrid snapshot_;
   const std::string rack_;  // at most 7 characters
-  const CDictionary& dictionary_;
+  const WordList& dictionary_;
   const WordGraph& graph_;
   const SearchCallbacks& callbacks_;
   const bool boardEmpty_;
@@ -119,7 +119,7 @@ class AnchorSearch {
   const Line* squares_ = nullptr;
 
   std::vector<Found> found_;
-  CBoardCombination record_;
+  Play record_;
 
   // Progress: the words the word-driven search counts before each length, in all, and a step's worth.
   std::array<int64_t, kBoardSize + 1> countedBefore_{};

@@ -10,7 +10,7 @@ void EndList(std::array<int, 16>& list, int count) { list[count] = kEndOfList; }
 
 }  // namespace
 
-std::optional<CSubWord> BuildCrossWord(const BoardGrid& board, int row, int column, Direction crossDirection) {
+std::optional<CrossWord> BuildCrossWord(const BoardGrid& board, int row, int column, Direction crossDirection) {
   const int dr = crossDirection == Down ? 1 : 0;
   const int dc = crossDirection == Across ? 1 : 0;
   int r = row;
@@ -20,7 +20,7 @@ std::optional<CSubWord> BuildCrossWord(const BoardGrid& board, int row, int colu
     c -= dc;
   }
 
-  CSubWord sub;
+  CrossWord sub;
   for (; OnBoard(r, c); r += dr, c += dc) {
     const int32_t code = board[CellIndex(r, c)];
     if (r == row && c == column) {
@@ -40,18 +40,18 @@ std::optional<CSubWord> BuildCrossWord(const BoardGrid& board, int row, int colu
   return sub;
 }
 
-std::optional<CLinePattern> BuildPattern(const BoardGrid& board, int row, int column, int length,
-                                         Direction direction) {
+std::optional<LinePattern> BuildPattern(const BoardGrid& board, int row, int column, int length,
+                                        Direction direction) {
   const bool across = direction == Across;
   const int dr = across ? 0 : 1;
   const int dc = across ? 1 : 0;
-  const int last_row = row + dr * (length - 1);
-  const int last_column = column + dc * (length - 1);
+  const int lastRow = row + dr * (length - 1);
+  const int lastColumn = column + dc * (length - 1);
   if (OnBoard(row - dr, column - dc) && !IsEmptyCell(board[CellIndex(row - dr, column - dc)])) return std::nullopt;
-  if (OnBoard(last_row + dr, last_column + dc) && !IsEmptyCell(board[CellIndex(last_row + dr, last_column + dc)]))
+  if (OnBoard(lastRow + dr, lastColumn + dc) && !IsEmptyCell(board[CellIndex(lastRow + dr, lastColumn + dc)]))
     return std::nullopt;
 
-  CLinePattern pattern;
+  LinePattern pattern;
   pattern.row = row;
   pattern.column = column;
   pattern.direction = direction;
@@ -63,26 +63,26 @@ std::optional<CLinePattern> BuildPattern(const BoardGrid& board, int row, int co
   // A band one cell wide on either side of the segment, scanned row by row, left to right; the
   // segment's own cells come up in reading order.
   const int top = std::max(0, row - dc);
-  const int bottom = std::min(kBoardSize - 1, last_row + dc);
+  const int bottom = std::min(kBoardSize - 1, lastRow + dc);
   const int left = std::max(0, column - dr);
-  const int right = std::min(kBoardSize - 1, last_column + dr);
+  const int right = std::min(kBoardSize - 1, lastColumn + dr);
   for (int r = top; r <= bottom; ++r) {
     for (int c = left; c <= right; ++c) {
       const int32_t code = board[CellIndex(r, c)];
       connected = connected || HoldsLetter(code);
-      const bool in_segment = across ? r == row : c == column;
-      if (!in_segment) continue;
+      const bool inSegment = across ? r == row : c == column;
+      if (!inSegment) continue;
       const int k = across ? c - column : r - row;
-      const int position_code = PremiumAt(r, c) * 100 + k;
+      const int positionCode = PremiumAt(r, c) * 100 + k;
       pattern.text[k] = static_cast<char>(code);
       if (IsEmptyCell(code)) {
-        pattern.empty[empty++] = position_code;
+        pattern.empty[empty++] = positionCode;
         if (auto sub = BuildCrossWord(board, r, c, across ? Down : Across)) {
           sub->patternPosition = k;
           pattern.crossWords.push_back(*sub);
         }
       } else {
-        pattern.filled[filled++] = position_code;
+        pattern.filled[filled++] = positionCode;
       }
     }
   }
@@ -95,11 +95,11 @@ std::optional<CLinePattern> BuildPattern(const BoardGrid& board, int row, int co
   return pattern;
 }
 
-std::vector<CLinePattern> BuildFirstMovePatterns(int length) {
-  std::vector<CLinePattern> patterns;
+std::vector<LinePattern> BuildFirstMovePatterns(int length) {
+  std::vector<LinePattern> patterns;
   for (Direction direction : {Across, Down}) {
     for (int start = kCentre + 1 - length; start <= kCentre; ++start) {
-      CLinePattern pattern;
+      LinePattern pattern;
       pattern.direction = direction;
       pattern.row = direction == Across ? kCentre : start;
       pattern.column = direction == Across ? start : kCentre;
@@ -118,8 +118,8 @@ std::vector<CLinePattern> BuildFirstMovePatterns(int length) {
   return patterns;
 }
 
-std::vector<CLinePattern> BuildGeneralPatterns(const BoardGrid& board, int length, int rackLength) {
-  std::vector<CLinePattern> patterns;
+std::vector<LinePattern> BuildGeneralPatterns(const BoardGrid& board, int length, int rackLength) {
+  std::vector<LinePattern> patterns;
   for (int row = 0; row < kBoardSize; ++row) {
     for (int column = 0; column < kBoardSize; ++column) {
       for (Direction direction : {Across, Down}) {

@@ -17,7 +17,7 @@ constexpr int PositionOf(int code) { return code % 100; }
 constexpr int PremiumOf(int code) { return code / 100; }
 
 // A word formed across the segment's line through one of its empty cells.
-struct CSubWord {
+struct CrossWord {
   std::array<char, 16> word{};  // cell codes in reading order; " " at the empty cell
   int length = 0;
   int patternPosition = 0;      // position in the segment of the empty cell it passes through
@@ -27,10 +27,10 @@ struct CSubWord {
   int letterMultiplier = 1;
 };
 
-struct CLinePattern {
+struct LinePattern {
   std::array<char, 16> text{};  // cell codes in reading order, " " for empty cells
   int length = 0;
-  std::vector<CSubWord> crossWords;  // in the order of their cells along the segment
+  std::vector<CrossWord> crossWords;  // in the order of their cells along the segment
   int row = 0;
   int column = 0;
   Direction direction = Across;
@@ -46,18 +46,18 @@ struct CLinePattern {
 
 // The cross word through the empty cell (row, column) along `crossDirection`; none when that
 // cell has no tile on either side along it.
-std::optional<CSubWord> BuildCrossWord(const BoardGrid& board, int row, int column, Direction crossDirection);
+std::optional<CrossWord> BuildCrossWord(const BoardGrid& board, int row, int column, Direction crossDirection);
 
 // The segment of `length` cells from (row, column); none when it is not a candidate: a tile just
 // before or after it, no letter in or beside it across the line, or no empty cell.
-std::optional<CLinePattern> BuildPattern(const BoardGrid& board, int row, int column, int length,
-                                         Direction direction);
+std::optional<LinePattern> BuildPattern(const BoardGrid& board, int row, int column, int length,
+                                        Direction direction);
 
 // On an empty board: every segment of `length` (at most 7) through the centre, across then down.
-std::vector<CLinePattern> BuildFirstMovePatterns(int length);
+std::vector<LinePattern> BuildFirstMovePatterns(int length);
 
 // On a board with tiles: every candidate segment of `length` with at most `rackLength` empty
 // cells, by row, then column, then across before down.
-std::vector<CLinePattern> BuildGeneralPatterns(const BoardGrid& board, int length, int rackLength);
+std::vector<LinePattern> BuildGeneralPatterns(const BoardGrid& board, int length, int rackLength);
 
 }  // namespace tw

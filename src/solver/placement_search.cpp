@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "base/ascii.h"
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 
 namespace tw {
-PlacementSearch::PlacementSearch(const BoardGrid& board, std::string_view rack, const CDictionary& dictionary,
+PlacementSearch::PlacementSearch(const BoardGrid& board, std::string_view rack, const WordList& dictionary,
                                  const SearchCallbacks& callbacks)
     : snapshot_(board),
       rack_(rack.substr(0, kRackSize)),
@@ -26,20 +26,20 @@ PlacementSearch::PlacementSearch(const BoardGrid& board, std::string_view rack, 
   record_.crossText.reserve(256);
 }
 
-void PlacementSearch::Run(CBoardCombinationBag& store) {
-  const int rack_length = static_cast<int>(rack_.size());
-  const int longest = boardEmpty_ ? rack_length : kBoardSize;
-  for (int length = longest; length >= CDictionary::kShortest; --length) {
-    const std::vector<CLinePattern> patterns =
-        boardEmpty_ ? BuildFirstMovePatterns(length) : BuildGeneralPatterns(snapshot_, length, rack_length);
-    const CDictionary::Words words = dictionary_.WordsOfLength(length);
+void PlacementSearch::Run(PlayStore& store) {
+  const int rackLength = static_cast<int>(rack_.size());
+  const int longest = boardEmpty_ ? rackLength : kBoardSize;
+  for (int length = longest; length >= WordList::kShortest; --length) {
+    const std::vector<LinePattern> patterns =
+        boardEmpty_ ? BuildFirstMovePatterns(length) : BuildGeneralPatterns(snapshot_, length, rackLength);
+    const WordList::Words words = dictionary_.WordsOfLength(length);
     for (int i = 0; i < words.size(); ++i) {
-      if (callbacks_.beforeWord) callbacks_.beforeWord();
+      if (callbacks_.checkpoint) callbacks_.checkpoint();
       if (callbacks_.stopRequested && callbacks_.stopRequested()) return;
       progress_.Count();
       const char* word = words.data(i);
       if (patterns.empty() || !PassesLetterPool(word, length)) continue;
-      for (const CLinePattern& pattern : patterns) TryWord(word, pattern, store);
+      for (const LinePattern& pattern : patterns) TryWord(word, pattern, store);
     }
   }
 }
@@ -61,17 +61,17 @@ bool PlacementSearch::PassesLetterPool(const char* word, int length) const {
   return false;
 }
 
-void PlacementSearch::TryWord(const char* word, const CLinePattern& pattern, CBoardCombinationBag& store) {
+void PlacementSearch::TryWord(const char* word, const LinePattern& pattern, PlayStore& store) {
   // Tiles already in the line must show the word's letters; they count at face value.
-  int main_sum = 0;
+  int mainSum = 0;
   for (const int* code = pattern.filled.data(); *code != kEndOfList; ++code) {
     const int position = PositionOf(*code);
     const int32_t cell = static_cast<signed char>(pattern.text[position]);
     if (LowerCell(cell) != word[position]) return;
-    main_sum += LetterValue(cell);
+    mainSum += LetterValue(cell);
   }
 
-  CBoardCombination& record = record_;
+  Play& record = record_;
   record.tilesUsed = 0;
   record.mainScore = 0;
   record.crossScore = 0;
@@ -84,17 +84,17 @@ void PlacementSearch::TryWord(const char* word, const CLinePattern& pattern, CBo
   // the dearer ones: a blank is only used where the rack lacks the letter.
   char rack[kRackSize + 1];
   std::memcpy(rack, rack_.data(), rack_.size());
-  const int rack_length = static_cast<int>(rack_.size());
-  int word_factor = 1;
+  const int rackLength = static_cast<int>(rack_.size());
+  int wordFactor = 1;
   for (const int* code = pattern.empty.data(); *code != kEndOfList; ++code) {
     const int position = PositionOf(*code);
     const int premium = PremiumOf(*code);
     const char letter = word[position];
-    char* tile = std::find(rack, rack + rack_length, letter);
+    char* tile = std::find(rack, rack + rackLength, letter);
     char placed = letter;
-    if (tile == rack + rack_length) {
-      tile = std::find(rack, rack + rack_length, kBlankTile);
-      if (tile == rack + rack_length) return;
+    if (tile == rack + rackLength) {
+      tile = std::find(rack, rack + rackLength, kBlankTile);
+      if (tile == rack + rackLength) return;
       placed = AsciiUpper(letter);
     }
     *tile = ' ';
@@ -102,15 +102,15 @@ void PlacementSearch::TryWord(const char* word, const CLinePattern& pattern, CBo
     record.placed[record.tilesUsed] = placed;
     ++record.tilesUsed;
     record.word[position] = placed;
-    main_sum += LetterValue(placed) * LetterMultiplier(premium);
-    word_factor *= WordMultiplier(premium);
+    mainSum += LetterValue(placed) * LetterMultiplier(premium);
+    wordFactor *= WordMultiplier(premium);
   }
-  record.mainScore = main_sum * word_factor;
+  record.mainScore = mainSum * wordFactor;
   record.row = pattern.row;
   record.column = pattern.column;
   record.direction = pattern.direction;
 
-  for (const CSubWord& sub : pattern.crossWords) {
+  for (const CrossWord& sub : pattern.crossWords) {
     char cross[16];
     std::memcpy(cross, sub.word.data(), sub.length);
     const char placed = record.word[sub.patternPosition];

@@ -11,38 +11,38 @@
 #include <string_view>
 
 #include "base/progress.h"
-#include "solver/board_combination.h"
+#include "solver/play_store.h"
 #include "solver/line_pattern.h"
 
 namespace tw {
 
-class CDictionary;
+class WordList;
 
 class PlacementSearch {
  public:
   // Copies the board: plays found refer to its cells by index, whatever happens to the caller's
   // board during the search.
-  PlacementSearch(const BoardGrid& board, std::string_view rack, const CDictionary& dictionary,
+  PlacementSearch(const BoardGrid& board, std::string_view rack, const WordList& dictionary,
                   const SearchCallbacks& callbacks);
 
   // Hands every legal play to `store`, in the order of discovery.
-  void Run(CBoardCombinationBag& store);
+  void Run(PlayStore& store);
 
  private:
   // A cheap necessary condition: the word's letters, less as many as there are blanks, must be
   // found among the board's letters and the rack's.
   bool PassesLetterPool(const char* word, int length) const;
-  void TryWord(const char* word, const CLinePattern& pattern, CBoardCombinationBag& store);
+  void TryWord(const char* word, const LinePattern& pattern, PlayStore& store);
 
   const BoardGrid snapshot_;
   std::string rack_;  // at most 7 characters
-  const CDictionary& dictionary_;
+  const WordList& dictionary_;
   const SearchCallbacks& callbacks_;
   bool boardEmpty_;
   int blanks_ = 0;
   std::array<uint8_t, 256> pool_{};  // how many of each character the letter pool holds
   ProgressCounter progress_;
-  CBoardCombination record_;  // the one working record, copied into the store on acceptance
+  Play record_;  // the one working record, copied into the store on acceptance
 };
 
 }  // namespace tw

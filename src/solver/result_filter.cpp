@@ -2,7 +2,7 @@
 
 namespace tw {
 
-bool PassesCellFilter(const CBoardCombination& play, int filter, BoardCell selected) {
+bool PassesCellFilter(const Play& play, int filter, BoardCell selected) {
   const BoardCell start = play.Start();
   const BoardCell end = play.End();
   switch (filter) {
@@ -16,7 +16,7 @@ bool PassesCellFilter(const CBoardCombination& play, int filter, BoardCell selec
   }
 }
 
-bool PassesWordFilter(const CBoardCombination& play, int filter) {
+bool PassesWordFilter(const Play& play, int filter) {
   if (filter >= 0 && filter <= 6) return play.length == filter + 2;
   if (filter == 7) return play.length >= 9;
   return filter == kAllLengths;

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "solver/board_combination.h"
+#include "solver/play_store.h"
 
 namespace tw {
 
@@ -20,7 +20,7 @@ inline constexpr std::array<const char*, 9> kWordFilterTexts = {
 
 // A filter index outside its choices (no selection) lets nothing through. `selected` is the
 // board's selected cell.
-bool PassesCellFilter(const CBoardCombination& play, int filter, BoardCell selected);
-bool PassesWordFilter(const CBoardCombination& play, int filter);
+bool PassesCellFilter(const Play& play, int filter, BoardCell selected);
+bool PassesWordFilter(const Play& play, int filter);
 
 }  // namespace tw

@@ -4,7 +4,7 @@
 
 namespace tw {
 
-std::string WordColumnText(const CBoardCombination& play) {
+std::string WordColumnText(const Play& play) {
   std::string text(play.Word());
   std::string blanks;
   for (char c : play.Word())
@@ -13,6 +13,6 @@ std::string WordColumnText(const CBoardCombination& play) {
   return AsciiLower(std::move(text));
 }
 
-std::string SubwordColumnText(const CBoardCombination& play) { return AsciiLower(play.crossText); }
+std::string SubwordColumnText(const Play& play) { return AsciiLower(play.crossText); }
 
 }  // namespace tw

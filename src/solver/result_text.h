@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "solver/board_combination.h"
+#include "solver/play_store.h"
 
 namespace tw {
 
 // The "Word" column: the word in lower case, followed by " (letters)" naming the letters that
 // blanks stand for, in word order: "quIz" shows as "quiz (i)".
-std::string WordColumnText(const CBoardCombination& play);
+std::string WordColumnText(const Play& play);
 
 // The "Subword" column: the cross-word text in lower case.
-std::string SubwordColumnText(const CBoardCombination& play);
+std::string SubwordColumnText(const Play& play);
 
 }  // namespace tw

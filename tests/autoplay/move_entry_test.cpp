@@ -138,7 +138,7 @@ TEST(MoveEntry, ARefusedWordTriesTheNextRowAndTheLastOnePassesAndStopsAutoPlay) 
   Game game("board-player");
   // The game shows the word's tiles already (they pass the check), but its Play button is grey:
   // the word is refused.
-  ASSERT_FALSE(game.screen.DetectButton(GameButton::Play, false).has_value());
+  ASSERT_FALSE(game.screen.FindButton(GameButton::Play).has_value());
   game.window.SetAutoPlay(true);
   game.window.plays = {MakePlay(11, 7, Across, "    e", "quite"), MakePlay(11, 7, Across, "    e", "quite")};
   game.window.Select(0);

@@ -35,9 +35,9 @@ inline constexpr WindowId kPage = 2097154;
 
 // A play as the search would give it: `pattern` has a space where a new tile goes, `word` the
 // letters (a capital for a blank).
-inline CBoardCombination MakePlay(int row, int column, Direction direction, const std::string& pattern,
-                                  const std::string& word) {
-  CBoardCombination play;
+inline Play MakePlay(int row, int column, Direction direction, const std::string& pattern,
+                     const std::string& word) {
+  Play play;
   play.row = row;
   play.column = column;
   play.direction = direction;
@@ -66,7 +66,7 @@ class FakePlayWindow : public PlayWindow {
     if (onPump) onPump();
   }
   WindowId CurrentGameWindow() const override { return game_; }
-  const CBoardCombination* SelectedPlay() const override {
+  const tw::Play* SelectedPlay() const override {
     return selected_ >= 0 && selected_ < static_cast<int>(plays.size()) ? &plays[selected_] : nullptr;
   }
   bool SelectNextPlay() override {
@@ -87,7 +87,7 @@ class FakePlayWindow : public PlayWindow {
   void Select(int row) { selected_ = row; }
   int Selected() const { return selected_; }
 
-  std::vector<CBoardCombination> plays;
+  std::vector<tw::Play> plays;
   std::vector<std::string> statuses;
   std::vector<std::string> commands;
   std::vector<int> finished;

@@ -1,11 +1,10 @@
 // GameScreen's rules on recorded desktops: which windows may show the game and which one is
 // kept, the cold search's cycle and what ends a found area, the extra checks of two screens, the
-// browser upkeep, the button detectors and their clicks (read back from the input log), the turn
-// test on the fake clock, and the rack and cell readers' edge cases.
+// browser upkeep, the button detectors, the turn test on the fake clock, and the rack and cell
+// readers' edge cases.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,14 +31,6 @@ std::unique_ptr<RecordedDesktop> LoadScreen(const std::string& name) {
   auto desktop = RecordedDesktop::Load(std::filesystem::path(TW_TEST_DATA) / "screens" / (name + ".json"), &error);
   EXPECT_NE(desktop, nullptr) << error;
   return desktop;
-}
-
-// Screen pixels of an absolute mouse position (the recorded desktop's own rounding).
-Point ScreenPixel(const RecordedDesktop& desktop, const MouseInput& m) {
-  const auto pixel = [](int32_t absolute, int32_t size) {
-    return static_cast<int32_t>(std::lround(static_cast<double>(absolute) * (size - 1) / 65535.0));
-  };
-  return {pixel(m.dx, desktop.Screen().Width()), pixel(m.dy, desktop.Screen().Height())};
 }
 
 // Paints `picture` onto the recorded screen with its top-left corner at `at`.
@@ -252,7 +243,7 @@ TEST(AreaSearch, AColdSearchCyclesSixStepsAndStepsFiveAndSixAlwaysMiss) {
   // searched from step 1, through 6, and again.
   desktop->RemoveWindow(kPage);
   desktop->AddWindow(Window(20, "x.Chromium", "blank", RectFromExtent(0, 0, 848, 600)));
-  desktop->SetScreen(Image(1280, 1024, RGB(255, 255, 255)));
+  desktop->SetScreen(Image(1280, 1024, Rgb(255, 255, 255)));
   std::vector<int> steps;
   for (int tick = 0; tick < 8; ++tick) {
     EXPECT_FALSE(screen.FindGameArea());
@@ -281,7 +272,7 @@ TEST(AreaSearch, ExtraChecksRejectLookAlikes) {
     // A blue pixel near the exclamation mark: not the "still there" screen.
     auto desktop = LoadScreen("screen-4");
     const Point hit{569, 39};
-    Fill(*desktop, {hit.x + 29, hit.y + 19, hit.x + 29, hit.y + 19}, RGB(91, 160, 253));
+    Fill(*desktop, {hit.x + 29, hit.y + 19, hit.x + 29, hit.y + 19}, Rgb(91, 160, 253));
     GameScreen screen(*desktop, Templates());
     EXPECT_FALSE(SearchUntilFound(screen));
   }
@@ -289,7 +280,7 @@ TEST(AreaSearch, ExtraChecksRejectLookAlikes) {
     // No dark grey in the table-choice panel: not that screen.
     auto desktop = LoadScreen("screen-1");
     const Point hit{205, 145};
-    Fill(*desktop, {hit.x + 64, hit.y + 39, hit.x + 147, hit.y + 100}, RGB(255, 255, 255));
+    Fill(*desktop, {hit.x + 64, hit.y + 39, hit.x + 147, hit.y + 100}, Rgb(255, 255, 255));
     GameScreen screen(*desktop, Templates());
     EXPECT_FALSE(SearchUntilFound(screen));
   }
@@ -299,10 +290,10 @@ TEST(AreaSearch, RegionsFollowTheAnchorAndTheHomeIconMovesTheRewardButton) {
   const Point a{845, 595};
   const RegionTable regions = ComputeRegions(a, false, {848, 600});
   EXPECT_EQ(regions[kPlayButtonRegion - 1], (Rect{650, 529, 708, 566}));
-  EXPECT_EQ(regions[kKind6ButtonRegion - 1], (Rect{344, 671, 739, 781}));
+  EXPECT_EQ(regions[kCollectButtonRegion - 1], (Rect{344, 671, 739, 781}));
   EXPECT_EQ(regions[kTurnRegion - 1], (Rect{0, 10, 0, 10}));  // written by the turn test only
-  EXPECT_EQ(ComputeRegions(a, true, {848, 600})[kKind6ButtonRegion - 1], (Rect{274, 485, 524, 600}));
-  EXPECT_EQ(ComputeRegions(a, true, {849, 600})[kKind6ButtonRegion - 1], (Rect{275, 485, 525, 600}));
+  EXPECT_EQ(ComputeRegions(a, true, {848, 600})[kCollectButtonRegion - 1], (Rect{274, 485, 524, 600}));
+  EXPECT_EQ(ComputeRegions(a, true, {849, 600})[kCollectButtonRegion - 1], (Rect{275, 485, 525, 600}));
 
   // The home icon at the window's right edge is seen on the reward screen, and its button is
   // then looked for at the bottom middle.
@@ -311,7 +302,7 @@ TEST(AreaSearch, RegionsFollowTheAnchorAndTheHomeIconMovesTheRewardButton) {
   GameScreen screen(*desktop, Templates());
   ASSERT_TRUE(SearchUntilFound(screen));
   EXPECT_TRUE(screen.ResizePending());
-  EXPECT_EQ(screen.Region(kKind6ButtonRegion), (Rect{274, 485, 524, 600}));
+  EXPECT_EQ(screen.Region(kCollectButtonRegion), (Rect{274, 485, 524, 600}));
 }
 
 TEST(AreaSearch, CellGeometryLosesOnePixelAfterEveryFourthCell) {
@@ -380,91 +371,17 @@ TEST(Upkeep, AChromiumPageWiderThanTheGameIsMadeExactlyItsSize) {
 
 // ---- Buttons and turn -----------------------------------------------------------------------------
 
-// Where each screen's detector must click (page pixels: the practice page's button faces).
-TEST(Buttons, EachScreensButtonIsFoundAndPressedOnItsFace) {
-  struct Case {
-    const char* recording;
-    GameButton button;
-    Rect face;
-    ClickStyle click;
-  };
-  const Case cases[] = {
-      {"screen-1", GameButton::Kind1, {478, 300, 551, 333}, ClickStyle::PressAndSlide},
-      {"screen-2", GameButton::Kind2, {274, 339, 303, 368}, ClickStyle::PressAndSlide},
-      {"screen-3", GameButton::Kind3, {500, 490, 599, 527}, ClickStyle::Tap},
-      {"screen-4", GameButton::Kind4, {260, 516, 587, 559}, ClickStyle::Tap},
-      {"screen-5", GameButton::Kind5, {322, 433, 425, 466}, ClickStyle::PressAndSlide},
-      {"screen-6", GameButton::Kind6, {360, 240, 489, 279}, ClickStyle::Tap},
-      {"board-player", GameButton::Close, {46, 306, 115, 331}, ClickStyle::Tap},
-      {"board-move", GameButton::Play, {652, 531, 706, 564}, ClickStyle::PressAndSlide},
-      {"board-player", GameButton::Recall, {138, 529, 175, 566}, ClickStyle::PressAndSlide},
-      {"board-player", GameButton::List, {18, 532, 50, 563}, ClickStyle::Tap},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.recording);
-    auto desktop = LoadScreen(c.recording);
-    GameScreen screen(*desktop, Templates());
-    ASSERT_TRUE(SearchUntilFound(screen));
-    desktop->ClearEvents();
-
-    // Without the press flag nothing is sent, whatever is found.
-    const std::optional<Point> seen = screen.DetectButton(c.button, false);
-    ASSERT_TRUE(seen.has_value());
-    EXPECT_TRUE(desktop->Events().empty());
-    EXPECT_EQ(screen.Matcher().MatchingTolerance(), 0);
-
-    // (A detector that narrows its region may find its flat face a few pixels further left now.)
-    desktop->SetForegroundWindow(kPage);
-    const std::optional<Point> pressed = screen.DetectButton(c.button, true);
-    ASSERT_TRUE(pressed.has_value());
-    std::vector<MouseInput::Kind> kinds;
-    Point down{-1, -1};
-    Point last;
-    for (const RecordedEvent& e : desktop->Events()) {
-      ASSERT_EQ(e.kind, RecordedEvent::Mouse);
-      kinds.push_back(e.mouse.kind);
-      if (e.mouse.kind == MouseInput::Move) last = ScreenPixel(*desktop, e.mouse);
-      if (e.mouse.kind == MouseInput::LeftDown) down = last;
-    }
-    ASSERT_FALSE(kinds.empty());
-    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), MouseInput::LeftDown), 1);
-    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), MouseInput::LeftUp), 1);
-    // A tap goes straight down and up; a press and slide moves between.
-    EXPECT_EQ(kinds.size(), c.click == ClickStyle::Tap ? 4u : 7u);
-    EXPECT_TRUE(c.face.Contains(down)) << down.x << "," << down.y;
-    EXPECT_LE(std::abs(down.x - pressed->x), 3);
-    EXPECT_LE(std::abs(down.y - pressed->y), 3);
-  }
-}
-
-TEST(Buttons, NoClickOutsideTheForegroundOrTooNearTheEdge) {
-  auto desktop = LoadScreen("board-player");
-  GameScreen screen(*desktop, Templates());
-  ASSERT_TRUE(SearchUntilFound(screen));
-  desktop->SetForegroundWindow(0);
-  EXPECT_TRUE(screen.DetectButton(GameButton::List, true).has_value());
-  EXPECT_TRUE(desktop->Events().empty());
-
-  // The window cut just right of the Recall button's hit: it lies within 3 pixels of the edge.
-  desktop->SetForegroundWindow(kPage);
-  const std::optional<Point> recall = screen.DetectButton(GameButton::Recall, false);
-  ASSERT_TRUE(recall.has_value());
-  desktop->FindWindow(kPage)->rect.right = recall->x + 1;
-  EXPECT_TRUE(screen.DetectButton(GameButton::Recall, true).has_value());
-  EXPECT_TRUE(desktop->Events().empty());
-}
-
 TEST(Buttons, TheStillThereButtonNarrowsItsRegionAroundTheHit) {
   auto desktop = LoadScreen("screen-4");
   GameScreen screen(*desktop, Templates());
   ASSERT_TRUE(SearchUntilFound(screen));
-  const std::optional<Point> hit = screen.DetectButton(GameButton::Kind4, false);
+  const std::optional<Point> hit = screen.FindButton(GameButton::StillHere);
   ASSERT_TRUE(hit.has_value());
-  EXPECT_EQ(screen.Region(kKind4ButtonRegion), (Rect{hit->x - 25, hit->y - 5, hit->x + 110, hit->y + 21}));
-  EXPECT_TRUE(screen.DetectButton(GameButton::Kind4, false).has_value());
+  EXPECT_EQ(screen.Region(kStillHereButtonRegion), (Rect{hit->x - 25, hit->y - 5, hit->x + 110, hit->y + 21}));
+  EXPECT_TRUE(screen.FindButton(GameButton::StillHere).has_value());
   // Another screen's buttons are not there.
-  EXPECT_FALSE(screen.DetectButton(GameButton::Kind1, false).has_value());
-  EXPECT_FALSE(screen.DetectButton(GameButton::Play, false).has_value());
+  EXPECT_FALSE(screen.FindButton(GameButton::Classic).has_value());
+  EXPECT_FALSE(screen.FindButton(GameButton::Play).has_value());
 }
 
 TEST(Turn, TheTurnColoursMustHoldFourSeconds) {
@@ -527,7 +444,7 @@ TEST(Readers, ACellWithInkButNoLetterReadsAsADash) {
   const Rect cell = BoardCellRegion(screen.Anchor(), 0, 0);
   EXPECT_EQ(screen.ReadBoardCell(cell), '.');
   // A dark blot on the cell: a tile, but no letter the table knows.
-  Fill(*desktop, {cell.left + 6, cell.top + 6, cell.left + 20, cell.top + 20}, RGB(36, 34, 32));
+  Fill(*desktop, {cell.left + 6, cell.top + 6, cell.left + 20, cell.top + 20}, Rgb(36, 34, 32));
   ASSERT_TRUE(screen.FindGameArea());
   EXPECT_EQ(screen.ReadBoardCell(cell), '-');
   BoardGrid board = EmptyBoard();

@@ -13,7 +13,7 @@
 
 #include "base/ascii.h"
 #include "base/paths.h"
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 
 namespace tw {
 namespace {
@@ -90,27 +90,27 @@ TEST(WordGraph, ReadsBackWhatItWroteAndRefusesAnyGraphThatCouldMisleadIt) {
       {"cut short", bytes.substr(0, bytes.size() - 1)},
   };
   for (const auto& c : bad) {
-    std::string_view bad_in = c.bytes;
-    EXPECT_FALSE(WordGraph::Read(bad_in)) << c.name;
+    std::string_view badIn = c.bytes;
+    EXPECT_FALSE(WordGraph::Read(badIn)) << c.name;
   }
 }
 
 TEST(DictionaryGraph, GroupsTheEntriesOfASpellingWhateverTheirCase) {
-  CDictionary dictionary;
+  WordList dictionary;
   dictionary.LoadText("cat\nCat\nact\ncat\nzebra\nCAT\n");
   const WordGraph& graph = dictionary.Graph();
   ASSERT_EQ(graph.Count(), 3u);  // act, cat, zebra
-  const CDictionary::Spelling& cat = dictionary.SpellingOfRank(static_cast<uint32_t>(RankOf(graph, "cat")));
+  const WordList::Spelling& cat = dictionary.SpellingOfRank(static_cast<uint32_t>(RankOf(graph, "cat")));
   EXPECT_EQ(cat.length, 3u);
   ASSERT_EQ(cat.count, 4u);
-  const CDictionary::Words words = dictionary.WordsOfLength(3);
+  const WordList::Words words = dictionary.WordsOfLength(3);
   std::vector<std::string> entries;
   for (uint32_t i = cat.first; i < cat.first + cat.count; ++i) entries.emplace_back(words[static_cast<int>(i)]);
   EXPECT_EQ(entries, (std::vector<std::string>{"cat", "Cat", "cat", "CAT"}));
 
   // Edits reach the graph as soon as they are applied.
-  ASSERT_EQ(dictionary.StageAddition("dog"), CDictionary::EditOutcome::Staged);
-  ASSERT_EQ(dictionary.StageRemoval("zebra"), CDictionary::EditOutcome::Staged);
+  ASSERT_EQ(dictionary.StageAddition("dog"), WordList::EditOutcome::Staged);
+  ASSERT_EQ(dictionary.StageRemoval("zebra"), WordList::EditOutcome::Staged);
   dictionary.ApplyPendingEdits();
   EXPECT_TRUE(dictionary.Graph().Contains("dog"));
   EXPECT_FALSE(dictionary.Graph().Contains("zebra"));
@@ -143,7 +143,7 @@ class WordListCache : public ::testing::Test {
   fs::path Beside() const { return fs::path(list_) += ".wordgraph"; }
 
   // Loads the list and checks it holds what the file says, however it was loaded.
-  void ExpectLoaded(CDictionary& dictionary, bool fromCache, const std::vector<std::string>& threes) {
+  void ExpectLoaded(WordList& dictionary, bool fromCache, const std::vector<std::string>& threes) {
     ASSERT_TRUE(dictionary.LoadFrom(PathToUtf8(list_)));
     EXPECT_EQ(dictionary.FromCache(), fromCache);
     std::vector<std::string> got;
@@ -160,10 +160,10 @@ class WordListCache : public ::testing::Test {
 };
 
 TEST_F(WordListCache, IsMadeOnceAndReadWhileTheListIsUnchanged) {
-  CDictionary first;
+  WordList first;
   ExpectLoaded(first, false, {"act", "cat", "Cat"});
   ASSERT_TRUE(fs::exists(Beside()));
-  CDictionary second;
+  WordList second;
   ExpectLoaded(second, true, {"act", "cat", "Cat"});
 
   // A changed list of the very same size is told apart by its hash.
@@ -173,7 +173,7 @@ TEST_F(WordListCache, IsMadeOnceAndReadWhileTheListIsUnchanged) {
 }
 
 TEST_F(WordListCache, ADamagedCacheIsNeverTrustedAndIsMadeAgain) {
-  CDictionary dictionary;
+  WordList dictionary;
   ExpectLoaded(dictionary, false, {"act", "cat", "Cat"});
   const std::string good = Read(Beside());
   const std::size_t header = 48;
@@ -213,7 +213,7 @@ TEST_F(WordListCache, GoesToTheUserCacheFolderWhenTheListsFolderTakesNone) {
   // A folder where the cache file should be stands for a place that cannot be written (which a
   // read-only folder is not, for the superuser the tests may run as).
   fs::create_directory(Beside());
-  CDictionary dictionary;
+  WordList dictionary;
   ExpectLoaded(dictionary, false, {"act", "cat", "Cat"});
   ASSERT_TRUE(fs::exists(dir_ / "cache" / "tilewright"));
   int files = 0;
@@ -231,7 +231,7 @@ TEST_F(WordListCache, AListFromAPipeIsReadWhole) {
   const fs::path pipe = dir_ / "lists" / "pipe";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   std::thread writer([&pipe] { std::ofstream(pipe, std::ios::binary) << "cat\nact\nzebra\n"; });
-  CDictionary dictionary;
+  WordList dictionary;
   const bool loaded = dictionary.LoadFrom(PathToUtf8(pipe));
   writer.join();
   ASSERT_TRUE(loaded);
@@ -241,12 +241,12 @@ TEST_F(WordListCache, AListFromAPipeIsReadWhole) {
 }
 
 TEST_F(WordListCache, ASavedListGetsItsCacheAtOnce) {
-  CDictionary dictionary;
+  WordList dictionary;
   ExpectLoaded(dictionary, false, {"act", "cat", "Cat"});
-  ASSERT_EQ(dictionary.StageAddition("dog"), CDictionary::EditOutcome::Staged);
+  ASSERT_EQ(dictionary.StageAddition("dog"), WordList::EditOutcome::Staged);
   dictionary.ApplyPendingEdits();
   ASSERT_TRUE(dictionary.Save());
-  CDictionary reloaded;
+  WordList reloaded;
   ASSERT_TRUE(reloaded.LoadFrom(PathToUtf8(list_)));
   EXPECT_TRUE(reloaded.FromCache());
   EXPECT_TRUE(reloaded.Graph().Contains("dog"));

@@ -14,9 +14,10 @@
 #include <string>
 #include <thread>
 
-#include "autoplay/mouse_input.h"
+#include "autoplay/button_press.h"
 #include "browser.h"
 #include "capture/game_screen.h"
+#include "platform/mouse_input.h"
 #include "platform/x11/x11_desktop.h"
 #include "recognition/game_layout.h"
 
@@ -38,7 +39,7 @@ class PracticeGameTest : public ::testing::Test {
   }
 
   // Opens the page on `fragment`, waits until it has drawn its first screen and puts it in front
-  // (the detectors press only a game in front).
+  // (buttons are pressed only in a game in front).
   void Open(const std::string& fragment) {
     screen_ = std::make_unique<GameScreen>(*desktop_, templates_);
     std::string error;
@@ -65,8 +66,9 @@ class PracticeGameTest : public ::testing::Test {
   // Presses `button` once the watch sees it on a screen of `kind`.
   bool Press(GameButton button, int kind) {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
+    SimulatedMouse mouse(*desktop_, DefaultRandomSource());
     for (;;) {
-      if (WatchUntil(kind, 1s) && screen_->DetectButton(button, false)) return screen_->DetectButton(button, true).has_value();
+      if (WatchUntil(kind, 1s) && screen_->FindButton(button)) return PressButton(*screen_, mouse, button).has_value();
       if (std::chrono::steady_clock::now() >= deadline) return false;
     }
   }
@@ -89,9 +91,9 @@ TEST_F(PracticeGameTest, EveryOtherScreenIsFoundAndItsButtonPressed) {
     const char* fragment;
     GameButton button;
   } cases[] = {
-      {1, "screen=1", GameButton::Kind1}, {2, "screen=2", GameButton::Kind2},
-      {3, "screen=3", GameButton::Kind3}, {4, "screen=4", GameButton::Kind4},
-      {5, "script=demo&screen=5", GameButton::Kind5}, {6, "screen=6", GameButton::Kind6},
+      {1, "screen=1", GameButton::Classic}, {2, "screen=2", GameButton::Continue},
+      {3, "screen=3", GameButton::Next}, {4, "screen=4", GameButton::StillHere},
+      {5, "script=demo&screen=5", GameButton::Rematch}, {6, "screen=6", GameButton::Collect},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("screen kind " + std::to_string(c.kind));
@@ -140,7 +142,7 @@ TEST_F(PracticeGameTest, AWholeScriptedGameIsPlayedThroughTheMouseAndKeys) {
   // whose button takes the game back.
   title = browser_->WaitForTitle("Practice - Marigold played TOE for 4; screen 2 shown", "", 15s);
   ASSERT_NE(title, "") << desktop_->Title(window_);
-  ASSERT_TRUE(Press(GameButton::Kind2, kAdvertScreen));
+  ASSERT_TRUE(Press(GameButton::Continue, kAdvertScreen));
   title = NextTitle(title);
   EXPECT_NE(title.find("screen 2: continue"), std::string::npos) << title;
 
@@ -160,7 +162,7 @@ TEST_F(PracticeGameTest, AWholeScriptedGameIsPlayedThroughTheMouseAndKeys) {
   // for the lit one; the tile stays until recalled.
   ASSERT_NO_FATAL_FAILURE(place('e', 7, 9));
   ASSERT_TRUE(WatchUntil(kBoardScreen));
-  EXPECT_FALSE(screen_->DetectButton(GameButton::Play, false).has_value());
+  EXPECT_FALSE(screen_->FindButton(GameButton::Play).has_value());
   ASSERT_TRUE(Press(GameButton::Recall, kBoardScreen));
   title = NextTitle(title);
   EXPECT_NE(title.find("recalled 1 tile"), std::string::npos) << title;
@@ -180,10 +182,10 @@ TEST_F(PracticeGameTest, AWholeScriptedGameIsPlayedThroughTheMouseAndKeys) {
   // Rematch leads to the lobby, whose Next starts the next game.
   title = browser_->WaitForTitle("Practice - Marigold passed; game over: you won", "", 15s);
   ASSERT_NE(title, "") << desktop_->Title(window_);
-  ASSERT_TRUE(Press(GameButton::Kind5, kGameOverScreen));
+  ASSERT_TRUE(Press(GameButton::Rematch, kGameOverScreen));
   title = NextTitle(title);
   ASSERT_NE(title.find("screen 3 shown"), std::string::npos) << title;
-  ASSERT_TRUE(Press(GameButton::Kind3, kLobbyScreen));
+  ASSERT_TRUE(Press(GameButton::Next, kLobbyScreen));
   title = NextTitle(title);
   EXPECT_NE(title.find("game 2 started, your turn - you 0 : 0 opp"), std::string::npos) << title;
 }

@@ -26,18 +26,18 @@ const std::vector<PremiumGroup> kLayout = {
 };
 
 TEST(PremiumLayout, EveryCellHasItsStandardCode) {
-  std::set<std::pair<int, int>> premium_cells;
+  std::set<std::pair<int, int>> premiumCells;
   for (const PremiumGroup& group : kLayout) {
     for (auto [row, column] : group.cells) {
       EXPECT_EQ(PremiumAt(row, column), group.code) << row << "," << column;
-      premium_cells.insert({row, column});
+      premiumCells.insert({row, column});
     }
   }
-  ASSERT_EQ(premium_cells.size(), 8u + 17u + 12u + 24u);
+  ASSERT_EQ(premiumCells.size(), 8u + 17u + 12u + 24u);
   int plain = 0;
   for (int row = 0; row < kBoardSize; ++row)
     for (int column = 0; column < kBoardSize; ++column)
-      if (!premium_cells.count({row, column})) {
+      if (!premiumCells.count({row, column})) {
         EXPECT_EQ(PremiumAt(row, column), Plain) << row << "," << column;
         ++plain;
       }

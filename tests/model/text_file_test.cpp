@@ -7,6 +7,8 @@
 #include <fstream>
 #include <set>
 
+#include "text_file_hook.h"
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -27,7 +29,6 @@ class TextFile : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override {
-    text_file_testing::afterTemporaryCreated = nullptr;
     fs::remove_all(dir_);
   }
 
@@ -103,18 +104,18 @@ TEST_F(TextFile, TheTemporaryFileHasTheTargetsPermissionsFromItsCreation) {
       ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
     }
     mode_t seen = 0;
-    std::uintmax_t size_seen = 1;
-    text_file_testing::afterTemporaryCreated = [&](const fs::path& temporary) {
+    std::uintmax_t sizeSeen = 1;
+    const auto look = [&](const fs::path& temporary) {
       seen = ModeOf(temporary);
-      size_seen = fs::file_size(temporary);
+      sizeSeen = fs::file_size(temporary);
     };
-    const mode_t old_umask = umask(c.umask);
+    const mode_t oldUmask = umask(c.umask);
     std::string error;
-    const bool saved = ReplaceFileContents(file, "new\n", &error);
-    umask(old_umask);
+    const bool saved = ReplaceFileContentsWatched(file, "new\n", &error, WriteMode::Text, look);
+    umask(oldUmask);
     ASSERT_TRUE(saved) << c.name << ": " << error;
     EXPECT_EQ(seen, c.mode) << c.name << ": the temporary file, still empty";
-    EXPECT_EQ(size_seen, 0u) << c.name;
+    EXPECT_EQ(sizeSeen, 0u) << c.name;
     EXPECT_EQ(ModeOf(file), c.mode) << c.name;
     EXPECT_EQ(ReadBytes(file), "new\n") << c.name;
     EXPECT_EQ(Entries(), std::set<std::string>{"list.txt"}) << c.name;
@@ -157,13 +158,13 @@ TEST_F(TextFile, ASaveRefusesFilesThatCannotBeWrittenInPlace) {
   // Decided by the file's kind and permission bits, so that it holds for the superuser too.
   const fs::path fifo = dir_ / "pipe";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  const fs::path read_only = Write("read-only.tsb", "001,001,a\n");
-  ASSERT_EQ(chmod(read_only.c_str(), 0444), 0);
+  const fs::path readOnly = Write("read-only.tsb", "001,001,a\n");
+  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
   fs::create_symlink(fifo, dir_ / "link-to-pipe");
-  fs::create_symlink(read_only, dir_ / "link-to-read-only");
+  fs::create_symlink(readOnly, dir_ / "link-to-read-only");
   // A device of our own: replacing it by mistake harms nothing. Making one needs privileges.
   const fs::path device = dir_ / "null";
-  const bool have_device = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
 
   struct Case {
     const char* name;
@@ -171,12 +172,12 @@ TEST_F(TextFile, ASaveRefusesFilesThatCannotBeWrittenInPlace) {
     const char* why;
   };
   std::vector<Case> cases = {
-      {"a read-only file", read_only, "Permission denied"},
+      {"a read-only file", readOnly, "Permission denied"},
       {"a link to a read-only file", dir_ / "link-to-read-only", "Permission denied"},
       {"a FIFO", fifo, "not a regular file"},
       {"a link to a FIFO", dir_ / "link-to-pipe", "not a regular file"},
   };
-  if (have_device) cases.push_back({"a character device", device, "not a regular file"});
+  if (haveDevice) cases.push_back({"a character device", device, "not a regular file"});
   const std::set<std::string> before = Entries();
   for (const Case& c : cases) {
     std::string error;
@@ -184,11 +185,11 @@ TEST_F(TextFile, ASaveRefusesFilesThatCannotBeWrittenInPlace) {
     EXPECT_NE(error.find("cannot write "), std::string::npos) << c.name << ": " << error;
     EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
   }
-  EXPECT_EQ(ReadBytes(read_only), "001,001,a\n");
-  EXPECT_EQ(ModeOf(read_only), 0444u);
+  EXPECT_EQ(ReadBytes(readOnly), "001,001,a\n");
+  EXPECT_EQ(ModeOf(readOnly), 0444u);
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / "link-to-pipe")));
-  if (have_device) {
+  if (haveDevice) {
     EXPECT_TRUE(fs::is_character_file(fs::symlink_status(device)));
   }
   EXPECT_EQ(Entries(), before) << "nothing created, nothing replaced";

@@ -41,7 +41,7 @@ class TempDir {
 Image Pattern(int width, int height) {
   Image image(width, height);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) image.SetPixel(x, y, RGB(x * 37 + 1, y * 53 + 2, (x * 7 + y * 11) & 0xff));
+    for (int x = 0; x < width; ++x) image.SetPixel(x, y, Rgb(x * 37 + 1, y * 53 + 2, (x * 7 + y * 11) & 0xff));
   }
   return image;
 }
@@ -71,7 +71,7 @@ TEST(Image, CopyKeepsTheOverlapAndFillsTheRestWithBlack) {
         const int sx = c.area.left + x;
         const int sy = c.area.top + y;
         const bool inside = sx >= 0 && sx < 5 && sy >= 0 && sy < 4;
-        EXPECT_EQ(copy.Pixel(x, y), inside ? source.Pixel(sx, sy) : RGB(0, 0, 0)) << x << "," << y;
+        EXPECT_EQ(copy.Pixel(x, y), inside ? source.Pixel(sx, sy) : Rgb(0, 0, 0)) << x << "," << y;
       }
     }
   }
@@ -130,20 +130,20 @@ TEST(Png, ReadsOtherFormatsAsEightBitRgb) {
     interlaced.rows.emplace_back(nine.Row(y), nine.Row(y) + 27);
     for (int x = 0; x < 9; ++x) interlaced.expected.push_back(nine.Pixel(x, y));
   }
-  const Colour k = RGB(0, 0, 0);
-  const Colour w = RGB(255, 255, 255);
+  const Colour k = Rgb(0, 0, 0);
+  const Colour w = Rgb(255, 255, 255);
   const std::vector<RawPng> cases = {
       {"grey", 3, 2, PNG_COLOR_TYPE_GRAY, 8, false, {{0, 128, 255}, {7, 70, 200}}, {},
-       {k, RGB(128, 128, 128), w, RGB(7, 7, 7), RGB(70, 70, 70), RGB(200, 200, 200)}},
+       {k, Rgb(128, 128, 128), w, Rgb(7, 7, 7), Rgb(70, 70, 70), Rgb(200, 200, 200)}},
       {"1-bit grey", 9, 1, PNG_COLOR_TYPE_GRAY, 1, false, {{0b10110010, 0b10000000}}, {}, {w, k, w, w, k, k, w, k, w}},
-      {"grey and alpha", 1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {{77, 0}}, {}, {RGB(77, 77, 77)}},
+      {"grey and alpha", 1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {{77, 0}}, {}, {Rgb(77, 77, 77)}},
       {"palette", 2, 2, PNG_COLOR_TYPE_PALETTE, 8, false, {{0, 1}, {2, 1}}, {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}},
-       {RGB(10, 20, 30), RGB(40, 50, 60), RGB(70, 80, 90), RGB(40, 50, 60)}},
+       {Rgb(10, 20, 30), Rgb(40, 50, 60), Rgb(70, 80, 90), Rgb(40, 50, 60)}},
       // Alpha is dropped, not blended: a transparent pixel keeps its colour.
       {"RGBA", 2, 1, PNG_COLOR_TYPE_RGBA, 8, false, {{10, 20, 30, 0, 40, 50, 60, 255}}, {},
-       {RGB(10, 20, 30), RGB(40, 50, 60)}},
+       {Rgb(10, 20, 30), Rgb(40, 50, 60)}},
       {"16-bit RGB", 1, 1, PNG_COLOR_TYPE_RGB, 16, false, {{0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc}}, {},
-       {RGB(0x12, 0x56, 0x9a)}},
+       {Rgb(0x12, 0x56, 0x9a)}},
       interlaced,
   };
   TempDir dir;
@@ -172,11 +172,11 @@ TEST(Png, AFailedReadNamesTheFileAndLeavesTheImageAlone) {
 
   for (const char* name : {"missing.png", "text.png", "short.png", "cut.png"}) {
     SCOPED_TRACE(name);
-    Image image(2, 2, RGB(255, 0, 0));
+    Image image(2, 2, Rgb(255, 0, 0));
     std::string error;
     EXPECT_FALSE(ReadPng(dir / name, image, &error));
     EXPECT_THAT(error, HasSubstr((dir / name).string() + ": "));
-    EXPECT_EQ(image, Image(2, 2, RGB(255, 0, 0)));
+    EXPECT_EQ(image, Image(2, 2, Rgb(255, 0, 0)));
   }
 }
 
@@ -231,11 +231,11 @@ TEST(Png, RefusesASizeBeyondAnyScreenOrBeyondItsDataBeforeAllocatingIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(dir / "big.png", std::ios::binary) << c.bytes;
-    Image image(2, 2, RGB(255, 0, 0));
+    Image image(2, 2, Rgb(255, 0, 0));
     std::string error;
     EXPECT_FALSE(ReadPng(dir / "big.png", image, &error));
     EXPECT_THAT(error, HasSubstr((dir / "big.png").string() + ": " + c.why));
-    EXPECT_EQ(image, Image(2, 2, RGB(255, 0, 0)));
+    EXPECT_EQ(image, Image(2, 2, Rgb(255, 0, 0)));
   }
   // The longest side the limits allow, its data present, reads.
   std::ofstream(dir / "wide.png", std::ios::binary) << CraftedPng(16384, 2, 8, PNG_COLOR_TYPE_GRAY, 2 * (1 + 16384));

@@ -28,6 +28,7 @@ TEST(OpenDesktop, AChoiceThatCannotBeOpenedSaysWhy) {
       {"recorded:" TW_TEST_DATA "/no-such-recording.json", "no-such-recording.json"},
       {"wayland", "unknown desktop \"wayland\""},
       {"X11", "unknown desktop"},  // names are exact
+      {"x11::987", "X11: cannot open display \":987\""},  // a display named after the colon
   };
   for (const auto& c : cases) {
     std::string error;

@@ -24,7 +24,7 @@ using ::testing::StartsWith;
 const fs::path kFixture = fs::path(TW_TEST_DATA) / "recorded" / "desktop.json";
 
 // The pattern tests/data/recorded/screen.png was drawn with.
-Colour FixturePixel(int x, int y) { return RGB(4 * x, 5 * y, (2 * (x + y)) & 0xff); }
+Colour FixturePixel(int x, int y) { return Rgb(4 * x, 5 * y, (2 * (x + y)) & 0xff); }
 
 class TempDir {
  public:
@@ -115,7 +115,7 @@ TEST(RecordedDesktopLoad, CaptureGivesThePicturesPixelsAndBlackOutside) {
   for (int y = 0; y < 52; ++y) {
     for (int x = 0; x < 68; ++x) {
       const bool inside = x >= 2 && x < 66 && y >= 2 && y < 50;
-      ASSERT_EQ(over.Pixel(x, y), inside ? FixturePixel(x - 2, y - 2) : RGB(0, 0, 0)) << x << "," << y;
+      ASSERT_EQ(over.Pixel(x, y), inside ? FixturePixel(x - 2, y - 2) : Rgb(0, 0, 0)) << x << "," << y;
     }
   }
 }
@@ -421,12 +421,12 @@ TEST(RecordedDesktop, SleepAdvancesTheFakeClockAndCallsTheHook) {
   std::vector<uint32_t> seen;
   d.SetSleepHook([&](uint32_t now) {
     seen.push_back(now);
-    if (now >= 10) d.SetScreen(Image(4, 4, RGB(9, 9, 9)));
+    if (now >= 10) d.SetScreen(Image(4, 4, Rgb(9, 9, 9)));
   });
   d.Sleep(4);
-  EXPECT_EQ(d.Capture({0, 0, 0, 0}).Pixel(0, 0), RGB(0, 0, 0));
+  EXPECT_EQ(d.Capture({0, 0, 0, 0}).Pixel(0, 0), Rgb(0, 0, 0));
   d.Sleep(6);
-  EXPECT_EQ(d.Capture({0, 0, 0, 0}).Pixel(0, 0), RGB(9, 9, 9));
+  EXPECT_EQ(d.Capture({0, 0, 0, 0}).Pixel(0, 0), Rgb(9, 9, 9));
   EXPECT_THAT(seen, ElementsAre(4, 10));
   EXPECT_EQ(d.TickCount(), 10u);
 
@@ -442,7 +442,7 @@ constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 6;
 Image Shade(int number) {
   const auto grey = static_cast<uint8_t>(10 * number);
-  return Image(kFrameWidth, kFrameHeight, RGB(grey, grey, grey));
+  return Image(kFrameWidth, kFrameHeight, Rgb(grey, grey, grey));
 }
 // Which of the pictures this is: 0 for the screen, else the frame's number; -1 for a picture of
 // the wrong size or not of one colour.
@@ -732,8 +732,8 @@ TEST(WaitPumping, PumpsForTheWholeWaitByTheDesktopsClock) {
 
 TEST(WriteRecording, WhatIsWrittenLoadsBackTheSame) {
   RecordedDesktop desktop;
-  Image screen(40, 30, RGB(9, 8, 7));
-  screen.SetPixel(39, 29, RGB(200, 100, 50));
+  Image screen(40, 30, Rgb(9, 8, 7));
+  screen.SetPixel(39, 29, Rgb(200, 100, 50));
   desktop.SetScreen(screen);
   RecordedWindow game = Window(20, {5, 6, 35, 26}, 0, {21});
   game.className = "chromium.Chromium";

@@ -14,14 +14,14 @@ namespace {
 
 using test::Paste;
 
-constexpr Colour kGrey = RGB(100, 100, 100);
-constexpr int kTemplateId = 228;
+constexpr Colour kGrey = Rgb(100, 100, 100);
+constexpr TemplateId kTemplateId = TemplateId::BoardCorner;
 
 // A template with some structure, so that a shifted place cannot match by accident.
 Image Pattern(int w, int h) {
   Image pattern(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) pattern.SetPixel(x, y, RGB(uint8_t(40 + 9 * x), uint8_t(30 + 7 * y), 200));
+    for (int x = 0; x < w; ++x) pattern.SetPixel(x, y, Rgb(uint8_t(40 + 9 * x), uint8_t(30 + 7 * y), 200));
   return pattern;
 }
 
@@ -47,7 +47,7 @@ TEST_F(MatcherTest, TemplateIsFoundAtItsCentreInTheSourceWindowsPixels) {
   templates.Add(kTemplateId, Pattern(19, 19));
   CaptureWith(Pattern(19, 19), 105, 207);
   // Found at (5, 7) of the rectangle.
-  EXPECT_EQ(matcher.FindTemplate(kGame, kTemplateId, {100, 200, 199, 299}), (Point{114, 216}));
+  EXPECT_EQ(matcher.FindTemplate(kGame, kTemplateId, {100, 200, 199, 299}, 0), (Point{114, 216}));
 }
 
 TEST_F(MatcherTest, RectangleSizeDecidesTheCandidates) {
@@ -55,7 +55,7 @@ TEST_F(MatcherTest, RectangleSizeDecidesTheCandidates) {
   CaptureWith(Pattern(6, 4), 20, 30);
   struct Case {
     const char* name;
-    int id;
+    TemplateId id;
     Rect area;
     std::optional<Point> hit;
   };
@@ -63,11 +63,11 @@ TEST_F(MatcherTest, RectangleSizeDecidesTheCandidates) {
       {"exactly the template's size: one candidate, at the corner", kTemplateId, {20, 30, 25, 33}, Point{23, 32}},
       {"one column narrower than the template", kTemplateId, {20, 30, 24, 33}, std::nullopt},
       {"one row shorter than the template", kTemplateId, {20, 30, 25, 32}, std::nullopt},
-      {"an unknown template", 999, kWhole, std::nullopt},
+      {"an unknown template", TemplateId{999}, kWhole, std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(matcher.FindTemplate(kGame, c.id, c.area), c.hit) << c.name;
-    EXPECT_EQ(matcher.FindTemplateLoose(kGame, c.id, c.area, 10), c.hit) << c.name;
+    EXPECT_EQ(matcher.FindTemplate(kGame, c.id, c.area, 0), c.hit) << c.name;
+    EXPECT_EQ(matcher.FindTemplateLoose(kGame, c.id, c.area, 0, 10), c.hit) << c.name;
   }
 }
 
@@ -86,7 +86,7 @@ TEST(SearchTemplate, ToleranceBoundIsInclusive) {
   for (const auto& [off, tolerance, found] : {std::tuple{10, 10, true}, {11, 10, false}, {0, 0, true}, {1, 0, false}}) {
     Image picture = pattern;
     const Colour c = picture.Pixel(2, 1);
-    picture.SetPixel(2, 1, RGB(RedOf(c), GreenOf(c), uint8_t(BlueOf(c) + off)));
+    picture.SetPixel(2, 1, Rgb(RedOf(c), GreenOf(c), uint8_t(BlueOf(c) + off)));
     EXPECT_EQ(SearchTemplate(picture, pattern, tolerance, 0).has_value(), found)
         << "channel off by " << off << " at tolerance " << tolerance;
   }
@@ -101,7 +101,7 @@ TEST(SearchTemplate, LooseAllowanceCountsBadPixels) {
   for (const auto& [bad, found] : {std::pair{36, true}, {37, false}}) {
     Image picture(25, 25, kGrey);
     Paste(picture, pattern, 3, 3);
-    for (int k = 0; k < bad; ++k) picture.SetPixel(3 + k % 19, 3 + k / 19, RGB(0, 255, 0));
+    for (int k = 0; k < bad; ++k) picture.SetPixel(3 + k % 19, 3 + k / 19, Rgb(0, 255, 0));
     EXPECT_EQ(SearchTemplate(picture, pattern, 0, TemplateAllowance(19, 19, 10)).has_value(), found) << bad;
   }
 }
@@ -128,7 +128,7 @@ TEST(SearchTemplate, FindsTheFirstPlaceWithinTheAllowanceOnRandomPictures) {
   const int tolerances[] = {0, 1, 40, 90, 254, 255, 300};
   for (int round = 0; round < 400; ++round) {
     const int levels = 1 + below(3);
-    auto colour = [&] { return RGB(uint8_t(90 * below(levels)), uint8_t(90 * below(levels)), uint8_t(45 * below(levels))); };
+    auto colour = [&] { return Rgb(uint8_t(90 * below(levels)), uint8_t(90 * below(levels)), uint8_t(45 * below(levels))); };
     Image picture(1 + below(60), 1 + below(30));
     for (int y = 0; y < picture.Height(); ++y)
       for (int x = 0; x < picture.Width(); ++x) picture.SetPixel(x, y, colour());
@@ -147,12 +147,12 @@ TEST(SearchTemplate, FindsTheFirstPlaceWithinTheAllowanceOnRandomPictures) {
 
 TEST_F(MatcherTest, LooseSearchAtZeroPercentIsStrict) {
   Image damaged = Pattern(19, 19);
-  damaged.SetPixel(0, 0, RGB(0, 255, 0));
+  damaged.SetPixel(0, 0, Rgb(0, 255, 0));
   templates.Add(kTemplateId, Pattern(19, 19));
   CaptureWith(damaged, 40, 40);
-  EXPECT_EQ(matcher.FindTemplate(kGame, kTemplateId, kWhole), std::nullopt);
-  EXPECT_EQ(matcher.FindTemplateLoose(kGame, kTemplateId, kWhole, 0), std::nullopt);
-  EXPECT_EQ(matcher.FindTemplateLoose(kGame, kTemplateId, kWhole, 1), (Point{49, 49}));
+  EXPECT_EQ(matcher.FindTemplate(kGame, kTemplateId, kWhole, 0), std::nullopt);
+  EXPECT_EQ(matcher.FindTemplateLoose(kGame, kTemplateId, kWhole, 0, 0), std::nullopt);
+  EXPECT_EQ(matcher.FindTemplateLoose(kGame, kTemplateId, kWhole, 0, 1), (Point{49, 49}));
 }
 
 TEST_F(MatcherTest, MatchingToleranceAppliesToTemplateSearches) {
@@ -160,53 +160,52 @@ TEST_F(MatcherTest, MatchingToleranceAppliesToTemplateSearches) {
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 5; ++x) {
       const Colour c = lighter.Pixel(x, y);
-      lighter.SetPixel(x, y, RGB(uint8_t(RedOf(c) + 20), GreenOf(c), BlueOf(c)));
+      lighter.SetPixel(x, y, Rgb(uint8_t(RedOf(c) + 20), GreenOf(c), BlueOf(c)));
     }
   templates.Add(kTemplateId, Pattern(5, 5));
   CaptureWith(lighter, 50, 60);
-  EXPECT_EQ(matcher.FindTemplate(kGame, kTemplateId, kWhole), std::nullopt);
-  matcher.SetMatchingTolerance(20);
-  EXPECT_EQ(matcher.FindTemplate(kGame, kTemplateId, kWhole), (Point{52, 62}));
+  EXPECT_EQ(matcher.FindTemplate(kGame, kTemplateId, kWhole, 0), std::nullopt);
+  EXPECT_EQ(matcher.FindTemplate(kGame, kTemplateId, kWhole, 20), (Point{52, 62}));
 }
 
 TEST_F(MatcherTest, GrabComesFromTheScreenOnlyForTheDesktopWindow) {
-  Image screen(64, 48, RGB(1, 2, 3));
-  screen.SetPixel(10, 10, RGB(200, 0, 0));
+  Image screen(64, 48, Rgb(1, 2, 3));
+  screen.SetPixel(10, 10, Rgb(200, 0, 0));
   desktop.SetScreen(screen);
-  Image capture(64, 48, RGB(4, 5, 6));
+  Image capture(64, 48, Rgb(4, 5, 6));
   matcher.SetAreaCapture(capture);
 
   const Image fromScreen = matcher.GrabRegion(desktop.DesktopWindow(), {10, 10, 12, 11});
   EXPECT_EQ(fromScreen.Width(), 3);
   EXPECT_EQ(fromScreen.Height(), 2);
-  EXPECT_EQ(fromScreen.Pixel(0, 0), RGB(200, 0, 0));
-  EXPECT_EQ(fromScreen.Pixel(1, 1), RGB(1, 2, 3));
-  EXPECT_EQ(matcher.GrabRegion(kGame, {10, 10, 12, 11}).Pixel(0, 0), RGB(4, 5, 6));
+  EXPECT_EQ(fromScreen.Pixel(0, 0), Rgb(200, 0, 0));
+  EXPECT_EQ(fromScreen.Pixel(1, 1), Rgb(1, 2, 3));
+  EXPECT_EQ(matcher.GrabRegion(kGame, {10, 10, 12, 11}).Pixel(0, 0), Rgb(4, 5, 6));
   // Outside the area capture comes out black.
-  EXPECT_EQ(matcher.GrabRegion(kGame, {63, 47, 64, 48}).Pixel(1, 1), RGB(0, 0, 0));
+  EXPECT_EQ(matcher.GrabRegion(kGame, {63, 47, 64, 48}).Pixel(1, 1), Rgb(0, 0, 0));
 }
 
 TEST_F(MatcherTest, CountColourPixels) {
   Image capture(10, 10, kGrey);
-  capture.SetPixel(3, 3, RGB(110, 90, 100));  // within 10 of grey
-  capture.SetPixel(4, 3, RGB(111, 100, 100));  // 11 off
+  capture.SetPixel(3, 3, Rgb(110, 90, 100));  // within 10 of grey
+  capture.SetPixel(4, 3, Rgb(111, 100, 100));  // 11 off
   matcher.SetAreaCapture(capture);
-  EXPECT_EQ(matcher.CountColourPixels(kGame, RGB(100, 100, 100), {3, 3, 3, 3}, 10), 1);
-  EXPECT_EQ(matcher.CountColourPixels(kGame, RGB(100, 100, 100), {4, 3, 4, 3}, 10), 0);
-  EXPECT_EQ(matcher.CountColourPixels(kGame, RGB(100, 100, 100), {0, 0, 9, 9}, 10), 99);
-  EXPECT_EQ(matcher.CountColourPixels(kGame, RGB(100, 100, 100), {0, 0, 9, 9}, 11), 100);
+  EXPECT_EQ(matcher.CountColourPixels(kGame, Rgb(100, 100, 100), {3, 3, 3, 3}, 10), 1);
+  EXPECT_EQ(matcher.CountColourPixels(kGame, Rgb(100, 100, 100), {4, 3, 4, 3}, 10), 0);
+  EXPECT_EQ(matcher.CountColourPixels(kGame, Rgb(100, 100, 100), {0, 0, 9, 9}, 10), 99);
+  EXPECT_EQ(matcher.CountColourPixels(kGame, Rgb(100, 100, 100), {0, 0, 9, 9}, 11), 100);
 }
 
 TEST(ReduceToTwoColours, KeepsOnlyTheTwoColoursAndSaysWhetherAnyInkWasFound) {
-  Image picture(3, 2, RGB(250, 250, 250));
-  picture.SetPixel(1, 0, RGB(40, 30, 30));
+  Image picture(3, 2, Rgb(250, 250, 250));
+  picture.SetPixel(1, 0, Rgb(40, 30, 30));
   Image reduced;
   EXPECT_TRUE(ReduceToTwoColours(picture, test::kInk, test::kWhite, 10, reduced));
   EXPECT_EQ(reduced.Pixel(1, 0), test::kInk);
   EXPECT_EQ(CountColour(reduced, test::kWhite, 0), 5);
-  EXPECT_EQ(picture.Pixel(1, 0), RGB(40, 30, 30));  // the input is left as it was
+  EXPECT_EQ(picture.Pixel(1, 0), Rgb(40, 30, 30));  // the input is left as it was
 
-  EXPECT_FALSE(ReduceToTwoColours(picture, RGB(0, 0, 255), test::kWhite, 10, reduced));
+  EXPECT_FALSE(ReduceToTwoColours(picture, Rgb(0, 0, 255), test::kWhite, 10, reduced));
   EXPECT_EQ(CountColour(reduced, test::kWhite, 0), 6);
 }
 

@@ -8,8 +8,8 @@
 
 namespace tw::test {
 
-inline constexpr Colour kWhite = RGB(255, 255, 255);
-inline constexpr Colour kInk = RGB(36, 33, 32);
+inline constexpr Colour kWhite = Rgb(255, 255, 255);
+inline constexpr Colour kInk = Rgb(36, 33, 32);
 
 inline Image Draw(std::initializer_list<std::string_view> rows, Colour ink = kInk, Colour background = kWhite) {
   const int width = rows.size() == 0 ? 0 : static_cast<int>(rows.begin()->size());

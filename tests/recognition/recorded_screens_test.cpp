@@ -91,8 +91,7 @@ TEST(RecordedScreens, EveryRecordingShowsTheGameAtItsAnchor) {
     TemplateLibrary templates(TW_SOURCE_DIR "/resources/templates");
     ImageMatcher matcher(*r.desktop, templates);
     CaptureGame(r, matcher);
-    matcher.SetMatchingTolerance(25);
-    const std::optional<Point> corner = matcher.FindTemplateLoose(r.game, 228, {0, 0, 424, 300}, 5);
+    const std::optional<Point> corner = matcher.FindTemplateLoose(r.game, TemplateId::BoardCorner, {0, 0, 424, 300}, 25, 5);
     ASSERT_TRUE(corner.has_value());
     EXPECT_EQ((Point{corner->x + 670, corner->y + 582}), r.sample.anchor.value_or(Point{}));
   }

@@ -121,7 +121,7 @@ class TextRecogTest : public ::testing::Test {
 
   // Glyphs are drawn a little off the ink colour, as anti-aliasing leaves them.
   void Put(std::initializer_list<std::string_view> rows, int x, int y) {
-    Paste(capture, Draw(rows, RGB(50, 40, 30)), x, y);
+    Paste(capture, Draw(rows, Rgb(50, 40, 30)), x, y);
   }
   // The line in `area` as the readers see it: ink within 30, every column after a glyph looked at.
   static GlyphLine Line(const Rect& area, bool trim = true) {
@@ -146,7 +146,7 @@ TEST_F(TextRecogTest, ReadsGlyphsLeftToRightWhateverTheirHeight) {
   Put(kL, 20, 25);  // lower than the others: the trim lines it up with its entry
   Put(kI, 30, 21);
   Put(kX, 36, 22);  // in no entry
-  capture.SetPixel(45, 30, RGB(251, 207, 152));  // tile face, not ink
+  capture.SetPixel(45, 30, Rgb(251, 207, 152));  // tile face, not ink
   EXPECT_EQ(Read({10, 20, 60, 35}), "tli.");
   EXPECT_EQ(Read({50, 20, 60, 35}), "");
   EXPECT_EQ(Read({60, 20, 50, 35}), "");  // an empty rectangle

@@ -117,8 +117,8 @@ class ControlsTest : public QObject {
   }
 
   void lettersAndDeleteEditTheSelectedCell() {
-    EventCounter window(WM_BOARD_CELL_CHANGED);
-    auto* board = new CTessarixBoard(&window);
+    EventCounter window(MainWindowEvent::BoardCellChanged);
+    auto* board = new BoardView(&window);
     window.show();
     QTest::keyClick(board, Qt::Key_Q);
     QCOMPARE(board->Model().Cell(7, 7), int32_t('q'));
@@ -144,8 +144,8 @@ class ControlsTest : public QObject {
   }
 
   void arrowsAndClicksMoveTheSelection() {
-    EventCounter window(WM_BOARD_CELL_CHANGED);
-    auto* board = new CTessarixBoard(&window);
+    EventCounter window(MainWindowEvent::BoardCellChanged);
+    auto* board = new BoardView(&window);
     board->resize(243, 241);
     window.show();
     window.activateWindow();
@@ -198,12 +198,12 @@ class ControlsTest : public QObject {
     QFETCH(QRect, repaint);
     const bool across = direction == Across;
     const auto cell = [across](int k) { return across ? BoardCell{3, 4 + k} : BoardCell{4 + k, 3}; };
-    CBoardModel board;
+    BoardViewModel board;
     board.SetCell(cell(1).row, cell(1).column, 'a');
     board.SetCell(cell(2).row, cell(2).column, 't');
     const BoardGrid before = board.Grid();
 
-    CBoardCombination play;
+    Play play;
     play.direction = static_cast<Direction>(direction);
     play.row = cell(0).row;
     play.column = cell(0).column;
@@ -229,7 +229,7 @@ class ControlsTest : public QObject {
   }
 
   void blanksAreDrawnFromTheirOwnRowOfTiles() {
-    CTessarixBoard board;
+    BoardView board;
     board.resize(243, 241);
     board.Model().SetCell(0, 0, 'e');
     board.Model().SetCell(0, 1, 'E');
@@ -241,8 +241,8 @@ class ControlsTest : public QObject {
 
   void bitmapButtonsShowTheImageOfTheirState() {
     QWidget window;
-    auto* play = new CZazeziButton(Bitmap::PlayCommand, &window);
-    auto* other = new CZazeziButton(Bitmap::SolveCommand, &window);
+    auto* play = new BitmapButton(Bitmap::PlayCommand, &window);
+    auto* other = new BitmapButton(Bitmap::SolveCommand, &window);
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -263,8 +263,8 @@ class ControlsTest : public QObject {
   }
 
   void theAutoPlaySwitchTogglesOnlyOnAClickInside() {
-    EventCounter window(WM_AUTOPLAY_TOGGLED);
-    auto* button = new CBlinkButton(&window);
+    EventCounter window(MainWindowEvent::AutoPlayToggled);
+    auto* button = new AutoPlaySwitch(&window);
     button->resize(120, 13);
     window.show();
 

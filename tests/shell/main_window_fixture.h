@@ -13,7 +13,7 @@
 #include "fake_services.h"
 #include "platform/recorded/recorded_desktop.h"
 #include "shell/main_window.h"
-#include "shell/support_library.h"
+#include "shell/support_pages.h"
 
 namespace tw::test {
 
@@ -28,7 +28,7 @@ class MainWindowFixture : public QObject {
   }
 
   // A window whose settings name the given word list.
-  CTessarixScannerDlg& Open(const QString& wordList) {
+  MainWindow& Open(const QString& wordList) {
     SettingsStore store(Path("settings.ini"));
     ProgramSettings settings;
     settings.dictionarySource = wordList;
@@ -37,12 +37,12 @@ class MainWindowFixture : public QObject {
     return OpenWithStoredSettings();
   }
 
-  CTessarixScannerDlg& OpenWithStoredSettings() {
+  MainWindow& OpenWithStoredSettings() {
     window_.reset();
     services_ = std::make_unique<FakeServices>();
     settings_ = std::make_unique<SettingsStore>(Path("settings.ini"));
-    support_ = std::make_unique<CSupportLibrary>(*services_);
-    window_ = std::make_unique<CTessarixScannerDlg>(desktop_, *services_, *settings_, *support_);
+    support_ = std::make_unique<SupportPages>(*services_);
+    window_ = std::make_unique<MainWindow>(desktop_, *services_, *settings_, *support_);
     window_->show();
     window_->activateWindow();
     QCoreApplication::sendPostedEvents();
@@ -54,8 +54,8 @@ class MainWindowFixture : public QObject {
   RecordedDesktop desktop_;
   std::unique_ptr<FakeServices> services_;
   std::unique_ptr<SettingsStore> settings_;
-  std::unique_ptr<CSupportLibrary> support_;
-  std::unique_ptr<CTessarixScannerDlg> window_;
+  std::unique_ptr<SupportPages> support_;
+  std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace tw::test

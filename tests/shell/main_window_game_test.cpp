@@ -20,7 +20,7 @@
 #include "shell/buttons.h"
 #include "shell/events.h"
 #include "shell/main_window.h"
-#include "shell/support_library.h"
+#include "shell/support_pages.h"
 
 namespace tw {
 namespace {
@@ -41,11 +41,11 @@ class MainWindowGameTest : public QObject {
   std::unique_ptr<RecordedDesktop> desktop_;
   std::unique_ptr<test::FakeServices> services_;
   std::unique_ptr<SettingsStore> settings_;
-  std::unique_ptr<CSupportLibrary> support_;
-  std::unique_ptr<CTessarixScannerDlg> window_;
+  std::unique_ptr<SupportPages> support_;
+  std::unique_ptr<MainWindow> window_;
 
   // The window on the named recording, with a small word list and no topmost switch.
-  CTessarixScannerDlg& Open(const std::string& recording) {
+  MainWindow& Open(const std::string& recording) {
     std::string error;
     desktop_ = RecordedDesktop::Load(kScreens / (recording + ".json"), &error);
     if (!desktop_) qFatal("%s", error.c_str());
@@ -55,8 +55,8 @@ class MainWindowGameTest : public QObject {
     settings.dictionarySource = QString(TW_TEST_DATA) + "/wordlists/cats.txt";
     settings.alwaysOnTop = false;
     settings_->Write(settings);
-    support_ = std::make_unique<CSupportLibrary>(*services_);
-    window_ = std::make_unique<CTessarixScannerDlg>(*desktop_, *services_, *settings_, *support_);
+    support_ = std::make_unique<SupportPages>(*services_);
+    window_ = std::make_unique<MainWindow>(*desktop_, *services_, *settings_, *support_);
     return *window_;
   }
 
@@ -160,7 +160,7 @@ class MainWindowGameTest : public QObject {
     window.Scan();
     QCOMPARE(services_->messages, QStringList{kGameMissing});
     QCOMPARE(Status(), QString("Game not found."));
-    QVERIFY(window.TimerRunning(TIMER_WATCH));
+    QVERIFY(window.TimerRunning(MainWindowTimer::Watch));
   }
 
   void autoPlayKeepsTheBrowsersZoomAndTheStatusLineToItself() {
@@ -168,7 +168,7 @@ class MainWindowGameTest : public QObject {
     const Image board = desktop_->Screen();
     const auto toggleAutoPlay = [&] {
       window.AutoPlayButton().Press();
-      QCoreApplication::sendPostedEvents(&window, EventType(WM_AUTOPLAY_TOGGLED));
+      QCoreApplication::sendPostedEvents(&window, EventType(MainWindowEvent::AutoPlayToggled));
     };
     window.WatchGame();
     toggleAutoPlay();

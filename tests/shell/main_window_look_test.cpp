@@ -35,7 +35,7 @@ class MainWindowLookTest : public test::MainWindowFixture {
   }
 
   QString AboutLookLine() const {
-    CAboutDlg about(*services_, nullptr, LookDescription(window_->GameLook()));
+    AboutDialog about(*services_, nullptr, LookDescription(window_->GameLook()));
     const auto* line = about.findChild<QLabel*>("look");
     return line ? line->toolTip() : QString();
   }
@@ -46,7 +46,7 @@ class MainWindowLookTest : public test::MainWindowFixture {
   void aLongLookNameLosesItsMiddleInTheAboutBox() {
     const QString look = "Game look: learned, from /home/someone/" + QString(80, 'x') + "/look";
     test::FakeServices services;
-    CAboutDlg about(services, nullptr, look);
+    AboutDialog about(services, nullptr, look);
     const auto* line = about.findChild<QLabel*>("look");
     QVERIFY(line);
     QCOMPARE(line->toolTip(), look);

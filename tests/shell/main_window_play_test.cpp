@@ -23,8 +23,8 @@
 #include "shell/buttons.h"
 #include "shell/events.h"
 #include "shell/main_window.h"
-#include "shell/sort_list.h"
-#include "shell/support_library.h"
+#include "shell/result_list.h"
+#include "shell/support_pages.h"
 
 namespace tw {
 namespace {
@@ -47,12 +47,12 @@ class MainWindowPlayTest : public QObject {
   std::unique_ptr<RecordedDesktop> desktop_;
   std::unique_ptr<test::FakeServices> services_;
   std::unique_ptr<SettingsStore> settings_;
-  std::unique_ptr<CSupportLibrary> support_;
-  std::unique_ptr<CTessarixScannerDlg> window_;
+  std::unique_ptr<SupportPages> support_;
+  std::unique_ptr<MainWindow> window_;
 
   // The window on board-player, the game found and out of the zoom reset's way, the board laid
   // out as it is drawn after six tiles.
-  CTessarixScannerDlg& OpenOnTheGame() {
+  MainWindow& OpenOnTheGame() {
     std::string error;
     desktop_ = RecordedDesktop::Load(kScreens / "board-player.json", &error);
     if (!desktop_) qFatal("%s", error.c_str());
@@ -68,8 +68,8 @@ class MainWindowPlayTest : public QObject {
     settings.dictionarySource = words.fileName();
     settings.alwaysOnTop = false;
     settings_->Write(settings);
-    support_ = std::make_unique<CSupportLibrary>(*services_);
-    window_ = std::make_unique<CTessarixScannerDlg>(*desktop_, *services_, *settings_, *support_);
+    support_ = std::make_unique<SupportPages>(*services_);
+    window_ = std::make_unique<MainWindow>(*desktop_, *services_, *settings_, *support_);
     window_->show();
     for (int tick = 0; tick < 6 && !window_->Screen().HasGameArea(); ++tick) window_->WatchGame();
     desktop_->Sleep(3000);
@@ -81,7 +81,7 @@ class MainWindowPlayTest : public QObject {
 
   void SwitchAutoPlay() {
     window_->AutoPlayButton().Press();
-    QCoreApplication::sendPostedEvents(window_.get(), EventType(WM_AUTOPLAY_TOGGLED));
+    QCoreApplication::sendPostedEvents(window_.get(), EventType(MainWindowEvent::AutoPlayToggled));
   }
 
   QString Status() const { return window_->StatusLine().text(); }
@@ -149,7 +149,7 @@ class MainWindowPlayTest : public QObject {
 
     QCOMPARE(window.RackField().text(), QString("quilts?"));
     QCOMPARE(window.AutoPlayOn(), !switchOffDuringScan);
-    QCOMPARE(window.TimerRunning(TIMER_AUTOPLAY), !switchOffDuringScan);
+    QCOMPARE(window.TimerRunning(MainWindowTimer::AutoPlay), !switchOffDuringScan);
     QCOMPARE(Status(), QString(kMonitoringGame));
     if (switchOffDuringScan) {
       QCOMPARE(window.ResultList().ItemCount(), 0);
@@ -187,8 +187,8 @@ class MainWindowPlayTest : public QObject {
 
     QVERIFY(closeAsked);
     QVERIFY(!window.isVisible());
-    QVERIFY(!window.TimerRunning(TIMER_WATCH));
-    QVERIFY(!window.TimerRunning(TIMER_AUTOPLAY));
+    QVERIFY(!window.TimerRunning(MainWindowTimer::Watch));
+    QVERIFY(!window.TimerRunning(MainWindowTimer::AutoPlay));
     QCOMPARE(window.ResultList().ItemCount(), 0);
     const size_t presses = test::Presses(*desktop_).size();
     if (autoPlay) QCOMPARE(presses, size_t{1});

@@ -22,18 +22,19 @@
 #include <functional>
 
 #include "base/paths.h"
+#include "headings.h"
 #include "main_window_fixture.h"
 #include "model/position_file.h"
 #include "platform/recorded/recorded_desktop.h"
 #include "shell/board_view.h"
 #include "shell/buttons.h"
-#include "shell/dialogs/dictionary_dialog.h"
-#include "shell/dialogs/option_dialog.h"
+#include "shell/dialogs/edit_dictionary_dialog.h"
+#include "shell/dialogs/options_dialog.h"
 #include "shell/events.h"
 #include "shell/main_window.h"
-#include "shell/sort_list.h"
-#include "shell/status_line.h"
-#include "shell/support_library.h"
+#include "shell/result_list.h"
+#include "shell/status_label.h"
+#include "shell/support_pages.h"
 
 namespace tw {
 namespace {
@@ -50,7 +51,7 @@ class MainWindowTest : public test::MainWindowFixture {
   Q_OBJECT
 
  private:
-  CTessarixScannerDlg& Open(const QString& wordList = kData + "/wordlists/cats.txt") {
+  MainWindow& Open(const QString& wordList = kData + "/wordlists/cats.txt") {
     return MainWindowFixture::Open(wordList);
   }
 
@@ -63,8 +64,8 @@ class MainWindowTest : public test::MainWindowFixture {
 
   // Opens the mid-game position with the default list and searches it for ??abcde, running `act`
   // once in the middle of the search, as soon as it has stored plays (it pumps events meanwhile).
-  CTessarixScannerDlg& SolveMidgameAndMeanwhile(const std::function<void(CTessarixScannerDlg&)>& act) {
-    auto& window = Open(QString::fromStdString(CDictionary::DefaultPath()));
+  MainWindow& SolveMidgameAndMeanwhile(const std::function<void(MainWindow&)>& act) {
+    auto& window = Open(QString::fromStdString(WordList::DefaultPath()));
     window.Board().Model().SetGrid(Midgame());
     QTimer poll;
     window.SetSearchPumpInterval(0);
@@ -123,7 +124,7 @@ class MainWindowTest : public test::MainWindowFixture {
     QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(services_->sounds.isEmpty());
     // The default word list beside the program is the one loaded.
-    QCOMPARE(QString::fromStdString(window.Dictionary().FileName()), QString::fromStdString(CDictionary::DefaultPath()));
+    QCOMPARE(QString::fromStdString(window.Dictionary().FileName()), QString::fromStdString(WordList::DefaultPath()));
     QVERIFY(window.Dictionary().Total() > 200000);
     QVERIFY(services_->messages.isEmpty());
 
@@ -133,10 +134,10 @@ class MainWindowTest : public test::MainWindowFixture {
     QCOMPARE(window.WordFilterBox().count(), 9);
     QVERIFY(!window.PlayButton().isEnabled());
     QCOMPARE(window.SelectedPlay(), -1);
-    QVERIFY(window.TimerRunning(TIMER_BLINK));
-    QVERIFY(window.TimerRunning(TIMER_WATCH));
-    QVERIFY(!window.TimerRunning(TIMER_AUTOPLAY));
-    QCOMPARE(window.ResultList().ColumnCount(), 4);
+    QVERIFY(window.TimerRunning(MainWindowTimer::Blink));
+    QVERIFY(window.TimerRunning(MainWindowTimer::Watch));
+    QVERIFY(!window.TimerRunning(MainWindowTimer::AutoPlay));
+    QCOMPARE(window.ResultList().model()->columnCount(), 4);
     QCOMPARE(window.ResultList().ColumnWidth(0), 0);
     QCOMPARE(window.ResultList().ColumnWidth(3), 67);
     QVERIFY(!window.isSizeGripEnabled());
@@ -255,14 +256,12 @@ class MainWindowTest : public test::MainWindowFixture {
     SolveFor("cat");  // 16 first moves
     QCOMPARE(window.ResultList().ItemCount(), 16);
     // To 50 pixels, unless the font wants more for the heading.
-    const auto& header = static_cast<const CSortHeaderCtrl&>(*window.ResultList().horizontalHeader());
-    QCOMPARE(window.ResultList().ColumnWidth(3), qMax(50, header.HeadingWidth(3)));
+    QCOMPARE(window.ResultList().ColumnWidth(3), qMax(50, window.ResultList().HeadingWidth(3)));
     QVERIFY(window.ResultList().ColumnWidth(3) < 67);
   }
 
-  // Each heading is drawn whole when its section leaves e = height / 4 on either side of the text
-  // and 3e for the sort arrow, which any heading gets once the user sorts by it; and the columns
-  // fit beside the scroll bar, so none is pushed out of sight.
+  // Each heading shows whole beside the sort indicator, which any heading gets once the user sorts
+  // by it; and the columns fit beside the scroll bar, so none is pushed out of sight.
   void theHeadingsStayWholeBesideTheScrollBar_data() {
     QTest::addColumn<int>("points");  // the font's size; 0: the test's own
     QTest::newRow("the program's 8-point font") << 8;
@@ -276,15 +275,13 @@ class MainWindowTest : public test::MainWindowFixture {
     QApplication::setFont(font);
     auto& window = Open(kData + "/wordlists/cat.txt");
     QApplication::setFont(before);
-    CSortListCtrl& list = window.ResultList();
+    ResultListView& list = window.ResultList();
     const auto check = [&list](const char* when) {
       QCoreApplication::processEvents();
       const QHeaderView& header = *list.horizontalHeader();
-      const int e = header.height() / 4;
       for (int column = 1; column <= 3; ++column) {
-        const QString heading = list.model()->headerData(column, Qt::Horizontal).toString();
-        if (header.sectionSize(column) < header.fontMetrics().horizontalAdvance(heading) + 5 * e)
-          return QString("%1: \"%2\" is cut in %3 pixels").arg(when, heading).arg(header.sectionSize(column));
+        if (!test::HeadingShowsWhole(header, column, header.sectionSize(column)))
+          return QString("%1: heading %2 is cut in %3 pixels").arg(when).arg(column).arg(header.sectionSize(column));
       }
       if (list.horizontalScrollBar()->maximum() > 0) return QString("%1: the columns do not fit").arg(when);
       return QString();
@@ -358,7 +355,7 @@ class MainWindowTest : public test::MainWindowFixture {
   // letter, and its tooltip gives it whole; a short one is shown as it is, without a tooltip.
   void aLongStatusTextIsCutWithAnEllipsisAndShownWholeInItsTooltip() {
     auto& window = Open();
-    auto* status = dynamic_cast<CStatusLine*>(&window.StatusLine());
+    auto* status = dynamic_cast<StatusLabel*>(&window.StatusLine());
     QVERIFY(status);
     const auto tooltip = [status] {
       QToolTip::hideText();  // which takes a moment
@@ -456,8 +453,8 @@ class MainWindowTest : public test::MainWindowFixture {
 
     QTest::keyClick(&window.RackField(), Qt::Key_Escape);
     QVERIFY(!window.isVisible());
-    QVERIFY(!window.TimerRunning(TIMER_BLINK));
-    QVERIFY(!window.TimerRunning(TIMER_WATCH));
+    QVERIFY(!window.TimerRunning(MainWindowTimer::Blink));
+    QVERIFY(!window.TimerRunning(MainWindowTimer::Watch));
   }
 
   void theRackFieldTakesSevenLowercaseLetters() {
@@ -510,15 +507,15 @@ class MainWindowTest : public test::MainWindowFixture {
   void autoPlayWithoutAGameSwitchesStraightBackOff() {
     auto& window = Open();
     QTest::mouseClick(&window.AutoPlayButton(), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(&window, EventType(WM_AUTOPLAY_TOGGLED));
+    QCoreApplication::sendPostedEvents(&window, EventType(MainWindowEvent::AutoPlayToggled));
     // The first message switched auto play on and pressed the switch again...
     QCOMPARE(window.StatusLine().text(), QString(" No games found"));
     QVERIFY(window.AutoPlayOn());
     QVERIFY(!window.AutoPlayButton().IsOn());
     // ...whose message switches it off.
-    QCoreApplication::sendPostedEvents(&window, EventType(WM_AUTOPLAY_TOGGLED));
+    QCoreApplication::sendPostedEvents(&window, EventType(MainWindowEvent::AutoPlayToggled));
     QVERIFY(!window.AutoPlayOn());
-    QVERIFY(!window.TimerRunning(TIMER_AUTOPLAY));
+    QVERIFY(!window.TimerRunning(MainWindowTimer::AutoPlay));
     QCOMPARE(window.StatusLine().text(), QString("Monitoring game..."));
     QCOMPARE(window.AutoPlayButton().Image(), 0);
   }
@@ -556,7 +553,7 @@ class MainWindowTest : public test::MainWindowFixture {
 
   void programOptionsAppliesAndStoresTheSettings() {
     auto& window = Open();
-    WhenShown<COptionDlg>([](COptionDlg& options) {
+    WhenShown<OptionsDialog>([](OptionsDialog& options) {
       options.AlwaysOnTopBox().setChecked(true);
       options.AlwaysPlayAgainBox().setChecked(false);
       options.DelaySlider().setValue(options.DelaySlider().maximum());  // fast: no delay
@@ -573,7 +570,7 @@ class MainWindowTest : public test::MainWindowFixture {
     QVERIFY(services_->messages.isEmpty());
 
     // Switching "Always on top" off takes effect at once.
-    WhenShown<COptionDlg>([](COptionDlg& options) {
+    WhenShown<OptionsDialog>([](OptionsDialog& options) {
       options.AlwaysOnTopBox().setChecked(false);
       options.OkButton().click();
     });
@@ -584,7 +581,7 @@ class MainWindowTest : public test::MainWindowFixture {
   void cancelledOptionsChangeNothing() {
     auto& window = Open();
     const ProgramSettings before = window.Settings();
-    WhenShown<COptionDlg>([](COptionDlg& options) {
+    WhenShown<OptionsDialog>([](OptionsDialog& options) {
       options.AlwaysPlayAgainBox().setChecked(false);
       options.WordListEdit().setText("/elsewhere.dic");
       options.CancelButton().click();
@@ -600,7 +597,7 @@ class MainWindowTest : public test::MainWindowFixture {
     QCOMPARE(window.Dictionary().Total(), 2);
 
     // The same path in other letters is the same list: no reload, and the path stays as typed.
-    WhenShown<COptionDlg>([list](COptionDlg& options) {
+    WhenShown<OptionsDialog>([list](OptionsDialog& options) {
       options.WordListEdit().setText(list.toUpper());
       options.OkButton().click();
     });
@@ -610,7 +607,7 @@ class MainWindowTest : public test::MainWindowFixture {
     QCOMPARE(window.Dictionary().Total(), 2);
 
     const QString other = WriteFile("other.dic", "emu\n");
-    WhenShown<COptionDlg>([other](COptionDlg& options) {
+    WhenShown<OptionsDialog>([other](OptionsDialog& options) {
       options.WordListEdit().setText(other);
       options.OkButton().click();
     });
@@ -624,7 +621,7 @@ class MainWindowTest : public test::MainWindowFixture {
     QFile::remove(Path("settings.ini"));
     QVERIFY(QDir().mkpath(Path("settings.ini")));  // a folder where the file should be
     const std::string list = window.Dictionary().FileName();
-    WhenShown<COptionDlg>([this](COptionDlg& options) {
+    WhenShown<OptionsDialog>([this](OptionsDialog& options) {
       options.DelaySlider().setValue(1000);
       options.WordListEdit().setText(WriteFile("unread.dic", "emu\n"));
       options.OkButton().click();
@@ -640,7 +637,7 @@ class MainWindowTest : public test::MainWindowFixture {
     auto& window = Open();
     const QString other = WriteFile("chosen.dic", "emu\ngnu\n");
     services_->fileAnswers = {other};
-    WhenShown<CDictionaryDlg>([](CDictionaryDlg& editor) {
+    WhenShown<EditDictionaryDialog>([](EditDictionaryDialog& editor) {
       editor.ChangeFileButton().click();
       editor.DoneButton().click();
     });
@@ -655,7 +652,7 @@ class MainWindowTest : public test::MainWindowFixture {
     bool listedInside = true;
     // Go through the word lengths while the search pumps, as a user could with the mouse, ending
     // on two-letter words.
-    auto& window = SolveMidgameAndMeanwhile([&](CTessarixScannerDlg& w) {
+    auto& window = SolveMidgameAndMeanwhile([&](MainWindow& w) {
       listedInside = false;
       for (int length = 7; length >= 0; --length) {
         w.WordFilterBox().setCurrentIndex(length);
@@ -671,7 +668,7 @@ class MainWindowTest : public test::MainWindowFixture {
   void solveClearAndScanWaitWhileASearchRuns() {
     const BoardGrid midgame = Midgame();
     bool ignored = false;
-    auto& window = SolveMidgameAndMeanwhile([&](CTessarixScannerDlg& w) {
+    auto& window = SolveMidgameAndMeanwhile([&](MainWindow& w) {
       const int stored = w.Results().StoredCount();
       w.Solve();
       w.ClearBoard();
@@ -685,7 +682,7 @@ class MainWindowTest : public test::MainWindowFixture {
   }
 
   void closingDuringASearchEndsTheSearchFirst() {
-    auto& window = Open(QString::fromStdString(CDictionary::DefaultPath()));
+    auto& window = Open(QString::fromStdString(WordList::DefaultPath()));
     const BoardGrid midgame = Midgame();
     window.Board().Model().SetGrid(midgame);
     bool closedInside = false;

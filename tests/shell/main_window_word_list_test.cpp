@@ -16,9 +16,9 @@
 
 #include "main_window_fixture.h"
 #include "platform/recorded/recorded_desktop.h"
-#include "shell/dialogs/option_dialog.h"
+#include "shell/dialogs/options_dialog.h"
 #include "shell/main_window.h"
-#include "shell/support_library.h"
+#include "shell/support_pages.h"
 
 namespace tw {
 namespace {
@@ -33,9 +33,9 @@ class MainWindowWordListTest : public test::MainWindowFixture {
 
  private:
   // Runs the Program Options command, doing `act` in the dialog once it is up.
-  void ProgramOptions(const std::function<void(COptionDlg&)>& act) {
+  void ProgramOptions(const std::function<void(OptionsDialog&)>& act) {
     QTimer::singleShot(0, this, [act] {
-      auto* dialog = qobject_cast<COptionDlg*>(QApplication::activeModalWidget());
+      auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
       if (!dialog) {
         QApplication::activeModalWidget()->close();
         return;
@@ -63,7 +63,7 @@ class MainWindowWordListTest : public test::MainWindowFixture {
     QFETCH(QByteArray, content);
     const QString stored = content.isEmpty() ? Path("missing.dic") : WriteFile("letter.txt", content);
     auto& window = Open(stored);
-    const QString fallback = QString::fromStdString(CDictionary::DefaultPath());
+    const QString fallback = QString::fromStdString(WordList::DefaultPath());
     QCOMPARE(InUse(), fallback);
     QVERIFY(window.Dictionary().Lookup("quixotic"));
     QVERIFY(services_->messages.isEmpty());
@@ -71,7 +71,7 @@ class MainWindowWordListTest : public test::MainWindowFixture {
 
     QString shown;
     QString note;
-    ProgramOptions([&](COptionDlg& options) {
+    ProgramOptions([&](OptionsDialog& options) {
       shown = options.WordListEdit().text();
       note = options.WordListNote().isHidden() ? QString() : options.WordListNote().toolTip();
       options.OkButton().click();
@@ -91,7 +91,7 @@ class MainWindowWordListTest : public test::MainWindowFixture {
     auto& window = Open(list);
     const int words = window.Dictionary().Total();
     const QString letter = WriteFile("letter.txt", kLetter.toUtf8());
-    ProgramOptions([&](COptionDlg& options) {
+    ProgramOptions([&](OptionsDialog& options) {
       options.WordListEdit().setText(letter);
       options.DelaySlider().setValue(1000);
       options.OkButton().click();

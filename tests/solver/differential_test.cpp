@@ -26,12 +26,12 @@ namespace {
 // Everything a play is; a progress step is an event with no play.
 struct Event {
   bool step = false;
-  CBoardCombination play;
+  Play play;
 
   friend bool operator==(const Event& a, const Event& b) {
     if (a.step || b.step) return a.step == b.step;
-    const CBoardCombination& x = a.play;
-    const CBoardCombination& y = b.play;
+    const Play& x = a.play;
+    const Play& y = b.play;
     return x.Word() == y.Word() && x.Pattern() == y.Pattern() && x.row == y.row && x.column == y.column &&
            x.direction == y.direction && x.tilesUsed == y.tilesUsed &&
            std::equal(x.cells.begin(), x.cells.begin() + x.tilesUsed, y.cells.begin()) &&
@@ -42,7 +42,7 @@ struct Event {
 
 std::string Describe(const Event& event) {
   if (event.step) return "progress step";
-  const CBoardCombination& play = event.play;
+  const Play& play = event.play;
   std::string text(play.Word());
   text += " on \"" + std::string(play.Pattern()) + "\" at " + std::to_string(play.row) + ',' +
           std::to_string(play.column) + (play.direction == Across ? " across," : " down,");
@@ -62,12 +62,12 @@ struct Outcome {
 
 // With `everyPlay` the caller sees every play, as --all does; without it, only the store does, as
 // in the program, and the anchor search scores only the plays the store keeps.
-void RunSearch(CBoardCombinationBag& store, const BoardGrid& board, const std::string& rack, SearchMethod method,
+void RunSearch(PlayStore& store, const BoardGrid& board, const std::string& rack, SearchMethod method,
                Outcome& outcome, bool everyPlay = true) {
   outcome = {};
   SearchCallbacks callbacks;
   if (everyPlay)
-    callbacks.accepted = [&outcome](const CBoardCombination& play) { outcome.events.push_back({false, play}); };
+    callbacks.accepted = [&outcome](const Play& play) { outcome.events.push_back({false, play}); };
   callbacks.progressStep = [&outcome] { outcome.events.push_back({true, {}}); };
   store.Search(board, rack, callbacks, method);
   for (int slot = 0; slot < store.StoredCount(); ++slot) outcome.slots.push_back({false, store[slot]});
@@ -77,8 +77,8 @@ void RunSearch(CBoardCombinationBag& store, const BoardGrid& board, const std::s
 
 // The first difference, or nothing.
 ::testing::AssertionResult SameOutcome(const Outcome& anchor, const Outcome& reference) {
-  const auto first_difference = [](const std::vector<Event>& a, const std::vector<Event>& b,
-                                   const char* what) -> std::string {
+  const auto firstDifference = [](const std::vector<Event>& a, const std::vector<Event>& b,
+                                  const char* what) -> std::string {
     for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
       if (i < a.size() && i < b.size() && a[i] == b[i]) continue;
       const std::string got = i < a.size() ? Describe(a[i]) : "nothing";
@@ -87,8 +87,8 @@ void RunSearch(CBoardCombinationBag& store, const BoardGrid& board, const std::s
     }
     return {};
   };
-  std::string difference = first_difference(anchor.events, reference.events, "event");
-  if (difference.empty()) difference = first_difference(anchor.slots, reference.slots, "slot");
+  std::string difference = firstDifference(anchor.events, reference.events, "event");
+  if (difference.empty()) difference = firstDifference(anchor.slots, reference.slots, "slot");
   if (difference.empty() && (anchor.found != reference.found || anchor.worst != reference.worst))
     difference = "found count or worst index differ";
   if (difference.empty()) return ::testing::AssertionSuccess();
@@ -137,9 +137,9 @@ struct Tally {
 // Plays games on `words`: each turn compares both searches on the board and a fresh rack, then
 // lays one of the plays found (a good one mostly, so the board fills up as in a game) until
 // nothing fits for a few turns. Fails at the first difference, naming the position.
-void PlayGames(const CDictionary& words, int games, int turns, unsigned seed, Tally& tally) {
+void PlayGames(const WordList& words, int games, int turns, unsigned seed, Tally& tally) {
   std::mt19937 random(seed);
-  CBoardCombinationBag store(words);
+  PlayStore store(words);
   Outcome anchor;
   Outcome reference;
   Outcome storeOnly;
@@ -171,7 +171,7 @@ void PlayGames(const CDictionary& words, int games, int turns, unsigned seed, Ta
       }
       idle = 0;
       const int pick = std::uniform_int_distribution<int>(0, std::min(store.StoredCount(), 20) - 1)(random);
-      const CBoardCombination& play = store[pick];
+      const Play& play = store[pick];
       for (int i = 0; i < play.tilesUsed; ++i) board[play.cells[i]] = play.placed[i];
     }
   }
@@ -187,7 +187,7 @@ int GamesScale() {
 // list's own case decides whether a word fits, and each entry is a play of its own.
 std::string SampledList(int step) {
   std::string text;
-  EXPECT_TRUE(ReadWholeFile(CDictionary::DefaultPath(), text, kWordListReadLimit));
+  EXPECT_TRUE(ReadWholeFile(WordList::DefaultPath(), text, kWordListReadLimit));
   std::string sample;
   std::istringstream lines(text);
   std::string word;
@@ -210,7 +210,7 @@ std::string SampledList(int step) {
 }
 
 TEST(Differential, SampledListWithCaseAndRepeats) {
-  CDictionary words;
+  WordList words;
   words.LoadText(SampledList(100));
   Tally tally;
   PlayGames(words, 70 * GamesScale(), 30, 1, tally);
@@ -221,7 +221,7 @@ TEST(Differential, SampledListWithCaseAndRepeats) {
 TEST(Differential, TinyLists) {
   Tally tally;
   for (const char* list : {"", "aa\n", "at\nta\nAT\nat\n", "cat\nact\nat\nta\nCAT\ncAt\ntact\nattack\nza\nzzz\nqi\n"}) {
-    CDictionary words;
+    WordList words;
     words.LoadText(list);
     PlayGames(words, 6 * GamesScale(), 12, 7, tally);
   }
@@ -231,12 +231,12 @@ TEST(Differential, TinyLists) {
 // A cell code outside a byte, which no board the program makes holds, is matched as its char but
 // does not count as a tile beside a square; the searches still agree.
 TEST(Differential, CodesOutsideAByte) {
-  CDictionary words;
+  WordList words;
   words.LoadText("aaa\nba\nxa\n");
   BoardGrid board = EmptyBoard();
   board[CellIndex(6, 5)] = 0x162;  // read as "b"
   board[CellIndex(6, 7)] = 'x';
-  CBoardCombinationBag store(words);
+  PlayStore store(words);
   Outcome anchor;
   Outcome reference;
   RunSearch(store, board, "aaa", SearchMethod::Anchor, anchor);
@@ -247,8 +247,8 @@ TEST(Differential, CodesOutsideAByte) {
 
 // Full boards need many words to grow; the full list is slow for the reference, so few games.
 TEST(Differential, FullList) {
-  CDictionary words;
-  ASSERT_TRUE(words.LoadFrom(CDictionary::DefaultPath()));
+  WordList words;
+  ASSERT_TRUE(words.LoadFrom(WordList::DefaultPath()));
   Tally tally;
   PlayGames(words, GamesScale(), 25, 3, tally);
   EXPECT_GE(tally.positions, 20);

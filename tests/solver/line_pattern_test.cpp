@@ -30,13 +30,13 @@ std::vector<int> Codes(const std::array<int, 16>& list) {
   return codes;
 }
 
-std::string_view Text(const CLinePattern& pattern) { return {pattern.text.data(), std::size_t(pattern.length)}; }
-std::string_view Text(const CSubWord& sub) { return {sub.word.data(), std::size_t(sub.length)}; }
+std::string_view Text(const LinePattern& pattern) { return {pattern.text.data(), std::size_t(pattern.length)}; }
+std::string_view Text(const CrossWord& sub) { return {sub.word.data(), std::size_t(sub.length)}; }
 
 using Place = std::tuple<int, int, Direction>;
-std::vector<Place> Places(const std::vector<CLinePattern>& patterns) {
+std::vector<Place> Places(const std::vector<LinePattern>& patterns) {
   std::vector<Place> places;
-  for (const CLinePattern& p : patterns) places.emplace_back(p.row, p.column, p.direction);
+  for (const LinePattern& p : patterns) places.emplace_back(p.row, p.column, p.direction);
   return places;
 }
 
@@ -85,14 +85,14 @@ TEST_P(PatternBothWays, ListsCellsByCodeAndCrossWordsInLineOrder) {
   // Position 0 (under nothing, above the e) comes before position 2 (below the h), although the
   // empty list puts position 0 last; position 1 has no neighbour and no cross word.
   ASSERT_EQ(pattern->crossWords.size(), 2u);
-  const CSubWord& first = pattern->crossWords[0];
+  const CrossWord& first = pattern->crossWords[0];
   EXPECT_EQ(first.patternPosition, 0);
   EXPECT_EQ(Text(first), " e");
   EXPECT_EQ(first.crossPosition, 0);
   EXPECT_EQ(first.baseScore, 1);
   EXPECT_EQ(first.letterMultiplier, 2);  // the empty cell is a DoubleLetter
   EXPECT_EQ(first.wordMultiplier, 1);
-  const CSubWord& second = pattern->crossWords[1];
+  const CrossWord& second = pattern->crossWords[1];
   EXPECT_EQ(second.patternPosition, 2);
   EXPECT_EQ(Text(second), "h ");
   EXPECT_EQ(second.crossPosition, 1);
@@ -218,9 +218,9 @@ TEST(BuildFirstMovePatterns, EverySegmentThroughTheCentreAcrossThenDown) {
               ElementsAre(Place{7, 5, Across}, Place{7, 6, Across}, Place{7, 7, Across}, Place{5, 7, Down},
                           Place{6, 7, Down}, Place{7, 7, Down}));
 
-  const std::vector<CLinePattern> sevens = BuildFirstMovePatterns(7);
+  const std::vector<LinePattern> sevens = BuildFirstMovePatterns(7);
   ASSERT_EQ(sevens.size(), 14u);
-  for (const CLinePattern& p : sevens) {
+  for (const LinePattern& p : sevens) {
     EXPECT_EQ(Text(p), "       ");
     EXPECT_EQ(p.emptyCount, 7);
     EXPECT_TRUE(Codes(p.filled).empty());

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "solver/board_combination.h"
+#include "solver/play_store.h"
 #include "solver/result_text.h"
 #include "solver_fixtures.h"
 
@@ -134,7 +134,7 @@ TEST_P(Scoring, ScoresThePlay) {
   const ScoreCase& c = GetParam();
   test::SolverHarness solver(c.words);
   solver.Solve(*c.board, c.rack);
-  const CBoardCombination* play = test::FindPlay(solver.store, c.word, c.row, c.column, c.direction);
+  const Play* play = test::FindPlay(solver.store, c.word, c.row, c.column, c.direction);
   ASSERT_NE(play, nullptr) << c.word << " at " << c.row << "," << c.column;
   EXPECT_EQ(play->mainScore, c.mainScore);
   EXPECT_EQ(play->crossScore, c.crossScore);
@@ -191,7 +191,7 @@ TEST(Scoring, RealTileGoesToTheCheaperCellAndTheBlankToTheDearerOne) {
     SCOPED_TRACE(rack);
     test::SolverHarness solver("eel");
     solver.Solve(kEel, rack);
-    const CBoardCombination* play = test::FindPlay(solver.store, "Eel", 5, 5, Across);
+    const Play* play = test::FindPlay(solver.store, "Eel", 5, 5, Across);
     ASSERT_NE(play, nullptr);
     ASSERT_EQ(play->tilesUsed, 2);
     EXPECT_EQ(play->cells[0], CellIndex(5, 6));
@@ -205,8 +205,8 @@ TEST(Scoring, RealTileGoesToTheCheaperCellAndTheBlankToTheDearerOne) {
   }
 }
 
-CBoardCombination Record(int tilesUsed, int mainScore, int crossScore) {
-  CBoardCombination record;
+Play Record(int tilesUsed, int mainScore, int crossScore) {
+  Play record;
   record.tilesUsed = static_cast<uint16_t>(tilesUsed);
   record.mainScore = mainScore;
   record.crossScore = crossScore;
@@ -219,8 +219,8 @@ TEST(Value, AddsFiftyOnlyWhenAllSevenTilesArePlaced) {
   EXPECT_EQ(Record(1, 0, 0).Value(), 0);
 }
 
-CBoardCombination WithWord(std::string_view word, std::string crossText = {}) {
-  CBoardCombination record;
+Play WithWord(std::string_view word, std::string crossText = {}) {
+  Play record;
   record.length = static_cast<int>(word.size());
   std::copy(word.begin(), word.end(), record.word.begin());
   record.crossText = std::move(crossText);

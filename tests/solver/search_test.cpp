@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/board_combination.h"
+#include "solver/play_store.h"
 #include "solver_fixtures.h"
 
 namespace tw {
@@ -16,7 +16,7 @@ namespace {
 using test::BoardRows;
 using test::SolverHarness;
 
-struct Play {
+struct ExpectedPlay {
   std::string word;
   int row;
   int column;
@@ -27,13 +27,13 @@ struct Play {
 };
 
 // The store holds exactly `expected`, in the order of discovery, and nothing was dropped.
-void ExpectPlays(const CBoardCombinationBag& store, const std::vector<Play>& expected) {
+void ExpectPlays(const PlayStore& store, const std::vector<ExpectedPlay>& expected) {
   EXPECT_EQ(store.FoundCount(), static_cast<int>(expected.size()));
   ASSERT_EQ(store.StoredCount(), static_cast<int>(expected.size()));
   for (int slot = 0; slot < store.StoredCount(); ++slot) {
     SCOPED_TRACE("slot " + std::to_string(slot));
-    const CBoardCombination& got = store[slot];
-    const Play& want = expected[slot];
+    const Play& got = store[slot];
+    const ExpectedPlay& want = expected[slot];
     EXPECT_EQ(got.Word(), want.word);
     EXPECT_EQ(got.row, want.row);
     EXPECT_EQ(got.column, want.column);
@@ -56,13 +56,13 @@ TEST(Search, FirstMoveCoversTheCentreInDiscoveryOrder) {
   SolverHarness solver("tact\ndog\ncat\nact\ntat\nta\nat\naa\n");
   int wordsTried = 0;
   SearchCallbacks callbacks;
-  callbacks.beforeWord = [&wordsTried] { ++wordsTried; };
+  callbacks.checkpoint = [&wordsTried] { ++wordsTried; };
   solver.Solve(kEmpty, "cat", callbacks, SearchMethod::WordDriven);
   EXPECT_EQ(wordsTried, 7);  // the four words of length 3 and the three of length 2
   solver.Solve(kEmpty, "cat");
 
   // Only the centre is a premium among 7,5 .. 7,9 and 5,7 .. 9,7: (a1 c3 t1) * 2 and (a1 t1) * 2.
-  std::vector<Play> expected;
+  std::vector<ExpectedPlay> expected;
   for (const char* word : {"act", "cat"}) {
     for (int start : {5, 6, 7}) expected.push_back({word, 7, start, Across, 10});
     for (int start : {5, 6, 7}) expected.push_back({word, start, 7, Down, 10});
@@ -73,7 +73,7 @@ TEST(Search, FirstMoveCoversTheCentreInDiscoveryOrder) {
   }
   ExpectPlays(solver.store, expected);
 
-  const CBoardCombination& act = solver.store[0];
+  const Play& act = solver.store[0];
   ASSERT_EQ(act.tilesUsed, 3);
   EXPECT_EQ(act.cells[0], CellIndex(7, 5));
   EXPECT_EQ(act.cells[1], CellIndex(7, 6));
@@ -194,7 +194,7 @@ struct SearchCase {
   const BoardRows* board;
   const char* rack;
   std::string words;
-  std::vector<Play> expected;
+  std::vector<ExpectedPlay> expected;
 };
 void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 
@@ -259,7 +259,7 @@ TEST(Search, SevenTilesEarnTheBonusAndFillCellsByAscendingCode) {
   SolverHarness solver("uncopyrightable");
   solver.Solve(kFifteen, "noyihal");
   ASSERT_EQ(solver.store.StoredCount(), 1);
-  const CBoardCombination& play = solver.store[0];
+  const Play& play = solver.store[0];
   EXPECT_EQ(play.tilesUsed, 7);
   EXPECT_EQ(play.Value(), 60 + 50);
   // Plain cells 7,1 7,5 7,9 7,13 first, then the DoubleLetters 7,3 and 7,11, then the centre.
@@ -275,7 +275,7 @@ TEST(Search, CrossWordTextIsKeptWholeHoweverLong) {
   BoardRows rows;
   for (int row = 0; row < kBoardSize; ++row) rows[row] = row == 7 ? "..............." : "AAAAAAA........";
   solver.Solve(rows, "aaaaaaa");
-  const CBoardCombination* play = test::FindPlay(solver.store, "aaaaaaa", 7, 0, Direction::Across);
+  const Play* play = test::FindPlay(solver.store, "aaaaaaa", 7, 0, Direction::Across);
   ASSERT_NE(play, nullptr);
   std::string expected;
   for (int k = 0; k < 7; ++k) expected += std::string(k ? " + " : "") + "AAAAAAAaAAAAAAA (AAAAAAAAAAAAAA)";
@@ -310,7 +310,7 @@ TEST_P(Progress, StepsEveryFiftiethOfTheListAcrossAllLengths) {
   int wordsTried = 0;
   int steps = 0;
   SearchCallbacks callbacks;
-  callbacks.beforeWord = [&wordsTried] { ++wordsTried; };
+  callbacks.checkpoint = [&wordsTried] { ++wordsTried; };
   callbacks.progressStep = [&steps] { ++steps; };
   solver.Solve(kOh, "h", callbacks, SearchMethod::WordDriven);
   // On a board with tiles every length is searched, so every word is tried once.
@@ -364,7 +364,7 @@ TEST(Search, StoreKeepsTheBestWhenMorePlaysAreFound) {
   SolverHarness solver(words);
   solver.Solve(kEmpty, rack);
   EXPECT_EQ(solver.store.FoundCount(), 840 * 8);
-  EXPECT_EQ(solver.store.StoredCount(), CBoardCombinationBag::kCapacity);
+  EXPECT_EQ(solver.store.StoredCount(), PlayStore::kCapacity);
 
   // A play is worth twice its letters (the centre; 7,3 and 7,11 are out of reach). Letter sets
   // (f4 b3 c3 d2 g2 a1 e1) summing to 12: fbc + d or g (2 sets); to 11: fbc + a or e, f b|c d g

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 #include "model/board.h"
-#include "solver/board_combination.h"
+#include "solver/play_store.h"
 
 namespace tw::test {
 
@@ -39,10 +39,10 @@ inline BoardGrid Transposed(const BoardGrid& board) {
 }
 
 // The stored play with this word text (blanks in uppercase) at this place, or null.
-inline const CBoardCombination* FindPlay(const CBoardCombinationBag& store, std::string_view word, int row,
-                                         int column, Direction direction) {
+inline const Play* FindPlay(const PlayStore& store, std::string_view word, int row,
+                            int column, Direction direction) {
   for (int slot = 0; slot < store.StoredCount(); ++slot) {
-    const CBoardCombination& play = store[slot];
+    const Play& play = store[slot];
     if (play.Word() == word && play.row == row && play.column == column && play.direction == direction)
       return &play;
   }
@@ -59,9 +59,9 @@ struct SolverHarness {
     store.Search(board, rack, callbacks, method);
   }
 
-  CDictionary words;
+  WordList words;
   BoardGrid board = EmptyBoard();
-  CBoardCombinationBag store{words};
+  PlayStore store{words};
 };
 
 }  // namespace tw::test

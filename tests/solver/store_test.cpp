@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "dictionary/dictionary.h"
-#include "solver/board_combination.h"
+#include "dictionary/word_list.h"
+#include "solver/play_store.h"
 
 namespace tw {
 namespace {
 
-constexpr int kCapacity = CBoardCombinationBag::kCapacity;
+constexpr int kCapacity = PlayStore::kCapacity;
 
 // A record worth `value`, told apart from the others by its tag.
-CBoardCombination Worth(int value, std::string tag = {}) {
-  CBoardCombination record;
+Play Worth(int value, std::string tag = {}) {
+  Play record;
   record.tilesUsed = 1;
   record.mainScore = value;
   record.crossText = std::move(tag);
@@ -21,8 +21,8 @@ CBoardCombination Worth(int value, std::string tag = {}) {
 
 class Store : public ::testing::Test {
  protected:
-  CDictionary words;
-  CBoardCombinationBag store{words};
+  WordList words;
+  PlayStore store{words};
 };
 
 TEST_F(Store, BelowCapacityTheFirstLowestRecordIsTheWorst) {

@@ -49,7 +49,7 @@ void FillRegion(Image& picture, const Rect& r, Colour colour) {
 
 // A game window with `board` tiles (a-z letter tiles, A-Z blanks) and `rack` tiles in its slots.
 Image GameWindow(const std::array<std::string, 15>& board, const std::string& rack) {
-  Image window(760, 700, RGB(20, 90, 60));
+  Image window(760, 700, Rgb(20, 90, 60));
   for (int r = 0; r < 15; ++r) {
     for (int c = 0; c < 15; ++c) {
       const char letter = board[r][c];

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 
 namespace tw {
 namespace {
@@ -64,22 +64,22 @@ TEST(SolveCommand, ReadsBoardFilesAndCgpTheSameWay) {
   // cat across row 7 from column 6; the rack's s makes cats (c3 a1 t1 s1) and as down (a1 s1).
   const std::string dict = kData + "/wordlists/cats.txt";
   const std::string cgp = "15/15/15/15/15/15/15/6CAT6/15/15/15/15/15/15/15 S/ 0/0 0";
-  const Outcome from_cgp = Solve({"--dict", dict, "--cgp", cgp});
-  ASSERT_EQ(from_cgp.status, 0) << from_cgp.err;
-  EXPECT_EQ(Lines(from_cgp.out), (std::vector<std::string>{kHeader, "0\tcats\t\t6\t7\t6\tacross\t6\t0\t1\tcats",
+  const Outcome fromCgp = Solve({"--dict", dict, "--cgp", cgp});
+  ASSERT_EQ(fromCgp.status, 0) << fromCgp.err;
+  EXPECT_EQ(Lines(fromCgp.out), (std::vector<std::string>{kHeader, "0\tcats\t\t6\t7\t6\tacross\t6\t0\t1\tcats",
                                                           "1\tas\t\t2\t7\t7\tdown\t2\t0\t1\tas"}));
-  const Outcome from_cgp_rack = Solve({"--dict", dict, "--cgp", cgp, "--rack", "x"});
-  EXPECT_EQ(Lines(from_cgp_rack.out).size(), 1u) << "--rack replaces the position's rack";
+  const Outcome fromCgpRack = Solve({"--dict", dict, "--cgp", cgp, "--rack", "x"});
+  EXPECT_EQ(Lines(fromCgpRack.out).size(), 1u) << "--rack replaces the position's rack";
 
-  const Outcome from_board = Solve({"--dict", dict, "--board", kData + "/cat-across.tsb", "--rack", "s"});
-  ASSERT_EQ(from_board.status, 0) << from_board.err;
-  EXPECT_EQ(from_board.out, from_cgp.out);
+  const Outcome fromBoard = Solve({"--dict", dict, "--board", kData + "/cat-across.tsb", "--rack", "s"});
+  ASSERT_EQ(fromBoard.status, 0) << fromBoard.err;
+  EXPECT_EQ(fromBoard.out, fromCgp.out);
 }
 
 TEST(SolveCommand, AllListsEveryAcceptedPlayBeyondTheStore) {
   // With the full word list an empty board and aeinst? give far more than 2000 plays.
-  const Outcome stored = Solve({"--rack", "aeinst?"}, CDictionary::DefaultPath());
-  const Outcome all = Solve({"--rack", "aeinst?", "--all"}, CDictionary::DefaultPath());
+  const Outcome stored = Solve({"--rack", "aeinst?"}, WordList::DefaultPath());
+  const Outcome all = Solve({"--rack", "aeinst?", "--all"}, WordList::DefaultPath());
   ASSERT_EQ(stored.status, 0) << stored.err;
   ASSERT_EQ(all.status, 0) << all.err;
   const std::string last = Lines(all.err).back();
@@ -89,18 +89,18 @@ TEST(SolveCommand, AllListsEveryAcceptedPlayBeyondTheStore) {
   EXPECT_EQ(Lines(stored.out).size(), 2001u);
   EXPECT_EQ(Lines(all.out).size(), static_cast<std::size_t>(found) + 1);
   // The best plays are the same either way; only the index differs in meaning.
-  const auto without_index = [](const std::string& line) { return line.substr(line.find('\t')); };
-  EXPECT_EQ(without_index(Lines(stored.out)[1]), without_index(Lines(all.out)[1]));
+  const auto withoutIndex = [](const std::string& line) { return line.substr(line.find('\t')); };
+  EXPECT_EQ(withoutIndex(Lines(stored.out)[1]), withoutIndex(Lines(all.out)[1]));
 
-  const Outcome limited = Solve({"--rack", "aeinst?", "--all", "--limit", "3"}, CDictionary::DefaultPath());
-  const std::vector<std::string> all_lines = Lines(all.out);
-  EXPECT_EQ(Lines(limited.out), std::vector<std::string>(all_lines.begin(), all_lines.begin() + 4));
+  const Outcome limited = Solve({"--rack", "aeinst?", "--all", "--limit", "3"}, WordList::DefaultPath());
+  const std::vector<std::string> allLines = Lines(all.out);
+  EXPECT_EQ(Lines(limited.out), std::vector<std::string>(allLines.begin(), allLines.begin() + 4));
 
   // A huge word list can give more plays than the memory holds: --all keeps the best of them, the
   // same rows in the same order as far as they go, and says so.
-  const Outcome capped = Solve({"--rack", "aeinst?", "--all"}, CDictionary::DefaultPath(), 50);
+  const Outcome capped = Solve({"--rack", "aeinst?", "--all"}, WordList::DefaultPath(), 50);
   ASSERT_EQ(capped.status, 0) << capped.err;
-  EXPECT_EQ(Lines(capped.out), std::vector<std::string>(all_lines.begin(), all_lines.begin() + 51));
+  EXPECT_EQ(Lines(capped.out), std::vector<std::string>(allLines.begin(), allLines.begin() + 51));
   const std::string warning = "warning: --all lists the best 50 of " + std::to_string(found) + " plays";
   EXPECT_NE(capped.err.find(warning), std::string::npos) << capped.err;
   EXPECT_EQ(all.err.find("warning"), std::string::npos) << all.err;
@@ -111,10 +111,10 @@ TEST(SolveCommand, WordDrivenSearchListsTheSameRows) {
   for (const std::vector<std::string>& position :
        {std::vector<std::string>{"--board", kData + "/midgame-blanks.tsb", "--rack", "?ertsa"},
         std::vector<std::string>{"--board", kData + "/midgame.tsb", "--rack", "eioqrxz", "--all"}}) {
-    const Outcome anchor = Solve(position, CDictionary::DefaultPath());
+    const Outcome anchor = Solve(position, WordList::DefaultPath());
     std::vector<std::string> args = position;
     args.push_back("--word-driven");
-    const Outcome reference = Solve(args, CDictionary::DefaultPath());
+    const Outcome reference = Solve(args, WordList::DefaultPath());
     ASSERT_EQ(anchor.status, 0) << anchor.err;
     ASSERT_EQ(reference.status, 0) << reference.err;
     EXPECT_GT(Lines(anchor.out).size(), 10u);
@@ -128,9 +128,9 @@ TEST(SolveCommand, RackCharactersAreTakenAsTheRackFieldTakesThem) {
   EXPECT_NE(odd.err.find("warning"), std::string::npos);
   EXPECT_EQ(Lines(odd.out), Lines(Solve({"--rack", "cat"}).out)) << "the stray character is never placed";
 
-  const Outcome long_rack = Solve({"--rack", "abcdefghij"});
-  ASSERT_EQ(long_rack.status, 0);
-  EXPECT_NE(long_rack.err.find("\"abcdefg\""), std::string::npos) << long_rack.err;
+  const Outcome longRack = Solve({"--rack", "abcdefghij"});
+  ASSERT_EQ(longRack.status, 0);
+  EXPECT_NE(longRack.err.find("\"abcdefg\""), std::string::npos) << longRack.err;
 }
 
 TEST(SolveCommand, BadInputIsAClearErrorNeverACrash) {

@@ -11,7 +11,7 @@ inline Image PatternImage(int width, int height) {
   Image image(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      image.SetPixel(x, y, RGB(static_cast<uint8_t>(x * 7 + y), static_cast<uint8_t>(y * 5 + 3 * x + 1),
+      image.SetPixel(x, y, Rgb(static_cast<uint8_t>(x * 7 + y), static_cast<uint8_t>(y * 5 + 3 * x + 1),
                                static_cast<uint8_t>((x ^ y) * 3 + 2)));
     }
   }

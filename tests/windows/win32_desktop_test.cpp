@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "autoplay/mouse_input.h"
+#include "platform/mouse_input.h"
 #include "capture/game_screen.h"
 #include "platform/open_desktop.h"
 #include "platform/win32/win32_desktop.h"

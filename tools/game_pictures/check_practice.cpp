@@ -33,9 +33,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -45,6 +47,7 @@
 #include "base/ascii.h"
 #include "base/top_level.h"
 #include "capture/game_screen.h"
+#include "command_line.h"
 #include "layout.h"
 #include "platform/image.h"
 #include "platform/recorded/recorded_desktop.h"
@@ -67,7 +70,7 @@ struct Picture {
 
 // Set before any check runs, read only after.
 bool verbose = false;
-std::map<int, Picture> g_templates;
+std::map<tw::TemplateId, Picture> g_templates;
 
 // What one framing of one picture reports: checks run in parallel, so each writes here and the
 // report is printed in the pictures' order.
@@ -88,10 +91,10 @@ std::string Str(const char* fmt, auto... args) {
   return buffer;
 }
 
-const Picture& Template(int id) {
+const Picture& Template(tw::TemplateId id) {
   const auto it = g_templates.find(id);
   if (it == g_templates.end()) {
-    std::fprintf(stderr, "tw_check_practice: no template %d\n", id);
+    std::fprintf(stderr, "tw_check_practice: no template %d\n", static_cast<int>(id));
     std::exit(2);
   }
   return it->second;
@@ -107,7 +110,7 @@ int BadPixels(const Picture& pic, const Picture& tpl, int x, int y, int toleranc
   for (int j = 0; j < tpl.H(); ++j)
     for (int i = 0; i < tpl.W(); ++i) {
       const bool inside = x + i >= 0 && y + j >= 0 && x + i < pic.W() && y + j < pic.H();
-      const tw::Colour p = inside ? pic.image.Pixel(x + i, y + j) : tw::RGB(0, 0, 0);
+      const tw::Colour p = inside ? pic.image.Pixel(x + i, y + j) : tw::Rgb(0, 0, 0);
       if (!tw::ColourMatches(p, tpl.image.Pixel(i, j), tolerance) && ++bad > limit) return bad;
     }
   return bad;
@@ -120,7 +123,7 @@ int BadPixels(const Picture& pic, const Picture& tpl, int x, int y, int toleranc
 // so only equal pixels share an answer, never pixels that merely hash alike.
 class SearchMemo {
  public:
-  std::optional<Point> Search(tw::Image region, int id, int tolerance, int allowance) {
+  std::optional<Point> Search(tw::Image region, tw::TemplateId id, int tolerance, int allowance) {
     const Picture& tpl = Template(id);
     if (region.Empty()) return tw::SearchTemplate(region, tpl.image, tolerance, allowance);
     const std::string_view bytes(reinterpret_cast<const char*>(region.Row(0)),
@@ -142,7 +145,8 @@ class SearchMemo {
 
  private:
   struct Answer {
-    int id, tolerance, allowance;
+    tw::TemplateId id;
+    int tolerance, allowance;
     std::optional<Point> hit;
   };
   struct Kept {
@@ -164,7 +168,7 @@ class SearchMemo {
 SearchMemo g_searches;
 
 // The template search: the hit is the template's centre. percent < 0 is the strict search.
-std::optional<Point> Find(const Picture& pic, int id, const Rect& r, int tolerance, int percent) {
+std::optional<Point> Find(const Picture& pic, tw::TemplateId id, const Rect& r, int tolerance, int percent) {
   const Picture& tpl = Template(id);
   const int allowance = percent < 0 ? 0 : tw::TemplateAllowance(tpl.W(), tpl.H(), percent);
   const auto hit = g_searches.Search(pic.image.Copy(r), id, tolerance, allowance);
@@ -175,7 +179,8 @@ std::optional<Point> Find(const Picture& pic, int id, const Rect& r, int toleran
 // ---- The game-area search ------------------------------------------------------------------
 
 struct Hit {
-  int kind = 0, id = 0;
+  int kind = 0;
+  tw::TemplateId id{};
   Point at, anchor;
 };
 
@@ -197,7 +202,7 @@ std::optional<Hit> AreaSearch(const Picture& pic, int step, Point last) {
   return std::nullopt;
 }
 
-constexpr int kHomeIconTemplate = 988;
+constexpr tw::TemplateId kHomeIconTemplate = tw::TemplateId::HomeIcon;
 
 bool HomeIcon(const Picture& pic) {
   return Find(pic, kHomeIconTemplate, tw::HomeIconRect(SizeOf(pic)), 45, 15).has_value();
@@ -219,7 +224,7 @@ Expect ExpectFor(int kind, int gem) {
     case 4: return {4, gp::kT985.Centre(), {gp::kT985.Centre()}};
     case 5: return {5, gp::kT215.Centre(), {gp::kT215.Centre()}};
     case 6: {
-      const int size = Template(gem).W();
+      const int size = Template(tw::TemplateId{gem}).W();
       const Point c{gp::kGemX + size / 2, gp::kGemY + size / 2};
       return {6, c, {c}};
     }
@@ -249,12 +254,12 @@ struct Detector {
 
 std::optional<Detector> ScreenButton(int kind, bool wide) {
   switch (kind) {
-    case 1: return Detector{"kind-1 button (Classic)", tw::GameButton::Kind1, gp::kButton1};
-    case 2: return Detector{"kind-2 button (continue)", tw::GameButton::Kind2, gp::kButton2};
-    case 3: return Detector{"kind-3 button (Next)", tw::GameButton::Kind3, gp::kButton3};
-    case 4: return Detector{"kind-4 button (I'm still here)", tw::GameButton::Kind4, gp::kButton4};
-    case 5: return Detector{"kind-5 button (Rematch)", tw::GameButton::Kind5, gp::kButton5};
-    case 6: return Detector{"kind-6 button (Collect)", tw::GameButton::Kind6, wide ? gp::kButton6Wide : gp::kButton6};
+    case 1: return Detector{"kind-1 button (Classic)", tw::GameButton::Classic, gp::kButton1};
+    case 2: return Detector{"kind-2 button (continue)", tw::GameButton::Continue, gp::kButton2};
+    case 3: return Detector{"kind-3 button (Next)", tw::GameButton::Next, gp::kButton3};
+    case 4: return Detector{"kind-4 button (I'm still here)", tw::GameButton::StillHere, gp::kButton4};
+    case 5: return Detector{"kind-5 button (Rematch)", tw::GameButton::Rematch, gp::kButton5};
+    case 6: return Detector{"kind-6 button (Collect)", tw::GameButton::Collect, wide ? gp::kButton6Wide : gp::kButton6};
     default: return std::nullopt;
   }
 }
@@ -267,9 +272,9 @@ std::optional<Point> RunDetector(Log& log, const Picture& pic, Point anchor, con
   // No home icon (checked apart), so no resize pending.
   const Rect region = tw::ComputeRegions(anchor, false, SizeOf(pic))[d.region - 1];
   std::optional<Point> hit;
-  for (int id : d.templates)
-    if (id == 0 || (hit = Find(pic, id, region, d.tolerance, d.allowancePercent))) break;
-  if (!hit && button.button == tw::GameButton::Kind6)
+  for (const tw::TemplateId id : d.templates)
+    if ((hit = Find(pic, id, region, d.tolerance, d.allowancePercent))) break;
+  if (!hit && button.button == tw::GameButton::Collect)
     hit = Find(pic, tw::kWideBarTemplate, tw::kWideBarOffsets.Translated(anchor.x, anchor.y), d.tolerance,
                d.allowancePercent);
   if (!mustFind) {
@@ -396,7 +401,7 @@ struct Options {
 Picture Framed(const Picture& shot, Point frame) {
   if (frame.x == 0 && frame.y == 0) return shot;
   // A dark window frame and title bar around the page.
-  Picture window{tw::Image(shot.W() + 2 * frame.x, shot.H() + frame.y + frame.x, tw::RGB(60, 63, 70))};
+  Picture window{tw::Image(shot.W() + 2 * frame.x, shot.H() + frame.y + frame.x, tw::Rgb(60, 63, 70))};
   for (int y = 0; y < shot.H(); ++y)
     for (int x = 0; x < shot.W(); ++x) window.image.SetPixel(x + frame.x, y + frame.y, shot.image.Pixel(x, y));
   return window;
@@ -416,7 +421,7 @@ void CheckFraming(Log& log, const Picture& shot, const Options& o, Point frame) 
     foundAtAll = true;
     log.Check(hit->kind == e.kind && hit->anchor == anchor,
               Str("%s: step %d finds template %d at (%d, %d): kind %d, anchor (%d, %d); expected kind %d, anchor (%d, %d)",
-                  where.c_str(), step, hit->id, hit->at.x, hit->at.y, hit->kind, hit->anchor.x, hit->anchor.y, e.kind,
+                  where.c_str(), step, static_cast<int>(hit->id), hit->at.x, hit->at.y, hit->kind, hit->anchor.x, hit->anchor.y, e.kind,
                   anchor.x, anchor.y));
   }
   log.Check(foundAtAll, Str("%s: a cold search finds the screen at one of its steps", where.c_str()));
@@ -432,7 +437,7 @@ void CheckFraming(Log& log, const Picture& shot, const Options& o, Point frame) 
     } else if (hit) {
       log.Check(hit->kind == e.kind && hit->anchor == anchor,
                 Str("%s: the search around (%d, %d) finds template %d, kind %d, anchor (%d, %d)", where.c_str(), l.x, l.y,
-                    hit->id, hit->kind, hit->anchor.x, hit->anchor.y));
+                    static_cast<int>(hit->id), hit->kind, hit->anchor.x, hit->anchor.y));
     }
   }
   log.Check(!HomeIcon(pic), Str("%s: no home icon at the window's right edge", where.c_str()));
@@ -444,8 +449,8 @@ void CheckFraming(Log& log, const Picture& shot, const Options& o, Point frame) 
     const Point A = anchor;
     const Point off{frame.x, frame.y};
     const bool mine = o.turn == "player";
-    const int green = CountColour(pic, tw::RGB(52, 172, 25), {A.x - 843, A.y - 518, A.x - 682, A.y - 456}, 50);
-    const int cyan = CountColour(pic, tw::RGB(0, 174, 201), {A.x - 774, A.y - 78, A.x - 662, A.y - 16}, 75);
+    const int green = CountColour(pic, tw::Rgb(52, 172, 25), {A.x - 843, A.y - 518, A.x - 682, A.y - 456}, 50);
+    const int cyan = CountColour(pic, tw::Rgb(0, 174, 201), {A.x - 774, A.y - 78, A.x - 662, A.y - 16}, 75);
     log.Check(mine ? green >= 300 && cyan >= 20 : green < 300 || cyan < 20,
               Str("%s: turn test counts green %d (300 needed), cyan %d (20 needed): %s's turn", where.c_str(), green, cyan,
                   o.turn.c_str()));
@@ -469,7 +474,8 @@ void PrintMargins(Log& log, const Picture& pic, const Options& o) {
   int tolerance = 35;
   for (const tw::AreaSearchRow& row : tw::kAreaSearchRows) {
     if (row.tolerance >= 0) tolerance = row.tolerance;
-    if (row.kind != o.kind || (o.kind == 6 && row.templateId != o.gem) || (o.kind == 2 && row.templateId != 223)) continue;
+    if (row.kind != o.kind || (o.kind == 6 && row.templateId != tw::TemplateId{o.gem}) ||
+        (o.kind == 2 && row.templateId != tw::TemplateId::AdvertClose)) continue;
     const Picture& tpl = Template(row.templateId);
     const Rect region = tw::SearchStepRect(row.step, SizeOf(pic), {});
     const Point own{e.anchor.x - row.anchorOffset.x - tpl.W() / 2, e.anchor.y - row.anchorOffset.y - tpl.H() / 2};
@@ -484,7 +490,7 @@ void PrintMargins(Log& log, const Picture& pic, const Options& o) {
     const int allowance = tw::TemplateAllowance(tpl.W(), tpl.H(), row.allowancePercent);
     log.Line(Str("margin template %d: own place (%d, %d) has %d bad pixels; the best other place (%d, %d) has %d, the search "
                  "allows %d",
-                 row.templateId, own.x, own.y, BadPixels(pic, tpl, own.x, own.y, tolerance, 1 << 30), where.x, where.y, best,
+                 static_cast<int>(row.templateId), own.x, own.y, BadPixels(pic, tpl, own.x, own.y, tolerance, 1 << 30), where.x, where.y, best,
                  allowance));
   }
 }
@@ -606,80 +612,127 @@ class Runner {
   std::vector<std::optional<Log>> logs_;
 };
 
-constexpr tw::GameButton kButtons[] = {tw::GameButton::Kind1, tw::GameButton::Kind2, tw::GameButton::Kind3,
-                                       tw::GameButton::Kind4, tw::GameButton::Kind5, tw::GameButton::Kind6,
+constexpr tw::GameButton kButtons[] = {tw::GameButton::Classic, tw::GameButton::Continue, tw::GameButton::Next,
+                                       tw::GameButton::StillHere, tw::GameButton::Rematch, tw::GameButton::Collect,
                                        tw::GameButton::Close, tw::GameButton::Play,  tw::GameButton::Recall,
                                        tw::GameButton::List};
 
 // Every template the searches and detectors above can ask for.
-std::vector<int> TemplatesUsed() {
-  std::vector<int> ids{kHomeIconTemplate, tw::kWideBarTemplate};
+std::vector<tw::TemplateId> TemplatesUsed() {
+  std::vector<tw::TemplateId> ids{kHomeIconTemplate, tw::kWideBarTemplate};
   for (const tw::AreaSearchRow& row : tw::kAreaSearchRows) ids.push_back(row.templateId);
   for (const tw::GameButton button : kButtons)
-    for (const int id : tw::DetectorFor(button).templates)
-      if (id != 0) ids.push_back(id);
+    for (const tw::TemplateId id : tw::DetectorFor(button).templates) ids.push_back(id);
   return ids;
 }
 
-[[noreturn]] void Usage() {
-  std::fprintf(stderr,
-               "usage: tw_check_practice --templates DIR [--jobs N] [--verbose] [--pictures-on-stdin]\n"
-               "                         "
-               "{--kind K [options] SHOT.png}...\n");
-  std::exit(2);
-}
-
-int RunProgram(int argc, char* argv[]) {
-  std::vector<Shot> shots;
-  Options o;
+// Each picture's options stand before it and apply to it alone: the command line is read a picture
+// at a time, up to and including the picture's path. The run's options may stand anywhere.
+struct CommandLine {
   std::string templateDir;
   int jobs = 1;
   bool picturesOnStdin = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto next = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "tw_check_practice: %s needs a value\n", a.c_str());
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (a == "--templates") templateDir = next();
-    else if (a == "--jobs") jobs = std::atoi(next().c_str());
-    else if (a == "--verbose") verbose = true;
-    else if (a == "--pictures-on-stdin") picturesOnStdin = true;
-    else if (a == "--kind") o.kind = std::atoi(next().c_str());
-    else if (a == "--gem") o.gem = std::atoi(next().c_str());
-    else if (a == "--wide") o.wide = true;
-    else if (a == "--board") o.board = next();
-    else if (a == "--rack") o.rack = next();
-    else if (a == "--turn") o.turn = next();
-    else if (a == "--notice") o.notice = std::atoi(next().c_str());
-    else if (a == "--play") o.play = std::atoi(next().c_str());
-    else if (a == "--margins") o.margins = true;
-    else if (a == "--frame") {
-      const std::string v = next();
-      const auto comma = v.find(',');
-      o.frames.push_back({std::atoi(v.c_str()), comma == std::string::npos ? 0 : std::atoi(v.c_str() + comma + 1)});
-    } else if (a.starts_with("--")) {
-      std::fprintf(stderr, "tw_check_practice: unknown option %s\n", a.c_str());
-      Usage();
-    } else {
-      if (o.kind < 1 || o.kind > 7) Usage();
-      if (o.frames.empty()) o.frames.push_back({0, 0});
-      shots.push_back({std::move(o), a, {}});
-      o = Options();
+  std::vector<Shot> shots;
+};
+
+// None when the help was asked for (and printed).
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
+  cxxopts::Options spec("tw_check_practice", "Checks screenshots of the practice page as the assistant sees them.");
+  spec.add_options()                                                                                  //
+      ("templates", "the template pictures", cxxopts::value<std::string>(), "DIR")                       //
+      ("jobs", "threads", cxxopts::value<std::string>(), "N")                                            //
+      ("verbose", "report the checks that hold too")                                                  //
+      ("pictures-on-stdin", "read a picture only when a line of the standard input names it")          //
+      ("kind", "the screen kind the picture shows, 1 to 7", cxxopts::value<std::string>(), "K")          //
+      ("gem", "(kind 6) the gem shown", cxxopts::value<std::string>()->default_value("989"), "ID")       //
+      ("wide", "(kind 6) the wide Collect all bar")                                                     //
+      ("board", "(kind 7) 15 rows joined by /", cxxopts::value<std::string>(), "ROWS")                  //
+      ("rack", "(kind 7) the 7 rack slots", cxxopts::value<std::string>(), "SLOTS")                     //
+      ("turn", "(kind 7) player or opponent", cxxopts::value<std::string>()->default_value("player"), "WHO")  //
+      ("notice", "(kind 7) whether the notice shows, 0 or 1", cxxopts::value<std::string>(), "0|1")     //
+      ("play", "(kind 7) whether Play is lit, 0 or 1", cxxopts::value<std::string>(), "0|1")            //
+      ("frame", "also check the picture framed so, DX,DY (repeatable)", cxxopts::value<std::vector<int>>(), "DX,DY")  //
+      ("margins", "print how near the best wrong place comes")                                          //
+      ("picture", "the screenshot", cxxopts::value<std::string>(), "SHOT.png")                          //
+      ("h,help", "show this help");
+  spec.parse_positional({"picture"});
+  // The options whose value is the argument after them.
+  std::set<std::string> withValue;
+  for (const cxxopts::HelpOptionDetails& option : spec.group_help("").options)
+    if (!option.is_boolean) withValue.insert("--" + option.l.front());
+
+  CommandLine line;
+  const auto takeRunOptions = [&line](const cxxopts::ParseResult& parsed) {
+    if (parsed.count("templates")) line.templateDir = parsed["templates"].as<std::string>();
+    if (parsed.count("jobs")) line.jobs = tw::cli::WholeNumber(parsed, "jobs", 1);
+    if (parsed.count("verbose")) verbose = true;
+    if (parsed.count("pictures-on-stdin")) line.picturesOnStdin = true;
+  };
+  std::vector<std::string> group;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    group.push_back(args[k]);
+    if (withValue.contains(args[k]) && k + 1 < args.size()) {
+      group.push_back(args[++k]);
+      continue;
     }
+    if (args[k].starts_with("--")) continue;
+    const std::optional<cxxopts::ParseResult> found = tw::cli::Parse(spec, group, std::cout);
+    if (!found) return std::nullopt;
+    const cxxopts::ParseResult& parsed = *found;
+    group.clear();
+    takeRunOptions(parsed);
+    if (!parsed.count("kind")) throw tw::cli::UsageError{"no --kind K for " + args[k]};
+    Options o;
+    o.kind = tw::cli::WholeNumber(parsed, "kind", 1);
+    if (o.kind > 7) throw tw::cli::UsageError{"--kind is 1 to 7"};
+    o.gem = tw::cli::WholeNumber(parsed, "gem", 0);
+    o.wide = parsed.count("wide") > 0;
+    o.margins = parsed.count("margins") > 0;
+    if (parsed.count("board")) o.board = parsed["board"].as<std::string>();
+    if (parsed.count("rack")) o.rack = parsed["rack"].as<std::string>();
+    o.turn = parsed["turn"].as<std::string>();
+    if (parsed.count("notice")) o.notice = tw::cli::WholeNumber(parsed, "notice", 0);
+    if (parsed.count("play")) o.play = tw::cli::WholeNumber(parsed, "play", 0);
+    const std::vector<int> frames = parsed.count("frame") ? parsed["frame"].as<std::vector<int>>() : std::vector<int>{};
+    if (frames.size() % 2 != 0) throw tw::cli::UsageError{"--frame takes DX,DY"};
+    for (std::size_t f = 0; f < frames.size(); f += 2) o.frames.push_back({frames[f], frames[f + 1]});
+    if (o.frames.empty()) o.frames.push_back({0, 0});
+    line.shots.push_back({std::move(o), args[k], {}});
   }
-  if (shots.empty() || templateDir.empty() || o.kind != 0 || jobs < 1) Usage();
-  for (int id : TemplatesUsed()) {
+  // Options after the last picture are the run's alone.
+  if (!group.empty()) {
+    const std::optional<cxxopts::ParseResult> found = tw::cli::Parse(spec, group, std::cout);
+    if (!found) return std::nullopt;
+    const cxxopts::ParseResult& parsed = *found;
+    if (parsed.count("kind")) throw tw::cli::UsageError{"--kind names no picture after it"};
+    takeRunOptions(parsed);
+  }
+  if (line.templateDir.empty()) throw tw::cli::UsageError{"no --templates DIR given"};
+  if (line.shots.empty()) throw tw::cli::UsageError{"no picture given"};
+  return line;
+}
+
+int RunProgram(int argc, char* argv[]) {
+  CommandLine line;
+  try {
+    std::optional<CommandLine> parsed = ParseCommandLine({argv + 1, argv + argc});
+    if (!parsed) return 0;
+    line = std::move(*parsed);
+  } catch (const tw::cli::UsageError& e) {
+    return tw::cli::ReportUsageError("tw_check_practice", e, std::cerr);
+  }
+  const std::string& templateDir = line.templateDir;
+  for (const tw::TemplateId id : TemplatesUsed()) {
     std::string error;
-    if (!tw::ReadPng(templateDir + "/" + std::to_string(id) + ".png", g_templates[id].image, &error)) {
+    if (!tw::ReadPng(templateDir + "/" + std::to_string(static_cast<int>(id)) + ".png", g_templates[id].image, &error)) {
       std::fprintf(stderr, "tw_check_practice: %s\n", error.c_str());
       return 2;
     }
   }
 
+  std::vector<Shot>& shots = line.shots;
+  const int jobs = line.jobs;
+  const bool picturesOnStdin = line.picturesOnStdin;
   Runner runner(shots);
   // A picture that cannot be loaded ends the run: exit status 2, as for a bad command line.
   auto fail = [](const std::string& error) {

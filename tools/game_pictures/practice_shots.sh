@@ -9,7 +9,8 @@
 #
 # One browser takes every screenshot (take_shots.mjs, with node; NODE names another node) and
 # one run of the checker checks them all, on as many threads as there are processors, each
-# picture as soon as it is written.
+# picture as soon as it is written. Pictures taken before are checked again instead when nothing
+# that draws them has changed.
 set -euo pipefail
 
 chromium=$1 checker=$2 root=$3 out=$4 variants=${5:-$4}
@@ -78,5 +79,34 @@ done
 shot "$variants/practice-6-hover.png" "screen=6&hover=collect" --kind 6 --gem 989
 shot "$variants/practice-6-wide.png" "screen=6&wide=1&gem=982" --kind 6 --gem 982 --wide
 
-"$node" "$here/take_shots.mjs" "$chromium" "$page" "${shots[@]}" |
+check() {
   "$checker" --templates "$root/resources/templates" --jobs "$(nproc)" --pictures-on-stdin "${checks[@]}"
+}
+
+# The pictures are taken afresh only when what draws them changed since they were taken: the page
+# and its pictures, scripts and words, the list of shots above, the shot taker or the browser.
+# The checks run every time, on the pictures kept when nothing changed.
+stamp_file="$variants/.practice-shots-stamp"
+stamp=$({
+  (cd "$root" && find practice -type f -print0 | sort -z | xargs -0 sha256sum)
+  sha256sum <"$0"
+  sha256sum <"$here/take_shots.mjs"
+  "$chromium" --version
+} | sha256sum | cut -d' ' -f1)
+pictures=()
+for ((i = 0; i < ${#shots[@]}; i += 2)); do pictures+=("${shots[i]}"); done
+taken=1
+if [ "$(cat "$stamp_file" 2>/dev/null)" = "$stamp" ]; then
+  for picture in "${pictures[@]}"; do [ -f "$picture" ] || taken=0; done
+else
+  taken=0
+fi
+
+if ((taken)); then
+  echo "practice_shots: the page and its shots are unchanged: checking the pictures taken before"
+  printf '%s\n' "${pictures[@]}" | check
+else
+  rm -f "$stamp_file"
+  "$node" "$here/take_shots.mjs" "$chromium" "$page" "${shots[@]}" | check
+  echo "$stamp" >"$stamp_file"
+fi

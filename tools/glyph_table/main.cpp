@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kBoardCornerTemplate = 228;
+constexpr tw::TemplateId kBoardCornerTemplate = tw::TemplateId::BoardCorner;
 constexpr tw::Point kBoardCornerToAnchor = {670, 582};
 
 // The anchor as the game-area search finds it from the board frame's corner.
@@ -33,9 +33,8 @@ bool FindAnchor(const tw::Image& window, const std::filesystem::path& templates,
   tw::TemplateLibrary library(templates);
   tw::ImageMatcher matcher(desktop, library);
   matcher.SetAreaCapture(window);
-  matcher.SetMatchingTolerance(25);
   const std::optional<tw::Point> hit = matcher.FindTemplateLoose(
-      2, kBoardCornerTemplate, tw::RectFromExtent(0, 0, window.Width(), window.Height()), 5);
+      2, kBoardCornerTemplate, tw::RectFromExtent(0, 0, window.Width(), window.Height()), 25, 5);
   if (!hit) return false;
   anchor = {hit->x + kBoardCornerToAnchor.x, hit->y + kBoardCornerToAnchor.y};
   return true;

@@ -1,6 +1,5 @@
 #include "look_learner.h"
 
-#include <cxxopts.hpp>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "base/paths.h"
 #include "board_grid.h"
 #include "capture/game_screen.h"
+#include "command_line.h"
 #include "glyph_builder.h"
 #include "platform/recorded/recorded_desktop.h"
 #include "recognition/look.h"
@@ -53,10 +53,6 @@ constexpr TemplateCut kCuts[] = {
     {992, kRewardScreen, {-342, 115}, nullptr},
 };
 
-struct UsageError {
-  std::string message;
-};
-
 struct Options {
   std::filesystem::path out;
   std::filesystem::path shipped;
@@ -78,24 +74,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
       ("h,help", "show this help");
   spec.parse_positional({"recordings"});
   spec.positional_help("NAME.json...");
-  std::vector<const char*> argv{kProgram};
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  cxxopts::ParseResult parsed;
-  try {
-    parsed = spec.parse(static_cast<int>(argv.size()), argv.data());
-  } catch (const cxxopts::exceptions::exception& e) {
-    throw UsageError{e.what()};
-  }
-  if (parsed.count("help")) {
-    out << spec.help();
-    return std::nullopt;
-  }
-  if (!parsed.count("out")) throw UsageError{"no --out DIR given"};
-  if (!parsed.count("recordings")) throw UsageError{"no recording given"};
+  const std::optional<cxxopts::ParseResult> parsed = cli::Parse(spec, args, out);
+  if (!parsed) return std::nullopt;
+  if (!parsed->count("out")) throw cli::UsageError{"no --out DIR given"};
+  if (!parsed->count("recordings")) throw cli::UsageError{"no recording given"};
   Options options;
-  options.out = PathFromUtf8(parsed["out"].as<std::string>());
-  options.shipped = parsed.count("shipped") ? PathFromUtf8(parsed["shipped"].as<std::string>()) : shipped;
-  for (const std::string& path : parsed["recordings"].as<std::vector<std::string>>())
+  options.out = PathFromUtf8((*parsed)["out"].as<std::string>());
+  options.shipped = parsed->count("shipped") ? PathFromUtf8((*parsed)["shipped"].as<std::string>()) : shipped;
+  for (const std::string& path : (*parsed)["recordings"].as<std::vector<std::string>>())
     options.recordings.push_back(PathFromUtf8(path));
   return options;
 }
@@ -244,9 +230,8 @@ int RunLearnCommand(const std::vector<std::string>& args, const std::filesystem:
   std::optional<Options> options;
   try {
     options = ParseOptions(args, shippedTemplates, out);
-  } catch (const UsageError& e) {
-    err << kProgram << ": " << e.message << "\n(" << kProgram << " --help lists the options)\n";
-    return 2;
+  } catch (const cli::UsageError& e) {
+    return cli::ReportUsageError(kProgram, e, err);
   }
   if (!options) return 0;
   const auto fail = [&](const std::vector<std::string>& problems) {

@@ -1,6 +1,5 @@
 #include "scan_cli.h"
 
-#include <cxxopts.hpp>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -8,12 +7,10 @@
 #include "base/ascii.h"
 #include "base/paths.h"
 #include "capture/game_screen.h"
-#include "platform/recorded/recorded_desktop.h"
+#include "command_line.h"
+#include "platform/open_desktop.h"
 #include "recognition/look.h"
 #include "screen_sample.h"
-#ifdef TW_HAVE_X11
-#include "platform/x11/x11_desktop.h"
-#endif
 #ifdef TW_HAVE_WIN32
 #include "platform/win32/win32_desktop.h"
 #endif
@@ -27,15 +24,10 @@ constexpr const char* kProgram = "tilewright-scan";
 constexpr uint32_t kTickMs = 500;
 constexpr uint32_t kTurnHoldMs = 4000;
 // A template every screen's search needs: its absence means the folder holds no templates.
-constexpr int kProbeTemplate = 228;
-
-struct UsageError {
-  std::string message;
-};
+constexpr TemplateId kProbeTemplate = TemplateId::BoardCorner;
 
 struct Options {
-  std::optional<std::string> display;
-  std::optional<std::string> recording;
+  std::string desktop;  // as OpenDesktop reads it
   int ticks = 12;
   std::filesystem::path templates;
   std::optional<std::filesystem::path> look;
@@ -47,67 +39,26 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
   cxxopts::Options spec(kProgram,
                         "Looks for the game as the game watch does, every 500 ms, and prints what it sees as a screen "
                         "sample. The game's browser window must be the topmost window that can show it.");
+  cli::AddDesktopOptions(spec, "where to look for the game");
   spec.add_options()
-      ("display", "X display to look at (default: $DISPLAY)", cxxopts::value<std::string>(), "NAME")
-      ("recording", "a recording made by tilewright-record instead of a display", cxxopts::value<std::string>(),
-       "FILE.json")
       ("ticks", "give up after this many searches (default 12)", cxxopts::value<std::string>(), "N")
       ("templates", "template folder (default: templates beside the program)", cxxopts::value<std::string>(), "DIR")
       ("look", "a look folder that tilewright-learn wrote: its templates and glyph table instead of the shipped ones",
        cxxopts::value<std::string>(), "DIR")
       ("h,help", "show this help");
 
-  std::vector<const char*> argv{kProgram};
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  cxxopts::ParseResult parsed;
-  try {
-    parsed = spec.parse(static_cast<int>(argv.size()), argv.data());
-  } catch (const cxxopts::exceptions::exception& e) {
-    throw UsageError{e.what()};
-  }
-  if (parsed.count("help")) {
-    out << spec.help();
-    return std::nullopt;
-  }
-  if (!parsed.unmatched().empty()) throw UsageError{"unexpected argument \"" + parsed.unmatched().front() + "\""};
-  if (parsed.count("display") && parsed.count("recording"))
-    throw UsageError{"--display and --recording cannot be used together"};
-  if (parsed.count("look") && parsed.count("templates"))
-    throw UsageError{"--look and --templates cannot be used together"};
+  const std::optional<cxxopts::ParseResult> parsed = cli::Parse(spec, args, out);
+  if (!parsed) return std::nullopt;
+  if (parsed->count("look") && parsed->count("templates"))
+    throw cli::UsageError{"--look and --templates cannot be used together"};
 
   Options options;
-  if (parsed.count("display")) options.display = parsed["display"].as<std::string>();
-  if (parsed.count("recording")) options.recording = parsed["recording"].as<std::string>();
-  if (parsed.count("ticks")) {
-    const std::string text = parsed["ticks"].as<std::string>();
-    std::size_t used = 0;
-    try {
-      options.ticks = std::stoi(text, &used);
-    } catch (const std::exception&) {
-      used = 0;
-    }
-    if (used != text.size() || options.ticks < 1)
-      throw UsageError{"--ticks needs a whole number of 1 or more, not \"" + text + "\""};
-  }
-  options.templates = parsed.count("templates") ? PathFromUtf8(parsed["templates"].as<std::string>()) : defaultTemplates;
-  if (parsed.count("look")) options.look = PathFromUtf8(parsed["look"].as<std::string>());
+  options.desktop = cli::DesktopChoice(*parsed);
+  if (parsed->count("ticks")) options.ticks = cli::WholeNumber(*parsed, "ticks", 1);
+  options.templates =
+      parsed->count("templates") ? PathFromUtf8((*parsed)["templates"].as<std::string>()) : defaultTemplates;
+  if (parsed->count("look")) options.look = PathFromUtf8((*parsed)["look"].as<std::string>());
   return options;
-}
-
-std::unique_ptr<Desktop> OpenChosenDesktop(const Options& options, std::string* error) {
-  if (options.recording) return RecordedDesktop::Load(PathFromUtf8(*options.recording), error);
-#if defined(TW_HAVE_X11)
-  return OpenX11Desktop(options.display ? options.display->c_str() : nullptr, error);
-#elif defined(TW_HAVE_WIN32)
-  if (options.display) {
-    *error = "--display names an X display; Windows has only its own desktop";
-    return nullptr;
-  }
-  return OpenWin32Desktop(error);
-#else
-  *error = "no live display on this system: use --recording";
-  return nullptr;
-#endif
 }
 
 // One line of the sample: a title's control characters would break it.
@@ -160,14 +111,13 @@ int RunScanCommand(const std::vector<std::string>& args, const std::filesystem::
   std::optional<Options> options;
   try {
     options = ParseOptions(args, defaultTemplates, out);
-  } catch (const UsageError& e) {
-    err << kProgram << ": " << e.message << "\n(" << kProgram << " --help lists the options)\n";
-    return 2;
+  } catch (const cli::UsageError& e) {
+    return cli::ReportUsageError(kProgram, e, err);
   }
   if (!options) return 0;
 
   std::string error;
-  const std::unique_ptr<Desktop> desktop = OpenChosenDesktop(*options, &error);
+  const std::unique_ptr<Desktop> desktop = OpenDesktop(options->desktop, &error);
   if (!desktop) {
     err << kProgram << ": " << error << '\n';
     return 1;
@@ -183,7 +133,7 @@ int RunScanCommand(const std::vector<std::string>& args, const std::filesystem::
     look = Look::Shipped(options->templates);
   }
   if (look->Templates().Find(kProbeTemplate) == nullptr) {
-    err << kProgram << ": no template pictures in " << PathToUtf8(options->templates) << " (" << kProbeTemplate
+    err << kProgram << ": no template pictures in " << PathToUtf8(options->templates) << " (" << static_cast<int>(kProbeTemplate)
         << ".png cannot be read)\n";
     return 1;
   }
@@ -193,7 +143,7 @@ int RunScanCommand(const std::vector<std::string>& args, const std::filesystem::
   screen.SetAutoPlay(true);
   // On a live display the terminal this runs in is ours, as the main window is the program's:
   // terminals name their window in $WINDOWID.
-  if (!options->recording) {
+  if (!options->desktop.starts_with("recorded:")) {
 #ifdef TW_HAVE_WIN32
     screen.SetOwnMainWindow(Win32ConsoleWindow());
 #else

@@ -7,8 +7,8 @@
 
 #include "shell/buttons.h"
 #include "shell/dialogs/check_word_dialog.h"
-#include "shell/dialogs/dictionary_dialog.h"
-#include "shell/dialogs/option_dialog.h"
+#include "shell/dialogs/edit_dictionary_dialog.h"
+#include "shell/dialogs/options_dialog.h"
 #include "shell/main_window.h"
 
 namespace {
@@ -18,13 +18,13 @@ constexpr int kPaintMs = 300;
 
 // The step in that the picture shows.
 void Prepare(QDialog& dialog, const QString& word) {
-  if (auto* check = qobject_cast<tw::CCheckWordDlg*>(&dialog)) {
+  if (auto* check = qobject_cast<tw::CheckWordDialog*>(&dialog)) {
     check->WordField().setText(word);
     check->CheckButton().click();
-  } else if (auto* editor = qobject_cast<tw::CDictionaryDlg*>(&dialog)) {
+  } else if (auto* editor = qobject_cast<tw::EditDictionaryDialog*>(&dialog)) {
     editor->SearchField().setText(word);
     editor->SearchButton().click();
-  } else if (auto* options = qobject_cast<tw::COptionDlg*>(&dialog)) {
+  } else if (auto* options = qobject_cast<tw::OptionsDialog*>(&dialog)) {
     // Switched on, the sound's path and buttons show as they are used.
     if (!options->PlaySoundBox().isChecked()) options->PlaySoundBox().click();
   }
@@ -37,7 +37,7 @@ const QStringList& DialogNames() {
   return names;
 }
 
-bool PictureDialog(tw::CTessarixScannerDlg& window, const QString& name, const QString& word,
+bool PictureDialog(tw::MainWindow& window, const QString& name, const QString& word,
                    const std::function<void(QDialog&)>& picture) {
   const qsizetype which = DialogNames().indexOf(name);
   if (which < 0) return false;

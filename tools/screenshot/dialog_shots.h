@@ -9,7 +9,7 @@
 #include <functional>
 
 namespace tw {
-class CTessarixScannerDlg;
+class MainWindow;
 }
 
 // "options", "edit-dictionary", "check-word", "about".
@@ -19,5 +19,5 @@ const QStringList& DialogNames();
 // dialog has a word to check, hands the dialog to `picture` once it has painted, and closes it
 // again without changing anything. Returns when the dialog has closed; false for a name not in
 // DialogNames().
-bool PictureDialog(tw::CTessarixScannerDlg& window, const QString& name, const QString& word,
+bool PictureDialog(tw::MainWindow& window, const QString& name, const QString& word,
                    const std::function<void(QDialog&)>& picture);

@@ -23,7 +23,7 @@
 #include "shell/main_window.h"
 #include "shell/services.h"
 #include "shell/settings.h"
-#include "shell/support_library.h"
+#include "shell/support_pages.h"
 #include "shell/window_report.h"
 #include "dialog_shots.h"
 
@@ -44,7 +44,7 @@ class ScriptedServices : public tw::QtShellServices {
 constexpr int kGameWaitMs = 60000;
 
 int RunProgram(int argc, char** argv) {
-  tw::CTessarixScannerApp app(argc, argv);
+  tw::App app(argc, argv);
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Saves a picture of the main window after a solve, or of the whole screen after a scan and solve of the game.");
@@ -62,14 +62,14 @@ int RunProgram(int argc, char** argv) {
   parser.addOption(tw::DesktopOption());
   parser.process(app);
 
-  QTemporaryDir settings_dir;  // defaults only: the user's own settings are neither read nor written
-  tw::SettingsStore settings(settings_dir.filePath("settings.ini"));
+  QTemporaryDir settingsDir;  // defaults only: the user's own settings are neither read nor written
+  tw::SettingsStore settings(settingsDir.filePath("settings.ini"));
   if (parser.isSet("word-list") || parser.isSet("sound")) {
     tw::ProgramSettings values;
     values.dictionarySource = parser.value("word-list");
     values.waveSource = parser.value("sound");
     if (!settings.Write(values)) {
-      std::fprintf(stderr, "tilewright-shot: cannot write its settings in %s\n", qPrintable(settings_dir.path()));
+      std::fprintf(stderr, "tilewright-shot: cannot write its settings in %s\n", qPrintable(settingsDir.path()));
       return 1;
     }
   }
@@ -79,10 +79,10 @@ int RunProgram(int argc, char** argv) {
     return 2;
   }
   ScriptedServices services(parser.value("board"));
-  tw::CSupportLibrary support(services);
+  tw::SupportPages support(services);
   const std::unique_ptr<tw::Desktop> desktop = tw::OpenChosenDesktop(parser, services);
   if (!desktop) return 1;
-  tw::CTessarixScannerDlg window(*desktop, services, settings, support);
+  tw::MainWindow window(*desktop, services, settings, support);
   if (parser.isSet("at")) {
     const QStringList at = parser.value("at").split(',');
     if (at.size() == 2) window.move(at[0].toInt(), at[1].toInt());

@@ -3,25 +3,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cxxopts.hpp>
 #include <optional>
 
 #include "base/ascii.h"
-#include "dictionary/dictionary.h"
+#include "base/paths.h"
+#include "command_line.h"
+#include "dictionary/word_list.h"
 #include "model/cgp.h"
 #include "model/position_file.h"
-#include "base/paths.h"
-#include "solver/board_combination.h"
+#include "solver/play_store.h"
 #include "solver/result_text.h"
 
 namespace tw {
 namespace {
 
 constexpr const char* kProgram = "tilewright-solve";
-
-struct UsageError {
-  std::string message;
-};
 
 struct InputError {
   std::string message;
@@ -51,12 +47,13 @@ struct Options {
   std::optional<std::string> cgp;
   std::optional<std::string> rack;
   bool all = false;
-  std::optional<long> limit;
+  std::optional<int> limit;
   SearchMethod method = SearchMethod::Anchor;
 };
 
-Options ParseOptions(const std::vector<std::string>& args, const std::string& defaultDictionary, std::ostream& out,
-                     bool& help) {
+// None when the help was asked for (and printed).
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, const std::string& defaultDictionary,
+                                    std::ostream& out) {
   cxxopts::Options spec(kProgram, "Lists every legal play for a position and a rack, best first.");
   spec.add_options()
       ("dict", "word list file (default: dictionary.dat beside the program)", cxxopts::value<std::string>(), "FILE")
@@ -69,41 +66,19 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
                       "default search is checked against)")
       ("h,help", "show this help");
 
-  std::vector<const char*> argv{kProgram};
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  cxxopts::ParseResult parsed;
-  try {
-    parsed = spec.parse(static_cast<int>(argv.size()), argv.data());
-  } catch (const cxxopts::exceptions::exception& e) {
-    throw UsageError{e.what()};
-  }
-  if (parsed.count("help")) {
-    out << spec.help();
-    help = true;
-    return {};
-  }
-  if (!parsed.unmatched().empty()) throw UsageError{"unexpected argument \"" + parsed.unmatched().front() + "\""};
-  if (parsed.count("board") && parsed.count("cgp")) throw UsageError{"--board and --cgp cannot be used together"};
+  const std::optional<cxxopts::ParseResult> parsed = cli::Parse(spec, args, out);
+  if (!parsed) return std::nullopt;
+  if (parsed->count("board") && parsed->count("cgp"))
+    throw cli::UsageError{"--board and --cgp cannot be used together"};
 
   Options options;
-  options.dictionary = parsed.count("dict") ? parsed["dict"].as<std::string>() : defaultDictionary;
-  if (parsed.count("board")) options.boardFile = parsed["board"].as<std::string>();
-  if (parsed.count("cgp")) options.cgp = parsed["cgp"].as<std::string>();
-  if (parsed.count("rack")) options.rack = parsed["rack"].as<std::string>();
-  options.all = parsed.count("all") > 0;
-  if (parsed.count("word-driven")) options.method = SearchMethod::WordDriven;
-  if (parsed.count("limit")) {
-    const std::string text = parsed["limit"].as<std::string>();
-    std::size_t used = 0;
-    long value = -1;
-    try {
-      value = std::stol(text, &used);
-    } catch (const std::exception&) {
-      used = 0;
-    }
-    if (used != text.size() || value < 0) throw UsageError{"--limit needs a whole number of 0 or more, not \"" + text + "\""};
-    options.limit = value;
-  }
+  options.dictionary = parsed->count("dict") ? (*parsed)["dict"].as<std::string>() : defaultDictionary;
+  if (parsed->count("board")) options.boardFile = (*parsed)["board"].as<std::string>();
+  if (parsed->count("cgp")) options.cgp = (*parsed)["cgp"].as<std::string>();
+  if (parsed->count("rack")) options.rack = (*parsed)["rack"].as<std::string>();
+  options.all = parsed->count("all") > 0;
+  if (parsed->count("word-driven")) options.method = SearchMethod::WordDriven;
+  if (parsed->count("limit")) options.limit = cli::WholeNumber(*parsed, "limit", 0);
   return options;
 }
 
@@ -111,18 +86,18 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
 // which the search accepted it.
 struct Row {
   long index;
-  const CBoardCombination* play;
+  const Play* play;
 };
 
 // The listing's order: higher score first, then the lower index.
-bool ListedBefore(long indexA, const CBoardCombination& a, long indexB, const CBoardCombination& b) {
+bool ListedBefore(long indexA, const Play& a, long indexB, const Play& b) {
   return a.Value() != b.Value() ? a.Value() > b.Value() : indexA < indexB;
 }
 
 void PrintRows(const std::vector<Row>& rows, std::ostream& out) {
   out << "index\tword\tsubword\tscore\trow\tcol\tdir\tmain\tcross\ttiles\ttext\n";
   for (const Row& row : rows) {
-    const CBoardCombination& play = *row.play;
+    const Play& play = *row.play;
     out << row.index << '\t' << WordColumnText(play) << '\t' << SubwordColumnText(play) << '\t' << play.Value() << '\t'
         << play.row << '\t' << play.column << '\t' << (play.direction == Across ? "across" : "down") << '\t'
         << play.mainScore << '\t' << play.crossScore << '\t' << play.tilesUsed << '\t' << play.Word() << '\n';
@@ -136,7 +111,7 @@ class BestPlays {
  public:
   explicit BestPlays(std::size_t capacity) : capacity_(capacity) {}
 
-  void Add(const CBoardCombination& play) {
+  void Add(const Play& play) {
     const long index = accepted_++;
     if (capacity_ == 0) return;
     if (heap_.size() == capacity_) {
@@ -162,9 +137,9 @@ class BestPlays {
  private:
   struct Numbered {
     long index;
-    CBoardCombination play;
+    Play play;
   };
-  static bool Before(long index, const CBoardCombination& play, const Numbered& kept) {
+  static bool Before(long index, const Play& play, const Numbered& kept) {
     return ListedBefore(index, play, kept.index, kept.play);
   }
   static bool Later(const Numbered& a, const Numbered& b) { return ListedBefore(a.index, a.play, b.index, b.play); }
@@ -175,7 +150,7 @@ class BestPlays {
 };
 
 int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std::ostream& err) {
-  CDictionary dictionary;
+  WordList dictionary;
   std::string error;
   if (!dictionary.LoadFrom(options.dictionary, &error)) throw InputError{"cannot read the word list: " + error};
   if (dictionary.Total() == 0) err << kProgram << ": warning: word list " << options.dictionary << " holds no words\n";
@@ -196,12 +171,12 @@ int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std
   if (options.rack) rack = *options.rack;
   rack = NormaliseRack(std::move(rack), err);
 
-  CBoardCombinationBag store(dictionary);
+  PlayStore store(dictionary);
   const std::size_t capacity =
       options.limit ? std::min(static_cast<std::size_t>(*options.limit), mostListed) : mostListed;
   BestPlays best(capacity);
   SearchCallbacks callbacks;
-  if (options.all) callbacks.accepted = [&best](const CBoardCombination& play) { best.Add(play); };
+  if (options.all) callbacks.accepted = [&best](const Play& play) { best.Add(play); };
 
   const auto start = std::chrono::steady_clock::now();
   store.Search(board, rack, callbacks, options.method);
@@ -233,13 +208,11 @@ int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std
 int RunSolveCommand(const std::vector<std::string>& args, const std::string& defaultDictionary, std::ostream& out,
                     std::ostream& err, std::size_t mostListed) {
   try {
-    bool help = false;
-    const Options options = ParseOptions(args, defaultDictionary, out, help);
-    if (help) return 0;
-    return Solve(options, mostListed, out, err);
-  } catch (const UsageError& e) {
-    err << kProgram << ": " << e.message << "\n" << "Try '" << kProgram << " --help' for the options.\n";
-    return 2;
+    const std::optional<Options> options = ParseOptions(args, defaultDictionary, out);
+    if (!options) return 0;
+    return Solve(*options, mostListed, out, err);
+  } catch (const cli::UsageError& e) {
+    return cli::ReportUsageError(kProgram, e, err);
   } catch (const InputError& e) {
     err << kProgram << ": " << e.message << "\n";
     return 1;

@@ -8,7 +8,7 @@
 #include "shell/buttons.h"
 #include "shell/dialogs/dialog_units.h"
 #include "shell/services.h"
-#include "shell/support_library.h"
+#include "shell/support_pages.h"
 
 namespace tw {
 namespace {
@@ -33,7 +33,7 @@ QLabel* Label(QWidget* parent, const QString& text, const QRect& rect, Qt::Align
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(ShellServices& services, QWidget* parent, const QString& look)
+AboutDialog::AboutDialog(ShellServices& services, QWidget* parent, const QString& look)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       services_(services),
       website_(DialogUnits(141, 61, 89, 11)),
@@ -65,7 +65,7 @@ CAboutDlg::CAboutDlg(ShellServices& services, QWidget* parent, const QString& lo
   Label(this, kTrademarks, DialogUnits(7, 99, 223, 37), Qt::AlignCenter);
 }
 
-void CAboutDlg::paintEvent(QPaintEvent* event) {
+void AboutDialog::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
   QPainter painter(this);
   painter.setPen(QColor(0, 0, 255));
@@ -73,7 +73,7 @@ void CAboutDlg::paintEvent(QPaintEvent* event) {
   painter.drawText(contact_, Qt::AlignCenter | Qt::TextSingleLine, kContactText);
 }
 
-void CAboutDlg::mousePressEvent(QMouseEvent* event) {
+void AboutDialog::mousePressEvent(QMouseEvent* event) {
   const QPoint where = event->position().toPoint();
   if (event->button() == Qt::LeftButton) {
     if (website_.contains(where)) services_.OpenUrl(HelpPageUrl("instructions.html"));
@@ -82,7 +82,7 @@ void CAboutDlg::mousePressEvent(QMouseEvent* event) {
   QDialog::mousePressEvent(event);
 }
 
-void CAboutDlg::mouseMoveEvent(QMouseEvent* event) {
+void AboutDialog::mouseMoveEvent(QMouseEvent* event) {
   const QPoint where = event->position().toPoint();
   if (website_.contains(where) || contact_.contains(where)) setCursor(Qt::PointingHandCursor);
   else unsetCursor();

@@ -10,11 +10,11 @@ namespace tw {
 
 class ShellServices;
 
-class CAboutDlg : public QDialog {
+class AboutDialog : public QDialog {
   Q_OBJECT
  public:
   // `look` names the game look in use, shown under the copyright line.
-  explicit CAboutDlg(ShellServices& services, QWidget* parent = nullptr, const QString& look = {});
+  explicit AboutDialog(ShellServices& services, QWidget* parent = nullptr, const QString& look = {});
 
   // The two link areas, in the dialog's coordinates.
   QRect WebsiteArea() const { return website_; }

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 #include "shell/buttons.h"
 #include "shell/dialogs/dialog_units.h"
 #include "shell/dialogs/lowercase_edit.h"
@@ -24,7 +24,7 @@ constexpr char kFound[] = "FOUND";
 
 }  // namespace
 
-CCheckWordDlg::CCheckWordDlg(const CDictionary& dictionary, QWidget* parent)
+CheckWordDialog::CheckWordDialog(const WordList& dictionary, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       dictionary_(dictionary) {
   setWindowTitle("Check Word");
@@ -34,7 +34,7 @@ CCheckWordDlg::CCheckWordDlg(const CDictionary& dictionary, QWidget* parent)
   setPalette(face);
 
   word_ = PlaceInUnits(NewLowercaseEdit(this), 7, 7, 100, 13);
-  check_ = PlaceInUnits(new CZazeziButton(Bitmap::LookUpButton, this), 110, 7, 44, 13);
+  check_ = PlaceInUnits(new BitmapButton(Bitmap::LookUpButton, this), 110, 7, 44, 13);
   answer_ = PlaceInUnits(new QLabel(this), 7, 25, 147, 12);
   answer_->setAlignment(Qt::AlignCenter);
   answer_->setAutoFillBackground(true);
@@ -49,7 +49,7 @@ CCheckWordDlg::CCheckWordDlg(const CDictionary& dictionary, QWidget* parent)
   word_->setFocus();
 }
 
-void CCheckWordDlg::keyPressEvent(QKeyEvent* event) {
+void CheckWordDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
     QDialog::keyPressEvent(event);
     return;
@@ -60,12 +60,12 @@ void CCheckWordDlg::keyPressEvent(QKeyEvent* event) {
   else if (focus == word_) Check();
 }
 
-void CCheckWordDlg::Check() {
+void CheckWordDialog::Check() {
   const bool found = dictionary_.Lookup(word_->text().toLower().toStdString());
   SetAnswer(found ? kFound : "NOT FOUND");
 }
 
-void CCheckWordDlg::SetAnswer(const QString& text) {
+void CheckWordDialog::SetAnswer(const QString& text) {
   answer_->setText(text);
   QPalette palette = answer_->palette();
   palette.setColor(QPalette::Window, text.isEmpty() ? kFaceGrey : text == kFound ? kFoundGreen : kNotFoundRed);

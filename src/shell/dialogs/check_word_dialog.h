@@ -10,17 +10,17 @@ class QPushButton;
 
 namespace tw {
 
-class CDictionary;
-class CZazeziButton;
+class BitmapButton;
+class WordList;
 
-class CCheckWordDlg : public QDialog {
+class CheckWordDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit CCheckWordDlg(const CDictionary& dictionary, QWidget* parent = nullptr);
+  explicit CheckWordDialog(const WordList& dictionary, QWidget* parent = nullptr);
 
   // The controls, for tests.
   QLineEdit& WordField() const { return *word_; }
-  CZazeziButton& CheckButton() const { return *check_; }
+  BitmapButton& CheckButton() const { return *check_; }
   QLabel& AnswerLabel() const { return *answer_; }
   QPushButton& OkButton() const { return *ok_; }
 
@@ -31,9 +31,9 @@ class CCheckWordDlg : public QDialog {
   void Check();
   void SetAnswer(const QString& text);
 
-  const CDictionary& dictionary_;
+  const WordList& dictionary_;
   QLineEdit* word_ = nullptr;
-  CZazeziButton* check_ = nullptr;
+  BitmapButton* check_ = nullptr;
   QLabel* answer_ = nullptr;
   QPushButton* ok_ = nullptr;
 };

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QValidator>
 
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 
 namespace tw {
 
@@ -23,7 +23,7 @@ enum class Overlong { Cut, Keep };
 
 inline QLineEdit* NewLowercaseEdit(QWidget* parent, Overlong overlong = Overlong::Cut) {
   auto* edit = new QLineEdit(parent);
-  if (overlong == Overlong::Cut) edit->setMaxLength(CDictionary::kLongest);
+  if (overlong == Overlong::Cut) edit->setMaxLength(WordList::kLongest);
   edit->setValidator(new LowercaseValidator(edit));
   return edit;
 }

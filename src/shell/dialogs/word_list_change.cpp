@@ -5,7 +5,7 @@
 namespace tw {
 namespace {
 
-void ShowBusy(CDictionary& list, ShellServices& services) {
+void ShowBusy(WordList& list, ShellServices& services) {
   list.SetBusyHandler([&services](bool busy) { services.SetBusy(busy); });
 }
 
@@ -15,7 +15,7 @@ QString LinesThatAreNotWords(int count) {
   return count == 1 ? QString("1 line that is not a word") : QString("%1 lines that are not words").arg(count);
 }
 
-QString WordListProblem(const CDictionary& list) {
+QString WordListProblem(const WordList& list) {
   if (list.HoldsWordList()) return {};
   const QString file = QString::fromStdString(list.FileName());
   const QString kept = "The word list in use stays as it was.";
@@ -26,28 +26,28 @@ QString WordListProblem(const CDictionary& list) {
            list.Total() == 1 ? "word" : "words", kept);
 }
 
-QString ReadChosenWordList(CDictionary& list, const QString& path) {
+QString ReadChosenWordList(WordList& list, const QString& path) {
   const std::string name = path.toStdString();
-  if ((name.empty() || !list.LoadFrom(name)) && !list.LoadFrom(CDictionary::DefaultPath())) return kCantReadDictionary;
+  if ((name.empty() || !list.LoadFrom(name)) && !list.LoadFrom(WordList::DefaultPath())) return kCantReadDictionary;
   return WordListProblem(list);
 }
 
 QString CheckWordListFile(const QString& path, ShellServices& services) {
-  CDictionary list;
+  WordList list;
   ShowBusy(list, services);
   if (!list.LoadFrom(path.toStdString())) return kCantReadDictionary;
   return WordListProblem(list);
 }
 
-WordListChange::WordListChange(const CDictionary& inUse, const QString& path, ShellServices& services) {
-  const QString named = path.isEmpty() ? QString::fromStdString(CDictionary::DefaultPath()) : path;
+WordListChange::WordListChange(const WordList& inUse, const QString& path, ShellServices& services) {
+  const QString named = path.isEmpty() ? QString::fromStdString(WordList::DefaultPath()) : path;
   if (named.compare(QString::fromStdString(inUse.FileName()), Qt::CaseInsensitive) == 0) return;
   ShowBusy(list_, services);
   read_ = true;
   problem_ = ReadChosenWordList(list_, path);
 }
 
-void WordListChange::Apply(CDictionary& dictionary) {
+void WordListChange::Apply(WordList& dictionary) {
   if (!read_ || !problem_.isEmpty()) return;
   dictionary.SwapList(list_);
   read_ = false;

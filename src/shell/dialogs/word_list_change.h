@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 #include "shell/services.h"
 
 namespace tw {
@@ -20,12 +20,12 @@ inline const FileFilter kWordListFiles{"Dictionary Files (*.dic)", "dic", true};
 QString LinesThatAreNotWords(int count);
 
 // Why a list just read is no word list, for a message that names the file; empty when it is one.
-QString WordListProblem(const CDictionary& list);
+QString WordListProblem(const WordList& list);
 
 // Reads the word list at `path` into `list`. A file that cannot be read gives the list beside the
 // program instead, as at startup. Returns what to tell the user when `list` cannot take over the
 // list in use (kCantReadDictionary, or WordListProblem); empty when it can.
-QString ReadChosenWordList(CDictionary& list, const QString& path);
+QString ReadChosenWordList(WordList& list, const QString& path);
 
 // Reads exactly `path`, with no fallback: the check of a file as it is chosen. Empty when it
 // holds a word list, else what to tell the user.
@@ -37,17 +37,17 @@ class WordListChange {
   // Reads the list `path` names unless that is the list in use. An empty path names the list
   // beside the program; paths that differ only in letter case name the same list where file
   // names ignore case, so they are not read again. The wait cursor shows while it reads.
-  WordListChange(const CDictionary& inUse, const QString& path, ShellServices& services);
+  WordListChange(const WordList& inUse, const QString& path, ShellServices& services);
 
   // Empty when the list read can take over, or when nothing was read.
   const QString& Problem() const { return problem_; }
   // Puts the list read in place of `dictionary`'s, keeping its pending edits; nothing happens
   // when nothing was read or the list cannot take over.
-  void Apply(CDictionary& dictionary);
+  void Apply(WordList& dictionary);
 
  private:
   bool read_ = false;
-  CDictionary list_;
+  WordList list_;
   QString problem_;
 };
 

@@ -50,7 +50,8 @@ class MainWindowLookTest : public test::WindowBesidePage {
     QCOMPARE(QString::fromStdString(window_->GameLook().Name()), UserLookFolder());
   }
 
-  void autoPlayPlaysTheSecondLook() { AutoPlayShortGame(kPage); }
+  // At half the Play command's waits: the auto-play test plays the same game at the real pace.
+  void autoPlayPlaysTheSecondLook() { AutoPlayShortGame(kPage, 0.5); }
 };
 
 }  // namespace tw

@@ -16,7 +16,7 @@
 #include <array>
 
 #include "autoplay/game_watch.h"
-#include "autoplay/mouse_input.h"
+#include "platform/mouse_input.h"
 #include "screen_sample.h"
 #include "shell/board_view.h"
 #include "window_beside_page.h"

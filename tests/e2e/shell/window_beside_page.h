@@ -18,7 +18,7 @@
 #include "platform/open_desktop.h"
 #include "shell/buttons.h"
 #include "shell/main_window.h"
-#include "shell/support_library.h"
+#include "shell/support_pages.h"
 
 namespace tw::test {
 
@@ -33,8 +33,8 @@ class WindowBesidePage : public QObject {
     settings.alwaysOnTop = false;
     settings_ = std::make_unique<SettingsStore>(dir_.filePath("settings.ini"));
     if (!settings_->Write(settings)) return "the settings could not be stored";
-    support_ = std::make_unique<CSupportLibrary>(services_);
-    window_ = std::make_unique<CTessarixScannerDlg>(*desktop_, services_, *settings_, *support_);
+    support_ = std::make_unique<SupportPages>(services_);
+    window_ = std::make_unique<MainWindow>(*desktop_, services_, *settings_, *support_);
     window_->move(870, 0);
     window_->show();
     if (!QTest::qWaitForWindowExposed(window_.get())) return "the main window was not shown";
@@ -67,8 +67,10 @@ class WindowBesidePage : public QObject {
   // Switches auto play on as --auto-play does, opens the page at `url` (the short game) and
   // checks that the window plays it through its end and the first move of the next: two plays in
   // the first game and one in the next, with nothing refused, recalled or let go off its cell,
-  // and no message. Then switches auto play off again.
-  void AutoPlayShortGame(const char* url) {
+  // and no message. Then switches auto play off again. `waitScale` scales the Play command's
+  // waits, as --wait-scale does.
+  void AutoPlayShortGame(const char* url, double waitScale = 1.0) {
+    window_->SetPlayWaitScale(waitScale);
     window_->AutoPlayWhenGameFound();
     const QString problem = StartPage(url);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -98,8 +100,8 @@ class WindowBesidePage : public QObject {
   std::unique_ptr<Desktop> desktop_;
   FakeServices services_;
   std::unique_ptr<SettingsStore> settings_;
-  std::unique_ptr<CSupportLibrary> support_;
-  std::unique_ptr<CTessarixScannerDlg> window_;
+  std::unique_ptr<SupportPages> support_;
+  std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Browser> browser_;
 
  private:

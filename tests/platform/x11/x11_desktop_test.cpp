@@ -29,7 +29,7 @@ namespace {
 // A picture that differs in every row and column, so an offset, a stride or a swapped channel
 // shows.
 Colour PatternAt(int x, int y) {
-  return RGB(static_cast<uint8_t>(x * 37 + 11), static_cast<uint8_t>(y * 53 + 7), static_cast<uint8_t>((x ^ y) * 5));
+  return Rgb(static_cast<uint8_t>(x * 37 + 11), static_cast<uint8_t>(y * 53 + 7), static_cast<uint8_t>((x ^ y) * 5));
 }
 
 Image Pattern(int width, int height) {

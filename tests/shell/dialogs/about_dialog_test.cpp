@@ -23,7 +23,7 @@ class AboutDialogTest : public QObject {
     QFETCH(QString, where);
     QFETCH(QString, page);
     test::FakeServices services;
-    CAboutDlg about(services);
+    AboutDialog about(services);
     about.show();
     const QRect website = about.WebsiteArea();
     const QRect contact = about.ContactArea();
@@ -46,23 +46,23 @@ class AboutDialogTest : public QObject {
 
   void theHandShowsOnlyOverTheLinks() {
     test::FakeServices services;
-    CAboutDlg about(services);
+    AboutDialog about(services);
     about.show();
-    const auto cursor_at = [&about](QPoint point) {
+    const auto cursorAt = [&about](QPoint point) {
       QTest::mouseMove(&about, point);
       QMouseEvent move(QEvent::MouseMove, point, about.mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
       QCoreApplication::sendEvent(&about, &move);
       return about.cursor().shape();
     };
-    QCOMPARE(cursor_at(about.WebsiteArea().center()), Qt::PointingHandCursor);
-    QCOMPARE(cursor_at(QPoint(about.WebsiteArea().left() - 2, about.WebsiteArea().center().y())), Qt::ArrowCursor);
-    QCOMPARE(cursor_at(about.ContactArea().topLeft()), Qt::PointingHandCursor);
-    QCOMPARE(cursor_at(QPoint(5, 5)), Qt::ArrowCursor);
+    QCOMPARE(cursorAt(about.WebsiteArea().center()), Qt::PointingHandCursor);
+    QCOMPARE(cursorAt(QPoint(about.WebsiteArea().left() - 2, about.WebsiteArea().center().y())), Qt::ArrowCursor);
+    QCOMPARE(cursorAt(about.ContactArea().topLeft()), Qt::PointingHandCursor);
+    QCOMPARE(cursorAt(QPoint(5, 5)), Qt::ArrowCursor);
   }
 
   void theLinksAreDrawnInBlue() {
     test::FakeServices services;
-    CAboutDlg about(services);
+    AboutDialog about(services);
     const QImage picture = about.grab().toImage();
     int blue = 0;
     for (const QRect& area : {about.WebsiteArea(), about.ContactArea()}) {

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 #include "shell/buttons.h"
 #include "shell/dialogs/check_word_dialog.h"
 
@@ -29,11 +29,11 @@ class CheckWordDialogTest : public QObject {
   Q_OBJECT
 
  private:
-  CDictionary dictionary_;
-  std::unique_ptr<CCheckWordDlg> dialog_;
+  WordList dictionary_;
+  std::unique_ptr<CheckWordDialog> dialog_;
 
-  CCheckWordDlg& Open() {
-    dialog_ = std::make_unique<CCheckWordDlg>(dictionary_);
+  CheckWordDialog& Open() {
+    dialog_ = std::make_unique<CheckWordDialog>(dictionary_);
     dialog_->show();
     dialog_->activateWindow();
     if (!QTest::qWaitForWindowActive(dialog_.get())) qWarning("the dialog did not become active");
@@ -46,7 +46,7 @@ class CheckWordDialogTest : public QObject {
   void initTestCase() {
     dictionary_.LoadText("cat\ndog\n");
     // Staged in the dictionary editor and never saved.
-    QVERIFY(dictionary_.StageAddition("emu") == CDictionary::EditOutcome::Staged);
+    QVERIFY(dictionary_.StageAddition("emu") == WordList::EditOutcome::Staged);
   }
   void cleanup() { dialog_.reset(); }
 

@@ -1,4 +1,4 @@
-#include "solver/board_combination.h"
+#include "solver/play_store.h"
 
 #include <algorithm>
 
@@ -16,28 +16,28 @@ constexpr std::size_t kCrossTextReserve = 7 * (15 + 2 + 15 + 1) + 6 * 3;
 void AppendCrossWordText(std::string& crossText, std::string_view crossWord) {
   if (!crossText.empty()) crossText += " + ";
   crossText += crossWord;
-  bool any_blank = false;
+  bool anyBlank = false;
   for (char c : crossWord) {
     if (!IsBlankCell(c)) continue;
-    crossText += any_blank ? "" : " (";
+    crossText += anyBlank ? "" : " (";
     crossText += c;
-    any_blank = true;
+    anyBlank = true;
   }
-  if (any_blank) crossText += ')';
+  if (anyBlank) crossText += ')';
 }
 
-CBoardCombinationBag::CBoardCombinationBag(const CDictionary& dictionary)
+PlayStore::PlayStore(const WordList& dictionary)
     : dictionary_(dictionary), slots_(kCapacity), values_(kLeaves, INT_MAX), tournament_(2 * kLeaves) {
-  for (CBoardCombination& slot : slots_) slot.crossText.reserve(kCrossTextReserve);
+  for (Play& slot : slots_) slot.crossText.reserve(kCrossTextReserve);
 }
 
-void CBoardCombinationBag::Clear() {
+void PlayStore::Clear() {
   found_ = 0;
   stored_ = 0;
   worst_ = -1;
 }
 
-void CBoardCombinationBag::Add(const CBoardCombination& record) {
+void PlayStore::Add(const Play& record) {
   const int value = record.Value();
   if (stored_ < kCapacity) {
     slots_[stored_] = record;
@@ -53,19 +53,19 @@ void CBoardCombinationBag::Add(const CBoardCombination& record) {
   ++found_;
 }
 
-void CBoardCombinationBag::BuildTournament() {
+void PlayStore::BuildTournament() {
   for (int slot = 0; slot < kLeaves; ++slot) tournament_[kLeaves + slot] = slot;
   for (int node = kLeaves - 1; node >= 1; --node)
     tournament_[node] = Loser(tournament_[2 * node], tournament_[2 * node + 1]);
 }
 
-void CBoardCombinationBag::Replay(int slot) {
+void PlayStore::Replay(int slot) {
   for (int node = (kLeaves + slot) / 2; node >= 1; node /= 2)
     tournament_[node] = Loser(tournament_[2 * node], tournament_[2 * node + 1]);
 }
 
-void CBoardCombinationBag::Search(const BoardGrid& board, std::string_view rack, const SearchCallbacks& callbacks,
-                                  SearchMethod method) {
+void PlayStore::Search(const BoardGrid& board, std::string_view rack, const SearchCallbacks& callbacks,
+                       SearchMethod method) {
   Clear();
   // A cell's code is matched with word letters as one char, but whether a play touches a tile is
   // told by the whole code. For a code outside a byte the two disagree (a cross word through it

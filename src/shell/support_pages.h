@@ -15,10 +15,10 @@ QUrl HelpPageUrl(const QString& page, const QString& from = {});
 
 class ShellServices;
 
-class CSupportLibrary {
+class SupportPages {
  public:
-  explicit CSupportLibrary(ShellServices& services);
-  virtual ~CSupportLibrary() = default;
+  explicit SupportPages(ShellServices& services);
+  virtual ~SupportPages() = default;
 
   virtual void ShowHelp();
   virtual void ShowForum();

@@ -1,4 +1,4 @@
-#include "shell/dialogs/dictionary_dialog.h"
+#include "shell/dialogs/edit_dictionary_dialog.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 #include "shell/buttons.h"
 #include "shell/dialogs/dialog_units.h"
 #include "shell/dialogs/lowercase_edit.h"
@@ -35,8 +35,8 @@ const QColor kMessageRed(150, 0, 0);
 
 }  // namespace
 
-CDictionaryDlg::CDictionaryDlg(CDictionary& dictionary, ShellServices& services, SettingsStore& settings,
-                               QWidget* parent)
+EditDictionaryDialog::EditDictionaryDialog(WordList& dictionary, ShellServices& services, SettingsStore& settings,
+                                           QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       dictionary_(dictionary),
       services_(services),
@@ -63,27 +63,27 @@ CDictionaryDlg::CDictionaryDlg(CDictionary& dictionary, ShellServices& services,
   searchField_->setFocus();
 }
 
-void CDictionaryDlg::BuildControls() {
+void EditDictionaryDialog::BuildControls() {
   // Each group box frames one field and its button and is made before them, so that they lie on
   // top of it; returns the row they sit on.
   const auto group = [this](const char* title, int y) {
     PlaceInUnits(new QGroupBox(title, this), 7, y, 186, 30);
     return y + 12;
   };
-  const auto word_row = [this](int y, Bitmap bitmap, QLineEdit*& field, CZazeziButton*& button) {
+  const auto wordRow = [this](int y, Bitmap bitmap, QLineEdit*& field, BitmapButton*& button) {
     field = PlaceInUnits(NewLowercaseEdit(this, Overlong::Keep), 14, y, 122, 13);
-    button = PlaceInUnits(new CZazeziButton(bitmap, this), 142, y, 44, 13);
+    button = PlaceInUnits(new BitmapButton(bitmap, this), 142, y, 44, 13);
   };
 
   PlaceInUnits(new QLabel("Dictionary file in use:", this), 7, 7, 186, 8);
   fileName_ = PlaceInUnits(new QLineEdit(this), 7, 17, 166, 13);
   fileName_->setReadOnly(true);
-  changeFile_ = PlaceInUnits(new CZazeziButton(Bitmap::OpenFileButton, this), 178, 17, 15, 13);
+  changeFile_ = PlaceInUnits(new BitmapButton(Bitmap::OpenFileButton, this), 178, 17, 15, 13);
   changeFile_->setToolTip("Choose another word list file");
 
-  word_row(group("Search", 35), Bitmap::LookUpButton, searchField_, searchButton_);
-  word_row(group("Add new word", 68), Bitmap::AddButton, addField_, addButton_);
-  word_row(group("Remove a word", 101), Bitmap::RemoveButton, removeField_, removeButton_);
+  wordRow(group("Search", 35), Bitmap::LookUpButton, searchField_, searchButton_);
+  wordRow(group("Add new word", 68), Bitmap::AddButton, addField_, addButton_);
+  wordRow(group("Remove a word", 101), Bitmap::RemoveButton, removeField_, removeButton_);
 
   message_ = PlaceInUnits(new QLabel(this), 7, 135, 186, 12);
   message_->setAlignment(Qt::AlignCenter);
@@ -98,7 +98,7 @@ void CDictionaryDlg::BuildControls() {
   done_ = PlaceInUnits(new QPushButton("Done", this), 143, 151, 50, 14);
 }
 
-void CDictionaryDlg::keyPressEvent(QKeyEvent* event) {
+void EditDictionaryDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
     QDialog::keyPressEvent(event);
     return;
@@ -111,56 +111,56 @@ void CDictionaryDlg::keyPressEvent(QKeyEvent* event) {
   else if (focus == removeField_) Remove();
 }
 
-std::string CDictionaryDlg::WordIn(const QLineEdit& field) {
+std::string EditDictionaryDialog::WordIn(const QLineEdit& field) {
   // Typed text is lowercased as it comes in; text set by the program is lowercased here.
   return field.text().toLower().toStdString();
 }
 
-bool CDictionaryDlg::RefusedAsTooLong(const QLineEdit& field) {
+bool EditDictionaryDialog::RefusedAsTooLong(const QLineEdit& field) {
   // Counted in characters, as the user sees them, not in the bytes of their encoding.
-  if (field.text().size() <= CDictionary::kLongest) return false;
+  if (field.text().size() <= WordList::kLongest) return false;
   ShowMessage(kTooLong, {});
   return true;
 }
 
-void CDictionaryDlg::Search() {
+void EditDictionaryDialog::Search() {
   const std::string word = WordIn(*searchField_);
   if (word.empty() || RefusedAsTooLong(*searchField_)) return;
   ShowMessage(dictionary_.WillContain(word) ? kFound : kNotFound, word);
 }
 
-void CDictionaryDlg::Add() {
+void EditDictionaryDialog::Add() {
   const std::string word = WordIn(*addField_);
   if (word.empty() || RefusedAsTooLong(*addField_)) return;
   ShowOutcome(dictionary_.StageAddition(word), kAdded, word);
 }
 
-void CDictionaryDlg::Remove() {
+void EditDictionaryDialog::Remove() {
   const std::string word = WordIn(*removeField_);
   if (word.empty() || RefusedAsTooLong(*removeField_)) return;
   ShowOutcome(dictionary_.StageRemoval(word), kDeleted, word);
 }
 
-void CDictionaryDlg::ShowOutcome(CDictionary::EditOutcome outcome, const char* accepted, const std::string& word) {
+void EditDictionaryDialog::ShowOutcome(WordList::EditOutcome outcome, const char* accepted, const std::string& word) {
   switch (outcome) {
-    case CDictionary::EditOutcome::Staged:
-    case CDictionary::EditOutcome::Unstaged:
+    case WordList::EditOutcome::Staged:
+    case WordList::EditOutcome::Unstaged:
       ShowMessage(accepted, word);
       SetPending(true);
       return;
-    case CDictionary::EditOutcome::AlreadyListed:
+    case WordList::EditOutcome::AlreadyListed:
       ShowMessage(kAlreadyExists, word);
       return;
-    case CDictionary::EditOutcome::NotListed:
+    case WordList::EditOutcome::NotListed:
       ShowMessage(kNotFound, word);
       return;
-    case CDictionary::EditOutcome::NotAWord:
-      ShowMessage(QString::fromStdString(word).size() < CDictionary::kShortest ? kTooShort : kNotLetters, word);
+    case WordList::EditOutcome::NotAWord:
+      ShowMessage(QString::fromStdString(word).size() < WordList::kShortest ? kTooShort : kNotLetters, word);
       return;
   }
 }
 
-void CDictionaryDlg::Save() {
+void EditDictionaryDialog::Save() {
   if (dictionary_.HasPendingEdits()) {
     // The file is written from the words alone: whatever else it holds is lost, so ask first.
     if (dictionary_.Skipped() > 0 &&
@@ -181,19 +181,19 @@ void CDictionaryDlg::Save() {
   HideMessage();
 }
 
-void CDictionaryDlg::Abort() {
+void EditDictionaryDialog::Abort() {
   dictionary_.DiscardPendingEdits();
   SetPending(false);
   HideMessage();
 }
 
-void CDictionaryDlg::ChangeFile() {
+void EditDictionaryDialog::ChangeFile() {
   const QString path = services_.ChooseFileToOpen(this, kWordListFiles);
   if (path.isEmpty()) return;
   // Let the window repaint where the file dialog was before the load keeps the program busy.
   QCoreApplication::processEvents();
   // Read beside the list in use, which stays when the chosen file cannot serve.
-  CDictionary chosen;
+  WordList chosen;
   chosen.SetBusyHandler([this](bool busy) { services_.SetBusy(busy); });
   const QString problem = ReadChosenWordList(chosen, path);
   if (!problem.isEmpty()) {
@@ -212,21 +212,21 @@ void CDictionaryDlg::ChangeFile() {
   ShowFileName();
 }
 
-void CDictionaryDlg::ShowMessage(const char* format, const std::string& word) {
+void EditDictionaryDialog::ShowMessage(const char* format, const std::string& word) {
   const QString text(format);
   message_->setText(text.contains("%1") ? text.arg(QString::fromStdString(word)) : text);
   message_->show();
 }
 
-void CDictionaryDlg::HideMessage() { message_->hide(); }
+void EditDictionaryDialog::HideMessage() { message_->hide(); }
 
-void CDictionaryDlg::SetPending(bool on) {
+void EditDictionaryDialog::SetPending(bool on) {
   changeFile_->setEnabled(!on);
   save_->setEnabled(on);
   abort_->setEnabled(on);
 }
 
-void CDictionaryDlg::ShowFileName() {
+void EditDictionaryDialog::ShowFileName() {
   const QString name = QString::fromStdString(dictionary_.FileName());
   fileName_->setText(name);
   // Show the start of a long path, as the field always has; the whole path is in the tip.

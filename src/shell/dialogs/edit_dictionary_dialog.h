@@ -2,7 +2,7 @@
 // The Edit Dictionary dialog: search the word list, stage additions and removals, write them to
 // the word list file or throw them away, and choose another word list file.
 //
-// Staged edits live in the CDictionary's pending lists, not in the dialog, so they outlast it:
+// Staged edits live in the WordList's pending lists, not in the dialog, so they outlast it:
 // closing with "Done" keeps them for the next opening. The dialog's own "pending" state says
 // only whether edits were staged in this opening; it enables Save and Abort and locks the file
 // choice, so a list with unsaved edits of its own is never swapped out from under them.
@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 
 class QLabel;
 class QLineEdit;
@@ -20,15 +20,15 @@ class QPushButton;
 
 namespace tw {
 
-class CZazeziButton;
+class BitmapButton;
 class SettingsStore;
 class ShellServices;
 
-class CDictionaryDlg : public QDialog {
+class EditDictionaryDialog : public QDialog {
   Q_OBJECT
  public:
-  CDictionaryDlg(CDictionary& dictionary, ShellServices& services, SettingsStore& settings,
-                 QWidget* parent = nullptr);
+  EditDictionaryDialog(WordList& dictionary, ShellServices& services, SettingsStore& settings,
+                       QWidget* parent = nullptr);
 
   // True once another word list was loaded and recorded as "DictionarySource"; the caller keeps
   // its own copy of that setting in step with NewFileName(), the path recorded last.
@@ -37,13 +37,13 @@ class CDictionaryDlg : public QDialog {
 
   // The controls, for tests.
   QLineEdit& FileNameField() const { return *fileName_; }
-  CZazeziButton& ChangeFileButton() const { return *changeFile_; }
+  BitmapButton& ChangeFileButton() const { return *changeFile_; }
   QLineEdit& SearchField() const { return *searchField_; }
-  CZazeziButton& SearchButton() const { return *searchButton_; }
+  BitmapButton& SearchButton() const { return *searchButton_; }
   QLineEdit& AddField() const { return *addField_; }
-  CZazeziButton& AddButton() const { return *addButton_; }
+  BitmapButton& AddButton() const { return *addButton_; }
   QLineEdit& RemoveField() const { return *removeField_; }
-  CZazeziButton& RemoveButton() const { return *removeButton_; }
+  BitmapButton& RemoveButton() const { return *removeButton_; }
   QLabel& MessageLabel() const { return *message_; }
   QPushButton& SaveButton() const { return *save_; }
   QPushButton& AbortButton() const { return *abort_; }
@@ -68,25 +68,25 @@ class CDictionaryDlg : public QDialog {
   void ShowMessage(const char* format, const std::string& word);
   // An edit that staged the word or took back its opposite shows `accepted` and enables Save and
   // Abort; a refused one says why.
-  void ShowOutcome(CDictionary::EditOutcome outcome, const char* accepted, const std::string& word);
+  void ShowOutcome(WordList::EditOutcome outcome, const char* accepted, const std::string& word);
   void HideMessage();
   void SetPending(bool on);
   void ShowFileName();
 
-  CDictionary& dictionary_;
+  WordList& dictionary_;
   ShellServices& services_;
   SettingsStore& settings_;
   bool fileChanged_ = false;
   QString newFileName_;
 
   QLineEdit* fileName_ = nullptr;
-  CZazeziButton* changeFile_ = nullptr;
+  BitmapButton* changeFile_ = nullptr;
   QLineEdit* searchField_ = nullptr;
-  CZazeziButton* searchButton_ = nullptr;
+  BitmapButton* searchButton_ = nullptr;
   QLineEdit* addField_ = nullptr;
-  CZazeziButton* addButton_ = nullptr;
+  BitmapButton* addButton_ = nullptr;
   QLineEdit* removeField_ = nullptr;
-  CZazeziButton* removeButton_ = nullptr;
+  BitmapButton* removeButton_ = nullptr;
   QLabel* message_ = nullptr;
   QPushButton* save_ = nullptr;
   QPushButton* abort_ = nullptr;

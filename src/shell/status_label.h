@@ -12,9 +12,9 @@
 
 namespace tw {
 
-class CStatusLine : public QLabel {
+class StatusLabel : public QLabel {
  public:
-  explicit CStatusLine(QWidget* parent = nullptr) : QLabel(parent) {
+  explicit StatusLabel(QWidget* parent = nullptr) : QLabel(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setTextFormat(Qt::PlainText);
     // The indent a framed label gives its text, fixed so that the text's room is known.

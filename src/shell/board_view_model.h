@@ -8,7 +8,7 @@
 #include <array>
 
 #include "model/board.h"
-#include "solver/board_combination.h"
+#include "solver/play_store.h"
 
 namespace tw {
 
@@ -16,7 +16,7 @@ namespace tw {
 inline constexpr int kCellPixels = 16;
 
 // The board view pixels of a play's main word, from its first cell through its last.
-QRect WordRect(const CBoardCombination& play);
+QRect WordRect(const Play& play);
 
 struct PreviewHighlight {
   std::array<int, 7> cells{};  // cell indices of the previewed tiles; the first `count` are valid
@@ -32,9 +32,9 @@ struct SelectedCell {
   friend bool operator==(const SelectedCell&, const SelectedCell&) = default;
 };
 
-class CBoardModel {
+class BoardViewModel {
  public:
-  CBoardModel();
+  BoardViewModel();
 
   const BoardGrid& Grid() const { return grid_; }
   int32_t Cell(int index) const { return grid_[index]; }
@@ -55,10 +55,10 @@ class CBoardModel {
 
   // Writes the play's tiles into their cells and makes them the blinking highlight, starting at
   // phase 2; returns the rectangle to repaint.
-  QRect Preview(const CBoardCombination& play);
+  QRect Preview(const Play& play);
   // Empties only the cells the play filled and ends the highlight; returns the rectangle to
   // repaint.
-  QRect Withdraw(const CBoardCombination& play);
+  QRect Withdraw(const Play& play);
   // Ends the highlight and leaves the tiles on the board as ordinary tiles.
   void EndHighlight() { highlight_ = {}; }
   // Moves the blink on by one phase (2, 1, 0, 2, ...); true when the tiles' look changed and the

@@ -14,7 +14,7 @@
 
 namespace tw {
 
-class CDictionary {
+class WordList {
  public:
   static constexpr int kShortest = 2;
   static constexpr int kLongest = 15;
@@ -45,10 +45,10 @@ class CDictionary {
     NotAWord,       // an addition refused: not 2 to 15 letters A to Z, so the list cannot hold it
   };
 
-  CDictionary() = default;
-  virtual ~CDictionary() = default;
-  CDictionary(const CDictionary&) = delete;
-  CDictionary& operator=(const CDictionary&) = delete;
+  WordList() = default;
+  virtual ~WordList() = default;
+  WordList(const WordList&) = delete;
+  WordList& operator=(const WordList&) = delete;
 
   // "dictionary.dat" in the folder of the program's executable.
   static std::string DefaultPath();
@@ -79,7 +79,7 @@ class CDictionary {
   bool HoldsWordList() const { return total_ > 0 && skipped_ <= total_; }
   // Exchanges what the two have read (file name, words, skipped count). The pending edits and the
   // busy handler stay where they are: a list read on the side takes over without losing them.
-  void SwapList(CDictionary& other) noexcept;
+  void SwapList(WordList& other) noexcept;
 
   // Case-insensitive; false for texts shorter than 2 or longer than 15 characters.
   bool Lookup(std::string_view text) const;

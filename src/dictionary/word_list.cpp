@@ -1,4 +1,4 @@
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 
 #include <algorithm>
 #include <numeric>
@@ -36,8 +36,8 @@ void ForEachLine(std::string_view text, Fn&& fn) {
 }
 
 int CountOfLength(const std::vector<std::string>& words, int length) {
-  const auto of_length = [length](const std::string& word) { return static_cast<int>(word.size()) == length; };
-  return static_cast<int>(std::count_if(words.begin(), words.end(), of_length));
+  const auto ofLength = [length](const std::string& word) { return static_cast<int>(word.size()) == length; };
+  return static_cast<int>(std::count_if(words.begin(), words.end(), ofLength));
 }
 
 bool Contains(const std::vector<std::string>& list, std::string_view word) {
@@ -54,14 +54,14 @@ bool Withdraw(std::vector<std::string>& list, std::string_view word) {
 
 }  // namespace
 
-std::string CDictionary::DefaultPath() { return PathToUtf8(ProgramDirectory() / "dictionary.dat"); }
+std::string WordList::DefaultPath() { return PathToUtf8(ProgramDirectory() / "dictionary.dat"); }
 
-bool CDictionary::IsValidWord(std::string_view text) {
+bool WordList::IsValidWord(std::string_view text) {
   if (text.size() < kShortest || text.size() > kLongest) return false;
   return std::all_of(text.begin(), text.end(), IsAsciiLetter);
 }
 
-void CDictionary::Free() {
+void WordList::Free() {
   for (Bucket& bucket : buckets_) bucket = Bucket{};
   total_ = 0;
   skipped_ = 0;
@@ -70,7 +70,7 @@ void CDictionary::Free() {
   graph_ = WordGraph();
 }
 
-void CDictionary::SwapList(CDictionary& other) noexcept {
+void WordList::SwapList(WordList& other) noexcept {
   std::swap(fileName_, other.fileName_);
   std::swap(total_, other.total_);
   std::swap(skipped_, other.skipped_);
@@ -80,14 +80,14 @@ void CDictionary::SwapList(CDictionary& other) noexcept {
   std::swap(graph_, other.graph_);
 }
 
-bool CDictionary::Load() {
+bool WordList::Load() {
   Free();
   if (!fileName_.empty() && LoadFrom(fileName_) && HoldsWordList()) return true;
   fileName_ = DefaultPath();
   return LoadFrom(fileName_);
 }
 
-bool CDictionary::LoadFrom(const std::string& path, std::string* error) {
+bool WordList::LoadFrom(const std::string& path, std::string* error) {
   Free();
   // A sound cache spares reading the list and building its graph; the list is only hashed, so
   // neither file is ever held whole beside the words (a start-up's peak of memory).
@@ -108,7 +108,7 @@ bool CDictionary::LoadFrom(const std::string& path, std::string* error) {
   return true;
 }
 
-void CDictionary::LoadText(std::string_view text) {
+void WordList::LoadText(std::string_view text) {
   Busy(true);
   Free();
   // Editors on some systems begin a UTF-8 file with a byte-order mark; it would glue itself to
@@ -146,7 +146,7 @@ void CDictionary::LoadText(std::string_view text) {
   Busy(false);
 }
 
-void CDictionary::SortBuckets() {
+void WordList::SortBuckets() {
   for (int length = kShortest; length <= kLongest; ++length) {
     Bucket& bucket = BucketOf(length);
     const Words words = WordsOfLength(length);
@@ -163,7 +163,7 @@ void CDictionary::SortBuckets() {
   }
 }
 
-void CDictionary::BuildGraph() {
+void WordList::BuildGraph() {
   // Lower-case copies of the buckets, in which the spellings can be compared and sorted.
   std::array<std::string, kLongest - kShortest + 1> lower;
   std::vector<std::pair<std::string_view, Spelling>> all;
@@ -192,13 +192,13 @@ void CDictionary::BuildGraph() {
   graph_ = WordGraph::Build(spellings);
 }
 
-CDictionary::Words CDictionary::WordsOfLength(int length) const {
+WordList::Words WordList::WordsOfLength(int length) const {
   if (length < kShortest || length > kLongest) return Words(nullptr, 0, length);
   const Bucket& bucket = BucketOf(length);
   return Words(bucket.data.data(), bucket.count, length);
 }
 
-bool CDictionary::Lookup(std::string_view text) const {
+bool WordList::Lookup(std::string_view text) const {
   if (text.size() < kShortest || text.size() > kLongest) return false;
   const Words words = WordsOfLength(static_cast<int>(text.size()));
   int low = 0;
@@ -213,7 +213,7 @@ bool CDictionary::Lookup(std::string_view text) const {
   return false;
 }
 
-bool CDictionary::Save(std::string* error) {
+bool WordList::Save(std::string* error) {
   Busy(true);
   std::vector<std::string_view> all;
   all.reserve(total_);
@@ -240,7 +240,7 @@ bool CDictionary::Save(std::string* error) {
   return saved;
 }
 
-void CDictionary::ApplyPendingEdits() {
+void WordList::ApplyPendingEdits() {
   Busy(true);
   total_ = 0;
   for (int length = kLongest; length >= kShortest; --length) {
@@ -269,7 +269,7 @@ void CDictionary::ApplyPendingEdits() {
   Busy(false);
 }
 
-CDictionary::EditOutcome CDictionary::StageAddition(std::string word) {
+WordList::EditOutcome WordList::StageAddition(std::string word) {
   if (!IsValidWord(word)) return EditOutcome::NotAWord;
   if (Withdraw(removals_, word)) return EditOutcome::Unstaged;
   if (Lookup(word) || Contains(additions_, word)) return EditOutcome::AlreadyListed;
@@ -277,18 +277,18 @@ CDictionary::EditOutcome CDictionary::StageAddition(std::string word) {
   return EditOutcome::Staged;
 }
 
-CDictionary::EditOutcome CDictionary::StageRemoval(std::string word) {
+WordList::EditOutcome WordList::StageRemoval(std::string word) {
   if (Withdraw(additions_, word)) return EditOutcome::Unstaged;
   if (!Lookup(word) || Contains(removals_, word)) return EditOutcome::NotListed;
   removals_.push_back(std::move(word));
   return EditOutcome::Staged;
 }
 
-bool CDictionary::WillContain(std::string_view word) const {
+bool WordList::WillContain(std::string_view word) const {
   return Lookup(word) ? !Contains(removals_, word) : Contains(additions_, word);
 }
 
-void CDictionary::DiscardPendingEdits() {
+void WordList::DiscardPendingEdits() {
   additions_.clear();
   removals_.clear();
 }

@@ -1,10 +1,10 @@
-#include "shell/board_model.h"
+#include "shell/board_view_model.h"
 
 #include <algorithm>
 
 namespace tw {
 
-QRect WordRect(const CBoardCombination& play) {
+QRect WordRect(const Play& play) {
   const BoardCell start = play.Start();
   const BoardCell end = play.End();
   // From the first cell's interior to the last cell's right and bottom grid lines.
@@ -12,14 +12,14 @@ QRect WordRect(const CBoardCombination& play) {
                QPoint((end.column + 1) * kCellPixels - 1, (end.row + 1) * kCellPixels - 1));
 }
 
-CBoardModel::CBoardModel() : grid_(EmptyBoard()) {}
+BoardViewModel::BoardViewModel() : grid_(EmptyBoard()) {}
 
-bool CBoardModel::IsPreviewed(int index) const {
+bool BoardViewModel::IsPreviewed(int index) const {
   const auto end = highlight_.cells.begin() + highlight_.count;
   return std::find(highlight_.cells.begin(), end, index) != end;
 }
 
-QRect CBoardModel::Preview(const CBoardCombination& play) {
+QRect BoardViewModel::Preview(const Play& play) {
   for (int i = 0; i < play.tilesUsed; ++i) {
     grid_[play.cells[i]] = play.placed[i];
     highlight_.cells[i] = play.cells[i];
@@ -29,13 +29,13 @@ QRect CBoardModel::Preview(const CBoardCombination& play) {
   return WordRect(play);
 }
 
-QRect CBoardModel::Withdraw(const CBoardCombination& play) {
+QRect BoardViewModel::Withdraw(const Play& play) {
   for (int i = 0; i < play.tilesUsed; ++i) grid_[play.cells[i]] = kEmptyCell;
   EndHighlight();
   return WordRect(play);
 }
 
-bool CBoardModel::Blink() {
+bool BoardViewModel::Blink() {
   highlight_.phase = highlight_.phase == 0 ? 2 : highlight_.phase - 1;
   return highlight_.phase == 0 || highlight_.phase == 2;
 }

@@ -16,7 +16,7 @@
 
 #include "fake_services.h"
 #include "shell/buttons.h"
-#include "shell/dialogs/option_dialog.h"
+#include "shell/dialogs/options_dialog.h"
 
 namespace tw {
 namespace {
@@ -46,7 +46,7 @@ ProgramSettings Customised() {
 
 }  // namespace
 
-class OptionDialogTest : public QObject {
+class OptionsDialogTest : public QObject {
   Q_OBJECT
 
  private:
@@ -63,7 +63,7 @@ class OptionDialogTest : public QObject {
   void init() { services_ = BrowsingServices(); }
 
   void theDefaultsShowAsStored() {
-    COptionDlg dialog(services_, ProgramSettings{});
+    OptionsDialog dialog(services_, ProgramSettings{});
     QCOMPARE(dialog.windowTitle(), QString("Program Options"));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QVERIFY(dialog.AlwaysOnTopBox().isChecked());
@@ -90,14 +90,14 @@ class OptionDialogTest : public QObject {
   }
   void everyTextFitsItsControlAtTheProgramsFont() {
     QFETCH(QString, wordListInUse);
-    // The program runs at 8 points (see CTessarixScannerApp); a font wider than the layout was
+    // The program runs at 8 points (see App); a font wider than the layout was
     // drawn for once cut the check boxes' texts. The font stays while the texts are measured.
     const QFont before = QApplication::font();
     QFont font = before;
     font.setPointSize(8);
     QApplication::setFont(font);
     const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
-    COptionDlg dialog(services_, Customised(), wordListInUse);
+    OptionsDialog dialog(services_, Customised(), wordListInUse);
     for (QWidget* text : dialog.findChildren<QWidget*>()) {
       if (!qobject_cast<QCheckBox*>(text) && !qobject_cast<QLabel*>(text)) continue;
       QVERIFY2(text->width() >= text->sizeHint().width(), qPrintable(text->property("text").toString()));
@@ -106,7 +106,7 @@ class OptionDialogTest : public QObject {
   }
 
   void storedValuesFillTheControls() {
-    COptionDlg dialog(services_, Customised());
+    OptionsDialog dialog(services_, Customised());
     QVERIFY(!dialog.AlwaysOnTopBox().isChecked());
     QVERIFY(!dialog.AlwaysPlayAgainBox().isChecked());
     QVERIFY(dialog.PlaySoundBox().isChecked());
@@ -120,7 +120,7 @@ class OptionDialogTest : public QObject {
   }
 
   void okReadsEveryControlBack() {
-    COptionDlg dialog(services_, ProgramSettings{});
+    OptionsDialog dialog(services_, ProgramSettings{});
     dialog.AlwaysOnTopBox().click();
     dialog.AlwaysPlayAgainBox().click();
     dialog.PlaySoundBox().click();
@@ -156,7 +156,7 @@ class OptionDialogTest : public QObject {
     QFETCH(int, position);
     QFETCH(QString, readout);
     QFETCH(int, delay);
-    COptionDlg dialog(services_, ProgramSettings{});
+    OptionsDialog dialog(services_, ProgramSettings{});
     QTest::keyClick(&dialog.DelaySlider(), Qt::Key(key));
     QCOMPARE(dialog.DelaySlider().value(), position);
     QCOMPARE(dialog.DelayReadout().text(), readout);
@@ -177,7 +177,7 @@ class OptionDialogTest : public QObject {
   void theReadoutFollowsTheSlider() {
     QFETCH(int, position);
     QFETCH(QString, readout);
-    COptionDlg dialog(services_, ProgramSettings{});
+    OptionsDialog dialog(services_, ProgramSettings{});
     dialog.DelaySlider().setValue(position);
     QCOMPARE(dialog.DelayReadout().text(), readout);
   }
@@ -197,14 +197,14 @@ class OptionDialogTest : public QObject {
     QFETCH(int, delay);
     ProgramSettings values;
     values.clickDelay = stored;
-    COptionDlg dialog(services_, values);
+    OptionsDialog dialog(services_, values);
     QCOMPARE(dialog.DelaySlider().value(), position);
     dialog.OkButton().click();
     QCOMPARE(dialog.Values().clickDelay, delay);
   }
 
   void uncheckingTheSoundEmptiesItsPathAndRecheckingRestoresTheStoredOne() {
-    COptionDlg dialog(services_, Customised());
+    OptionsDialog dialog(services_, Customised());
     dialog.SoundPathEdit().setText("/sounds/typed.wav");
     dialog.PlaySoundBox().click();
     QCOMPARE(dialog.SoundPathEdit().text(), QString());
@@ -220,7 +220,7 @@ class OptionDialogTest : public QObject {
   }
 
   void okWithTheSoundUncheckedEmptiesTheStoredPath() {
-    COptionDlg dialog(services_, Customised());
+    OptionsDialog dialog(services_, Customised());
     dialog.PlaySoundBox().click();
     dialog.OkButton().click();
     QVERIFY(!dialog.Values().playSoundOnStartup);
@@ -228,7 +228,7 @@ class OptionDialogTest : public QObject {
   }
 
   void playPlaysWhatTheEditShows() {
-    COptionDlg dialog(services_, Customised());
+    OptionsDialog dialog(services_, Customised());
     dialog.PlayButton().click();
     dialog.SoundPathEdit().setText("/sounds/not there.wav");
     dialog.PlayButton().click();
@@ -249,7 +249,7 @@ class OptionDialogTest : public QObject {
     QFETCH(bool, forTheWordList);
     // The word list is read as it is chosen, so the chosen file must be one.
     const QString chosen = forTheWordList ? WriteFile("words.dat", "cat\ndog\n") : "/chosen/file";
-    COptionDlg dialog(services_, Customised());
+    OptionsDialog dialog(services_, Customised());
     QAbstractButton& browse = forTheWordList ? static_cast<QAbstractButton&>(dialog.WordListBrowseButton())
                                              : dialog.SoundBrowseButton();
     QLineEdit& edit = forTheWordList ? dialog.WordListEdit() : dialog.SoundPathEdit();
@@ -281,7 +281,7 @@ class OptionDialogTest : public QObject {
     QFETCH(QByteArray, content);
     QFETCH(QString, saying);
     const QString chosen = content.isEmpty() ? dir_.filePath("missing.dic") : WriteFile("chosen.txt", content);
-    COptionDlg dialog(services_, Customised());
+    OptionsDialog dialog(services_, Customised());
     services_.fileAnswers = {chosen};
     dialog.WordListBrowseButton().click();
     QCOMPARE(services_.messages.size(), 1);
@@ -291,10 +291,10 @@ class OptionDialogTest : public QObject {
 
   void aStoredWordListThatCouldNotBeReadIsNamedBesideTheOneInUse() {
     const QString inUse = "/program/dictionary.dat";
-    COptionDlg usual(services_, Customised(), "/lists/words.dic");
+    OptionsDialog usual(services_, Customised(), "/lists/words.dic");
     QVERIFY(usual.WordListNote().isHidden());
 
-    COptionDlg dialog(services_, Customised(), inUse);
+    OptionsDialog dialog(services_, Customised(), inUse);
     QCOMPARE(dialog.WordListEdit().text(), inUse);
     QVERIFY(!dialog.WordListNote().isHidden());
     QCOMPARE(dialog.WordListNote().text(), QString("The stored word list could not be read:\n/lists/words.dic"));
@@ -312,19 +312,19 @@ class OptionDialogTest : public QObject {
     // it can be read again; another list typed in is taken.
     dialog.OkButton().click();
     QCOMPARE(dialog.Values().dictionarySource, QString("/lists/words.dic"));
-    COptionDlg changed(services_, Customised(), inUse);
+    OptionsDialog changed(services_, Customised(), inUse);
     changed.WordListEdit().setText("/lists/other.dic");
     changed.OkButton().click();
     QCOMPARE(changed.Values().dictionarySource, QString("/lists/other.dic"));
 
     // An empty setting names the list beside the program: nothing to say.
-    COptionDlg defaults(services_, ProgramSettings{}, inUse);
+    OptionsDialog defaults(services_, ProgramSettings{}, inUse);
     QVERIFY(defaults.WordListNote().isHidden());
     QCOMPARE(defaults.WordListEdit().text(), QString());
   }
 
   void cancelAfterChangesKeepsTheFilledValues() {
-    COptionDlg dialog(services_, Customised());
+    OptionsDialog dialog(services_, Customised());
     dialog.AlwaysOnTopBox().click();
     dialog.AlwaysPlayAgainBox().click();
     services_.fileAnswers = {"/chosen/bell.wav", WriteFile("list.dic", "cat\n")};
@@ -341,5 +341,5 @@ class OptionDialogTest : public QObject {
 
 }  // namespace tw
 
-QTEST_MAIN(tw::OptionDialogTest)
-#include "option_dialog_test.moc"
+QTEST_MAIN(tw::OptionsDialogTest)
+#include "options_dialog_test.moc"

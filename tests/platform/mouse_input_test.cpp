@@ -1,4 +1,4 @@
-#include "autoplay/mouse_input.h"
+#include "platform/mouse_input.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -13,11 +13,11 @@
 
 #include <memory>
 
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 #include "fake_services.h"
 #include "pixels.h"
 #include "shell/buttons.h"
-#include "shell/dialogs/dictionary_dialog.h"
+#include "shell/dialogs/edit_dictionary_dialog.h"
 #include "shell/settings.h"
 
 namespace tw {
@@ -40,19 +40,19 @@ using test::CountPixels;
 
 }  // namespace
 
-class DictionaryDialogTest : public QObject {
+class EditDictionaryDialogTest : public QObject {
   Q_OBJECT
 
  private:
   QTemporaryDir dir_;
   QString listPath_;
-  std::unique_ptr<CDictionary> dictionary_;
+  std::unique_ptr<WordList> dictionary_;
   std::unique_ptr<test::FakeServices> services_;
   std::unique_ptr<SettingsStore> settings_;
-  std::unique_ptr<CDictionaryDlg> dialog_;
+  std::unique_ptr<EditDictionaryDialog> dialog_;
 
-  CDictionaryDlg& Open() {
-    dialog_ = std::make_unique<CDictionaryDlg>(*dictionary_, *services_, *settings_);
+  EditDictionaryDialog& Open() {
+    dialog_ = std::make_unique<EditDictionaryDialog>(*dictionary_, *services_, *settings_);
     dialog_->show();
     dialog_->activateWindow();
     if (!QTest::qWaitForWindowActive(dialog_.get())) qWarning("the dialog did not become active");
@@ -100,7 +100,7 @@ class DictionaryDialogTest : public QObject {
     listPath_ = dir_.filePath("list.dic");
     QVERIFY(WriteFile(listPath_, kWordList));
     QFile::remove(dir_.filePath("settings.ini"));
-    dictionary_ = std::make_unique<CDictionary>();
+    dictionary_ = std::make_unique<WordList>();
     QVERIFY(dictionary_->LoadFrom(listPath_.toStdString()));
     services_ = std::make_unique<test::FakeServices>();
     settings_ = std::make_unique<SettingsStore>(dir_.filePath("settings.ini"));
@@ -211,7 +211,7 @@ class DictionaryDialogTest : public QObject {
   }
 
   void everyMessageFitsItsLabel() {
-    // At the program's own 8-point font (see CTessarixScannerApp), with the longest words.
+    // At the program's own 8-point font (see App), with the longest words.
     const QFont before = QApplication::font();
     QFont font = before;
     font.setPointSize(8);
@@ -358,7 +358,7 @@ class DictionaryDialogTest : public QObject {
     QTest::addColumn<QString>("listedWord");
     QTest::newRow("a readable file") << "other.dic" << "other.dic" << "emu";
     QTest::newRow("a missing file gives the list beside the program")
-        << "missing.dic" << QString::fromStdString(CDictionary::DefaultPath()) << "quixotic";
+        << "missing.dic" << QString::fromStdString(WordList::DefaultPath()) << "quixotic";
     QTest::newRow("cancelled") << QString() << "list.dic" << "cat";
   }
   void changingTheFileLoadsAndRecordsIt() {
@@ -385,7 +385,7 @@ class DictionaryDialogTest : public QObject {
   }
 
   void aFailedLoadIsReportedAndNotRecorded() {
-    if (QFile::exists(QString::fromStdString(CDictionary::DefaultPath()))) {
+    if (QFile::exists(QString::fromStdString(WordList::DefaultPath()))) {
       // Any file that fails to load falls back to the list beside the program, which is here.
       // So this case runs again in a copy of this program that has no list beside it.
       QTemporaryDir bare;
@@ -397,7 +397,7 @@ class DictionaryDialogTest : public QObject {
       QVERIFY(child.waitForFinished(120000));
       const QByteArray output = child.readAll();
       QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-      QVERIFY2(output.contains("PASS   : tw::DictionaryDialogTest::aFailedLoadIsReportedAndNotRecorded()"),
+      QVERIFY2(output.contains("PASS   : tw::EditDictionaryDialogTest::aFailedLoadIsReportedAndNotRecorded()"),
                output.constData());
       return;
     }
@@ -467,5 +467,5 @@ class DictionaryDialogTest : public QObject {
 
 }  // namespace tw
 
-QTEST_MAIN(tw::DictionaryDialogTest)
-#include "dictionary_dialog_test.moc"
+QTEST_MAIN(tw::EditDictionaryDialogTest)
+#include "edit_dictionary_dialog_test.moc"

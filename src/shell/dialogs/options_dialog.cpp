@@ -1,4 +1,4 @@
-#include "shell/dialogs/option_dialog.h"
+#include "shell/dialogs/options_dialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -25,11 +25,11 @@ const QColor kNoteRed(150, 0, 0);
 
 }  // namespace
 
-COptionDlg::COptionDlg(ShellServices& services, const ProgramSettings& values, QWidget* parent)
-    : COptionDlg(services, values, values.dictionarySource, parent) {}
+OptionsDialog::OptionsDialog(ShellServices& services, const ProgramSettings& values, QWidget* parent)
+    : OptionsDialog(services, values, values.dictionarySource, parent) {}
 
-COptionDlg::COptionDlg(ShellServices& services, const ProgramSettings& values, const QString& wordListInUse,
-                       QWidget* parent)
+OptionsDialog::OptionsDialog(ShellServices& services, const ProgramSettings& values, const QString& wordListInUse,
+                             QWidget* parent)
     : QDialog(parent), services_(services), values_(values) {
   // An empty setting names the list beside the program, and so does a fallback from a stored
   // list that could not be read; only the latter is news.
@@ -63,7 +63,7 @@ COptionDlg::COptionDlg(ShellServices& services, const ProgramSettings& values, c
   alwaysOnTop_->setFocus();
 }
 
-void COptionDlg::BuildControls(bool noteOnWordList) {
+void OptionsDialog::BuildControls(bool noteOnWordList) {
   // Created in tab order. Every control is a child of the dialog, placed over its group box; the
   // group boxes stay below because each is created before the controls it frames.
   //
@@ -77,13 +77,13 @@ void COptionDlg::BuildControls(bool noteOnWordList) {
   PlaceInUnits(new QGroupBox("Sound", this), 6, 33, 191, 43);
   playSound_ = PlaceInUnits(new QCheckBox("Play sound on startup", this), 12, 45, 110, 10);
   soundPath_ = PlaceInUnits(new QLineEdit(this), 12, 57, 142, 13);
-  play_ = PlaceInUnits(new CZazeziButton(Bitmap::PlaySoundButton, this), 157, 57, 15, 13);
-  browseSound_ = PlaceInUnits(new CZazeziButton(Bitmap::BrowseButton, this), 175, 57, 15, 13);
+  play_ = PlaceInUnits(new BitmapButton(Bitmap::PlaySoundButton, this), 157, 57, 15, 13);
+  browseSound_ = PlaceInUnits(new BitmapButton(Bitmap::BrowseButton, this), 175, 57, 15, 13);
 
   const int below = noteOnWordList ? kNoteUnits : 0;
   PlaceInUnits(new QGroupBox("Dictionary", this), 6, 79, 191, 32 + below);
   wordList_ = PlaceInUnits(new QLineEdit(this), 12, 91, 160, 13);
-  browseWordList_ = PlaceInUnits(new CZazeziButton(Bitmap::BrowseButton, this), 175, 91, 15, 13);
+  browseWordList_ = PlaceInUnits(new BitmapButton(Bitmap::BrowseButton, this), 175, 91, 15, 13);
   wordListNote_ = PlaceInUnits(new QLabel(this), 12, 106, 178, 18);
   QPalette red = wordListNote_->palette();
   red.setColor(QPalette::WindowText, kNoteRed);
@@ -105,16 +105,16 @@ void COptionDlg::BuildControls(bool noteOnWordList) {
   ok_->setDefault(true);
   cancel_ = PlaceInUnits(new QPushButton("Cancel", this), 103, 150 + below, 50, 14);
 
-  connect(playSound_, &QCheckBox::clicked, this, &COptionDlg::PlaySoundClicked);
+  connect(playSound_, &QCheckBox::clicked, this, &OptionsDialog::PlaySoundClicked);
   connect(play_, &QAbstractButton::clicked, this, [this] { services_.PlaySound(soundPath_->text()); });
   connect(browseSound_, &QAbstractButton::clicked, this, [this] { BrowseInto(*soundPath_, kSoundFiles); });
-  connect(browseWordList_, &QAbstractButton::clicked, this, &COptionDlg::BrowseForWordList);
-  connect(delay_, &QSlider::valueChanged, this, &COptionDlg::ShowDelay);
-  connect(ok_, &QPushButton::clicked, this, &COptionDlg::accept);
-  connect(cancel_, &QPushButton::clicked, this, &COptionDlg::reject);
+  connect(browseWordList_, &QAbstractButton::clicked, this, &OptionsDialog::BrowseForWordList);
+  connect(delay_, &QSlider::valueChanged, this, &OptionsDialog::ShowDelay);
+  connect(ok_, &QPushButton::clicked, this, &OptionsDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &OptionsDialog::reject);
 }
 
-void COptionDlg::PlaySoundClicked() {
+void OptionsDialog::PlaySoundClicked() {
   // Re-checking the box brings back the path the dialog was filled with, not what was typed.
   const bool on = playSound_->isChecked();
   soundPath_->setEnabled(on);
@@ -123,12 +123,12 @@ void COptionDlg::PlaySoundClicked() {
   soundPath_->setText(on ? values_.waveSource : QString());
 }
 
-void COptionDlg::BrowseInto(QLineEdit& edit, const FileFilter& filter) {
+void OptionsDialog::BrowseInto(QLineEdit& edit, const FileFilter& filter) {
   const QString chosen = services_.ChooseFileToOpen(this, filter);
   if (!chosen.isEmpty()) edit.setText(chosen);
 }
 
-void COptionDlg::BrowseForWordList() {
+void OptionsDialog::BrowseForWordList() {
   const QString chosen = services_.ChooseFileToOpen(this, kWordListFiles);
   if (chosen.isEmpty()) return;
   // Said now, while the user is choosing, rather than after OK.
@@ -140,13 +140,13 @@ void COptionDlg::BrowseForWordList() {
   wordList_->setText(chosen);
 }
 
-void COptionDlg::ShowDelay(int position) {
+void OptionsDialog::ShowDelay(int position) {
   // Single precision on purpose: 0.15f prints as 0.2 where the double 0.15 would print 0.1.
   const float seconds = static_cast<float>(kMaxClickDelay - position) / 1000.0f;
   readout_->setText(QString::asprintf("Delay %3.1f second", static_cast<double>(seconds)));
 }
 
-void COptionDlg::accept() {
+void OptionsDialog::accept() {
   values_.alwaysOnTop = alwaysOnTop_->isChecked();
   values_.alwaysPlayAgain = alwaysPlayAgain_->isChecked();
   values_.playSoundOnStartup = playSound_->isChecked();

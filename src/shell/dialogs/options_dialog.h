@@ -18,21 +18,21 @@ class QSlider;
 
 namespace tw {
 
-class CZazeziButton;
+class BitmapButton;
 
-class COptionDlg : public QDialog {
+class OptionsDialog : public QDialog {
   Q_OBJECT
  public:
   // The slider runs over the delays it can set; its position is kMaxClickDelay minus the delay,
   // so the left end is slow and the right end fast.
   static constexpr int kMaxClickDelay = 3000;
 
-  COptionDlg(ShellServices& services, const ProgramSettings& values, QWidget* parent = nullptr);
+  OptionsDialog(ShellServices& services, const ProgramSettings& values, QWidget* parent = nullptr);
   // `wordListInUse` is the file of the list the program uses. When the stored list could not be
   // read the program uses the one beside it: the dialog then shows that one, and says that the
   // stored one could not be read.
-  COptionDlg(ShellServices& services, const ProgramSettings& values, const QString& wordListInUse,
-             QWidget* parent = nullptr);
+  OptionsDialog(ShellServices& services, const ProgramSettings& values, const QString& wordListInUse,
+                QWidget* parent = nullptr);
 
   // The values the dialog was filled with until OK reads the controls back; Cancel reads nothing.
   ProgramSettings Values() const { return values_; }
@@ -42,12 +42,12 @@ class COptionDlg : public QDialog {
   QCheckBox& AlwaysPlayAgainBox() const { return *alwaysPlayAgain_; }
   QCheckBox& PlaySoundBox() const { return *playSound_; }
   QLineEdit& SoundPathEdit() const { return *soundPath_; }
-  CZazeziButton& PlayButton() const { return *play_; }
-  CZazeziButton& SoundBrowseButton() const { return *browseSound_; }
+  BitmapButton& PlayButton() const { return *play_; }
+  BitmapButton& SoundBrowseButton() const { return *browseSound_; }
   QLineEdit& WordListEdit() const { return *wordList_; }
   // Hidden unless the stored word list could not be read.
   QLabel& WordListNote() const { return *wordListNote_; }
-  CZazeziButton& WordListBrowseButton() const { return *browseWordList_; }
+  BitmapButton& WordListBrowseButton() const { return *browseWordList_; }
   QSlider& DelaySlider() const { return *delay_; }
   QLabel& DelayReadout() const { return *readout_; }
   QPushButton& OkButton() const { return *ok_; }
@@ -71,10 +71,10 @@ class COptionDlg : public QDialog {
   QCheckBox* alwaysPlayAgain_ = nullptr;
   QCheckBox* playSound_ = nullptr;
   QLineEdit* soundPath_ = nullptr;
-  CZazeziButton* play_ = nullptr;
-  CZazeziButton* browseSound_ = nullptr;
+  BitmapButton* play_ = nullptr;
+  BitmapButton* browseSound_ = nullptr;
   QLineEdit* wordList_ = nullptr;
-  CZazeziButton* browseWordList_ = nullptr;
+  BitmapButton* browseWordList_ = nullptr;
   QLabel* wordListNote_ = nullptr;
   QSlider* delay_ = nullptr;
   QLabel* readout_ = nullptr;

@@ -18,7 +18,7 @@ inline constexpr int kRackSize = 7;
 inline constexpr char kBlankTile = '?';  // a blank on the rack
 inline constexpr int kBingoBonus = 50;
 
-struct CBoardCombination {
+struct Play {
   uint16_t tilesUsed = 0;
   Direction direction = Across;
   int row = 0;
@@ -54,32 +54,33 @@ void AppendCrossWordText(std::string& crossText, std::string_view crossWord);
 // Callbacks a search makes to its caller, so that a user interface stays alive and shows progress
 // without the engine knowing about it. Each may be empty.
 struct SearchCallbacks {
-  // Often during a search (before each word the word-driven search tries, before each line and
-  // progress step of the anchor search): dispatch pending events.
-  std::function<void()> beforeWord;
+  // Where the search lets its caller in, each time just before it asks stopRequested: before each
+  // word the word-driven search tries, before each line and progress step of the anchor search.
+  // A user interface dispatches its pending events here.
+  std::function<void()> checkpoint;
   std::function<void()> progressStep;  // one fiftieth of the word list has been tried
-  std::function<void(const CBoardCombination&)> accepted;  // every legal play, before the store sees it
-  std::function<bool()> stopRequested;  // asked before each word; true ends the search early
+  std::function<void(const Play&)> accepted;  // every legal play, before the store sees it
+  std::function<bool()> stopRequested;  // asked at each checkpoint; true ends the search early
 };
 
-class CDictionary;
+class WordList;
 
 // How a search finds the plays. Both find the same plays, in the same order; the word-driven
 // search tries every word of the list against every candidate segment and is kept as the
 // reference the anchor search is checked against.
 enum class SearchMethod { Anchor, WordDriven };
 
-class CBoardCombinationBag {
+class PlayStore {
  public:
   static constexpr int kCapacity = 2000;
 
-  explicit CBoardCombinationBag(const CDictionary& dictionary);
+  explicit PlayStore(const WordList& dictionary);
 
   void Clear();
   // Stores a copy of the record or drops it; always counts it as found. Below capacity it takes
   // the next slot; at capacity it replaces the first lowest-valued record, but only when its
   // value is strictly higher.
-  void Add(const CBoardCombination& record);
+  void Add(const Play& record);
   // Whether Add would keep a record of this value; when not, CountDropped does all Add would.
   bool WouldStore(int value) const { return stored_ < kCapacity || value > values_[worst_]; }
   void CountDropped() { ++found_; }
@@ -93,10 +94,10 @@ class CBoardCombinationBag {
   int StoredCount() const { return stored_; }
   int WorstIndex() const { return worst_; }
   // Slots 0 .. StoredCount() - 1 are valid; the slot number is the play's index in the results.
-  const CBoardCombination& operator[](int slot) const { return slots_[slot]; }
-  CBoardCombination& operator[](int slot) { return slots_[slot]; }
+  const Play& operator[](int slot) const { return slots_[slot]; }
+  Play& operator[](int slot) { return slots_[slot]; }
 
-  const CDictionary& Dictionary() const { return dictionary_; }
+  const WordList& Dictionary() const { return dictionary_; }
 
  private:
   // A full store finds its worst record again after every replacement. A tournament over the
@@ -109,11 +110,11 @@ class CBoardCombinationBag {
     return values_[b] < values_[a] || (values_[b] == values_[a] && b < a) ? b : a;
   }
 
-  const CDictionary& dictionary_;
+  const WordList& dictionary_;
   int found_ = 0;
   int stored_ = 0;
   int worst_ = -1;
-  std::vector<CBoardCombination> slots_;  // allocated once, kCapacity records
+  std::vector<Play> slots_;  // allocated once, kCapacity records
   std::vector<int> values_;               // each slot's Value(); slots past the last hold INT_MAX
   std::vector<int> tournament_;           // [1] the worst slot; leaves at kLeaves + slot
 };

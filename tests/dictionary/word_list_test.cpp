@@ -1,4 +1,4 @@
-#include "dictionary/dictionary.h"
+#include "dictionary/word_list.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@ namespace fs = std::filesystem;
 
 const std::string kData = TW_TEST_DATA;
 
-std::vector<std::string> AllWords(const CDictionary& dictionary, int length) {
+std::vector<std::string> AllWords(const WordList& dictionary, int length) {
   std::vector<std::string> words;
-  const CDictionary::Words bucket = dictionary.WordsOfLength(length);
+  const WordList::Words bucket = dictionary.WordsOfLength(length);
   for (int i = 0; i < bucket.size(); ++i) words.emplace_back(bucket[i]);
   return words;
 }
@@ -26,7 +26,7 @@ std::string ReadBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class DictionaryFiles : public ::testing::Test {
+class WordListFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
@@ -43,8 +43,8 @@ class DictionaryFiles : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST(Dictionary, KeepsOnlyWordsOfTwoToFifteenLetters) {
-  CDictionary dictionary;
+TEST(WordList, KeepsOnlyWordsOfTwoToFifteenLetters) {
+  WordList dictionary;
   ASSERT_TRUE(dictionary.LoadFrom(kData + "/wordlists/five-lines.txt"));
   EXPECT_EQ(dictionary.Total(), 2);
   EXPECT_EQ(AllWords(dictionary, 3), std::vector<std::string>{"cat"});
@@ -55,8 +55,8 @@ TEST(Dictionary, KeepsOnlyWordsOfTwoToFifteenLetters) {
   EXPECT_EQ(AllWords(dictionary, 15), std::vector<std::string>{"abcdefghijklmno"});
 }
 
-TEST(Dictionary, SortsEveryBucketAndLooksUpCaseInsensitively) {
-  CDictionary dictionary;
+TEST(WordList, SortsEveryBucketAndLooksUpCaseInsensitively) {
+  WordList dictionary;
   ASSERT_TRUE(dictionary.LoadFrom(kData + "/wordlists/reverse-crlf.txt"));  // CR LF, no final line end
   EXPECT_EQ(dictionary.Total(), 5);
   EXPECT_EQ(AllWords(dictionary, 3), (std::vector<std::string>{"ant", "bee", "yak"}));
@@ -64,21 +64,21 @@ TEST(Dictionary, SortsEveryBucketAndLooksUpCaseInsensitively) {
   for (const char* word : {"a", "an", "antz", "zebras", "abcdefghijklmnop", ""}) EXPECT_FALSE(dictionary.Lookup(word)) << word;
 }
 
-TEST(Dictionary, CaseInsensitiveOrderKeepsUppercaseWordsFindable) {
-  CDictionary dictionary;
+TEST(WordList, CaseInsensitiveOrderKeepsUppercaseWordsFindable) {
+  WordList dictionary;
   dictionary.LoadText("Cab\nabc\nBAD\nbac\n");
   EXPECT_EQ(AllWords(dictionary, 3), (std::vector<std::string>{"abc", "bac", "BAD", "Cab"}));
   for (const char* word : {"cab", "bad", "ABC"}) EXPECT_TRUE(dictionary.Lookup(word)) << word;
 }
 
-TEST(Dictionary, IsValidWord) {
-  for (const char* word : {"ab", "ZZ", "abcdefghijklmno"}) EXPECT_TRUE(CDictionary::IsValidWord(word)) << word;
+TEST(WordList, IsValidWord) {
+  for (const char* word : {"ab", "ZZ", "abcdefghijklmno"}) EXPECT_TRUE(WordList::IsValidWord(word)) << word;
   for (const char* word : {"a", "", "abcdefghijklmnop", "a b", "x-ray", "a1"})
-    EXPECT_FALSE(CDictionary::IsValidWord(word)) << word;
+    EXPECT_FALSE(WordList::IsValidWord(word)) << word;
 }
 
-TEST(Dictionary, AByteOrderMarkIsNoPartOfTheFirstWord) {
-  CDictionary dictionary;
+TEST(WordList, AByteOrderMarkIsNoPartOfTheFirstWord) {
+  WordList dictionary;
   dictionary.LoadText("\xEF\xBB\xBF" "cat\r\ndog\r\n");
   EXPECT_EQ(dictionary.Total(), 2);
   EXPECT_TRUE(dictionary.Lookup("cat"));
@@ -97,11 +97,11 @@ struct SkippedCase {
   bool holdsWordList;
 };
 
-class DictionarySkipped : public ::testing::TestWithParam<SkippedCase> {};
+class WordListSkipped : public ::testing::TestWithParam<SkippedCase> {};
 
-TEST_P(DictionarySkipped, CountsTheLinesThatAreNotWords) {
+TEST_P(WordListSkipped, CountsTheLinesThatAreNotWords) {
   const SkippedCase& c = GetParam();
-  CDictionary dictionary;
+  WordList dictionary;
   dictionary.LoadText(c.text);
   EXPECT_EQ(dictionary.Total(), c.words);
   EXPECT_EQ(dictionary.Skipped(), c.skipped);
@@ -109,7 +109,7 @@ TEST_P(DictionarySkipped, CountsTheLinesThatAreNotWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    , DictionarySkipped,
+    , WordListSkipped,
     ::testing::Values(
         // Empty lines are no loss; a line of spaces is.
         SkippedCase{"WordsAndEmptyLines", "cat\r\n\r\ndog\n\n", 2, 0, true},
@@ -122,44 +122,44 @@ INSTANTIATE_TEST_SUITE_P(
         SkippedCase{"AnEmptyFile", "", 0, 0, false}),
     [](const ::testing::TestParamInfo<SkippedCase>& info) { return std::string(info.param.name); });
 
-TEST(Dictionary, AnOverlongLineIsReadInPiecesOf99Characters) {
-  CDictionary dictionary;
+TEST(WordList, AnOverlongLineIsReadInPiecesOf99Characters) {
+  WordList dictionary;
   // 99 letters, then "tail": the second piece is a word of its own.
   dictionary.LoadText(std::string(99, 'q') + "tail\n");
   EXPECT_EQ(dictionary.Total(), 1);
   EXPECT_TRUE(dictionary.Lookup("tail"));
 }
 
-TEST_F(DictionaryFiles, AMissingFileFallsBackToTheDefaultList) {
-  CDictionary dictionary;
+TEST_F(WordListFiles, AMissingFileFallsBackToTheDefaultList) {
+  WordList dictionary;
   dictionary.SetFileName(PathToUtf8(dir_ / "missing.dic"));
   // The default list sits beside the test program, as it sits beside the real one.
   EXPECT_TRUE(dictionary.Load());
-  EXPECT_EQ(dictionary.FileName(), CDictionary::DefaultPath());
+  EXPECT_EQ(dictionary.FileName(), WordList::DefaultPath());
   EXPECT_GT(dictionary.Total(), 200000);
   EXPECT_TRUE(dictionary.Lookup("quixotic"));
 
-  CDictionary strict;
+  WordList strict;
   std::string error;
   EXPECT_FALSE(strict.LoadFrom(PathToUtf8(dir_ / "missing.dic"), &error));
   EXPECT_EQ(strict.Total(), 0);
   EXPECT_NE(error.find("missing.dic"), std::string::npos) << error;
 }
 
-TEST_F(DictionaryFiles, AConfiguredFileThatIsNoWordListFallsBackToTheDefaultList) {
-  CDictionary dictionary;
+TEST_F(WordListFiles, AConfiguredFileThatIsNoWordListFallsBackToTheDefaultList) {
+  WordList dictionary;
   dictionary.SetFileName(Write("letter.txt", "Dear Sam,\nthe tiles came today.\nThanks\n"));
   EXPECT_TRUE(dictionary.Load());
-  EXPECT_EQ(dictionary.FileName(), CDictionary::DefaultPath());
+  EXPECT_EQ(dictionary.FileName(), WordList::DefaultPath());
   EXPECT_TRUE(dictionary.Lookup("quixotic"));
   EXPECT_EQ(dictionary.Skipped(), 0);
 }
 
-TEST_F(DictionaryFiles, SwappingExchangesTheListsAndKeepsThePendingEdits) {
-  CDictionary inUse;
+TEST_F(WordListFiles, SwappingExchangesTheListsAndKeepsThePendingEdits) {
+  WordList inUse;
   ASSERT_TRUE(inUse.LoadFrom(Write("one.dic", "cat\ndog\n")));
   inUse.StageAddition("emu");
-  CDictionary chosen;
+  WordList chosen;
   ASSERT_TRUE(chosen.LoadFrom(Write("two.dic", "gnu\nx-ray\n")));
   inUse.SwapList(chosen);
   EXPECT_EQ(inUse.FileName(), PathToUtf8(dir_ / "two.dic"));
@@ -173,8 +173,8 @@ TEST_F(DictionaryFiles, SwappingExchangesTheListsAndKeepsThePendingEdits) {
   EXPECT_FALSE(chosen.HasPendingEdits());
 }
 
-TEST_F(DictionaryFiles, ASaveWritesTheWordsAloneAndLeavesNothingSkipped) {
-  CDictionary dictionary;
+TEST_F(WordListFiles, ASaveWritesTheWordsAloneAndLeavesNothingSkipped) {
+  WordList dictionary;
   ASSERT_TRUE(dictionary.LoadFrom(Write("list.dic", "\xEF\xBB\xBF" "dog\n# my list\ncat\n")));
   EXPECT_EQ(dictionary.Skipped(), 1);
   ASSERT_TRUE(dictionary.Save());
@@ -184,46 +184,46 @@ TEST_F(DictionaryFiles, ASaveWritesTheWordsAloneAndLeavesNothingSkipped) {
 #endif
 }
 
-TEST_F(DictionaryFiles, ALoadReplacesTheWholeContent) {
-  CDictionary dictionary;
+TEST_F(WordListFiles, ALoadReplacesTheWholeContent) {
+  WordList dictionary;
   ASSERT_TRUE(dictionary.LoadFrom(Write("one.dic", "cat\ndog\n")));
   ASSERT_TRUE(dictionary.LoadFrom(Write("two.dic", "emu\n")));
   EXPECT_EQ(dictionary.Total(), 1);
   EXPECT_FALSE(dictionary.Lookup("cat"));
 }
 
-TEST_F(DictionaryFiles, SaveWritesAllLengthsTogetherInOrder) {
-  CDictionary dictionary;
+TEST_F(WordListFiles, SaveWritesAllLengthsTogetherInOrder) {
+  WordList dictionary;
   ASSERT_TRUE(dictionary.LoadFrom(Write("list.dic", "abc\nabandon\nzz\nab\nAbbey\n")));
   ASSERT_TRUE(dictionary.Save());
 #ifndef _WIN32
   EXPECT_EQ(ReadBytes(dir_ / "list.dic"), "ab\nabandon\nAbbey\nabc\nzz\n");
 #endif
-  CDictionary again;
+  WordList again;
   ASSERT_TRUE(again.LoadFrom(PathToUtf8(dir_ / "list.dic")));
   EXPECT_EQ(again.Total(), 5);
 }
 
-TEST_F(DictionaryFiles, AFailedSaveReportsFailureAndTouchesNoOtherFile) {
-  CDictionary dictionary;
+TEST_F(WordListFiles, AFailedSaveReportsFailureAndTouchesNoOtherFile) {
+  WordList dictionary;
   dictionary.LoadText("cat\n");
   dictionary.SetFileName(PathToUtf8(dir_ / "no-such-folder" / "list.dic"));
   std::string error;
-  const auto before = fs::file_size(PathFromUtf8(CDictionary::DefaultPath()));
+  const auto before = fs::file_size(PathFromUtf8(WordList::DefaultPath()));
   EXPECT_FALSE(dictionary.Save(&error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(dictionary.FileName(), PathToUtf8(dir_ / "no-such-folder" / "list.dic"));
-  EXPECT_EQ(fs::file_size(PathFromUtf8(CDictionary::DefaultPath())), before);
+  EXPECT_EQ(fs::file_size(PathFromUtf8(WordList::DefaultPath())), before);
 }
 
-using Outcome = CDictionary::EditOutcome;
+using Outcome = WordList::EditOutcome;
 
 // The editor's list: "Yak" is listed in capitals, so that a listed word is seen whatever its case.
 constexpr char kEditorList[] = "cat\ndog\nYak\n";
 
 // Each step is "+word" to stage an addition or "-word" to stage a removal; returns the outcome of
 // the last one.
-Outcome Stage(CDictionary& dictionary, const std::vector<std::string>& steps) {
+Outcome Stage(WordList& dictionary, const std::vector<std::string>& steps) {
   Outcome last = Outcome::Staged;
   for (const std::string& step : steps) {
     const std::string word = step.substr(1);
@@ -240,11 +240,11 @@ struct StagingCase {
   std::vector<std::string> removals;
 };
 
-class DictionaryStaging : public ::testing::TestWithParam<StagingCase> {};
+class WordListStaging : public ::testing::TestWithParam<StagingCase> {};
 
-TEST_P(DictionaryStaging, FollowsTheEditorsRules) {
+TEST_P(WordListStaging, FollowsTheEditorsRules) {
   const StagingCase& c = GetParam();
-  CDictionary dictionary;
+  WordList dictionary;
   dictionary.LoadText(kEditorList);
   EXPECT_EQ(Stage(dictionary, c.steps), c.last);
   EXPECT_EQ(dictionary.PendingAdditions(), c.additions);
@@ -256,7 +256,7 @@ TEST_P(DictionaryStaging, FollowsTheEditorsRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    , DictionaryStaging,
+    , WordListStaging,
     ::testing::Values(
         StagingCase{"AnUnlistedWordIsStagedForAddition", {"+emu"}, Outcome::Staged, {"emu"}, {}},
         StagingCase{"AListedWordIsRefusedForAddition", {"+cat"}, Outcome::AlreadyListed, {}, {}},
@@ -286,18 +286,18 @@ struct SearchCase {
   bool found;
 };
 
-class DictionarySearch : public ::testing::TestWithParam<SearchCase> {};
+class WordListSearch : public ::testing::TestWithParam<SearchCase> {};
 
-TEST_P(DictionarySearch, SeesTheListAsItWillBeAfterSaving) {
+TEST_P(WordListSearch, SeesTheListAsItWillBeAfterSaving) {
   const SearchCase& c = GetParam();
-  CDictionary dictionary;
+  WordList dictionary;
   dictionary.LoadText(kEditorList);
   Stage(dictionary, c.steps);
   EXPECT_EQ(dictionary.WillContain(c.word), c.found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    , DictionarySearch,
+    , WordListSearch,
     ::testing::Values(SearchCase{"AListedWord", {}, "cat", true},
                       SearchCase{"AListedWordInOtherCase", {}, "YAK", true},
                       SearchCase{"AnUnlistedWord", {}, "emu", false},
@@ -308,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"AnAdditionTakenBack", {"+emu", "-emu"}, "emu", false}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
 
-TEST(DictionaryEdits, ApplyingMergesSortsAndEmptiesThePendingLists) {
-  CDictionary dictionary;
+TEST(WordListEdits, ApplyingMergesSortsAndEmptiesThePendingLists) {
+  WordList dictionary;
   dictionary.LoadText("cat\ncat\ndog\nyak\n");
   dictionary.StageRemoval("cat");   // one removal drops one of the two entries
   dictionary.StageRemoval("YAK");   // listed, but applied by exact comparison: removes nothing
@@ -324,8 +324,8 @@ TEST(DictionaryEdits, ApplyingMergesSortsAndEmptiesThePendingLists) {
   EXPECT_TRUE(dictionary.Lookup("zebra"));
 }
 
-TEST(DictionaryEdits, DiscardingEmptiesThePendingListsAndKeepsTheList) {
-  CDictionary dictionary;
+TEST(WordListEdits, DiscardingEmptiesThePendingListsAndKeepsTheList) {
+  WordList dictionary;
   dictionary.LoadText(kEditorList);
   Stage(dictionary, {"+emu", "-dog"});
   dictionary.DiscardPendingEdits();
@@ -336,8 +336,8 @@ TEST(DictionaryEdits, DiscardingEmptiesThePendingListsAndKeepsTheList) {
   EXPECT_EQ(dictionary.Total(), 3);
 }
 
-TEST(DictionaryEdits, LongOperationsAnnounceThemselves) {
-  CDictionary dictionary;
+TEST(WordListEdits, LongOperationsAnnounceThemselves) {
+  WordList dictionary;
   std::vector<bool> states;
   dictionary.SetBusyHandler([&states](bool busy) { states.push_back(busy); });
   dictionary.LoadText("cat\n");
@@ -346,8 +346,8 @@ TEST(DictionaryEdits, LongOperationsAnnounceThemselves) {
 }
 
 TEST(DefaultWordList, IsLowercaseSortedAndComplete) {
-  const std::string text = ReadBytes(CDictionary::DefaultPath());
-  ASSERT_FALSE(text.empty()) << CDictionary::DefaultPath();
+  const std::string text = ReadBytes(WordList::DefaultPath());
+  ASSERT_FALSE(text.empty()) << WordList::DefaultPath();
   std::string previous;
   std::size_t lines = 0;
   std::size_t start = 0;
@@ -355,7 +355,7 @@ TEST(DefaultWordList, IsLowercaseSortedAndComplete) {
     const std::size_t end = text.find('\n', start);
     ASSERT_NE(end, std::string::npos) << "last line has no line end";
     const std::string word = text.substr(start, end - start);
-    ASSERT_TRUE(CDictionary::IsValidWord(word)) << word;
+    ASSERT_TRUE(WordList::IsValidWord(word)) << word;
     ASSERT_EQ(word.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << word;
     ASSERT_LT(previous, word);
     previous = word;
@@ -363,8 +363,8 @@ TEST(DefaultWordList, IsLowercaseSortedAndComplete) {
     start = end + 1;
   }
   EXPECT_EQ(lines, 267751u);
-  CDictionary dictionary;
-  ASSERT_TRUE(dictionary.LoadFrom(CDictionary::DefaultPath()));
+  WordList dictionary;
+  ASSERT_TRUE(dictionary.LoadFrom(WordList::DefaultPath()));
   EXPECT_EQ(dictionary.Total(), 267751);
 }
 

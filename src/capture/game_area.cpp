@@ -1,0 +1,142 @@
+// The game area: the search that finds the game in its window and tells its screens apart, and
+// the regions that follow from the anchor it finds.
+
+#include "capture/game_screen.h"
+
+#include "recognition/game_layout.h"
+
+namespace tw {
+
+using enum TemplateId;
+
+const std::array<AreaSearchRow, 12> kAreaSearchRows = {{
+    // The table-choice panel's corner, with the dark grey of its table list below it.
+    {TableChoiceCorner, 1, 35, 10, kTableChoiceScreen, {0, 0},
+     ColourCheck{Rgb(54, 54, 54), 50, {64, 39, 147, 100}, true}},
+    {AdvertClose, 3, -1, 10, kAdvertScreen, {0, 0}, std::nullopt},
+    {AdvertCloseLit, 3, -1, 10, kAdvertScreen, {0, 0}, std::nullopt},
+    {LobbyCorner, 1, -1, 10, kLobbyScreen, {0, 0}, std::nullopt},
+    // The alert badge, unless it sits on a blue panel.
+    {AlertBadge, 2, -1, 15, kStillThereScreen, {0, 0}, ColourCheck{Rgb(91, 160, 253), 35, {-29, -42, 29, 19}, false}},
+    {GameOverClock, 4, 55, 10, kGameOverScreen, {0, 0}, std::nullopt},
+    {BoardCorner, 1, 25, 5, kBoardScreen, {670, 582}, std::nullopt},
+    {PlusIcon, 2, 60, 15, kBoardScreen, {146, 397}, std::nullopt},
+    {RoundGem, 2, 70, 10, kRewardScreen, {0, 0}, std::nullopt},
+    {DropGem, 2, -1, 15, kRewardScreen, {0, 0}, std::nullopt},
+    {BrilliantGem, 2, -1, 10, kRewardScreen, {0, 0}, std::nullopt},
+    {EmeraldGem, 2, -1, 10, kRewardScreen, {0, 0}, std::nullopt},
+}};
+
+Rect SearchStepRect(int step, Size window, Point lastHit) {
+  const int w = window.width;
+  const int h = window.height;
+  switch (step) {
+    case 1: return {0, 0, w / 2, h / 2};
+    case 2: return {w / 2, 0, w, h / 2};
+    case 3: return {0, h / 2, w / 2, h};
+    case 4: return {w / 2, h / 2, w, h};
+    case 5: return {w / 2 - 30, 0, w / 2 + 30, h};
+    case 6: return {0, h / 2 - 30, w, h / 2 + 30};
+    default: return {lastHit.x - 25, lastHit.y - 25, lastHit.x + 25, lastHit.y + 25};
+  }
+}
+
+Rect HomeIconRect(Size window) { return {window.width - 60, 70, window.width, 375}; }
+
+RegionTable ComputeRegions(Point anchor, bool resizePending, Size window) {
+  RegionTable regions;
+  regions.fill(Rect{0, 10, 0, 10});
+  const int X = anchor.x;
+  const int Y = anchor.y;
+  auto set = [&](RegionEntry entry, Rect r) { regions[entry - 1] = r; };
+  set(kListButtonRegion, {X - 829, Y - 64, X - 793, Y - 31});
+  set(kNextButtonRegion, {X + 287, Y + 436, X + 421, Y + 483});
+  set(kCloseButtonRegion, {X - 807, Y - 292, X - 722, Y - 260});
+  set(kStillHereButtonRegion, {X - 339, Y + 464, X + 26, Y + 540});
+  set(kRematchButtonRegion, {X - 301, Y + 41, X - 190, Y + 80});
+  if (resizePending) {
+    const int cx = (window.width + 1) / 2;
+    set(kCollectButtonRegion, {cx - 150, window.height - 115, cx + 100, window.height});
+  } else {
+    set(kCollectButtonRegion, {X - 501, Y + 76, X - 106, Y + 186});
+  }
+  set(kRecallButtonRegion, {X - 709, Y - 67, X - 667, Y - 26});
+  set(kPlayButtonRegion, {X - 195, Y - 66, X - 137, Y - 29});
+  set(kClassicButtonRegion, {X + 270, Y + 152, X + 349, Y + 191});
+  set(kContinueButtonRegion, {X + 0, Y - 116, X + 40, Y - 75});
+  return regions;
+}
+
+std::optional<Point> PageAnchor(int kind) {
+  switch (kind) {
+    case kTableChoiceScreen: return Point{205, 145};
+    case kAdvertScreen: return Point{269, 449};
+    case kLobbyScreen: return Point{195, 49};
+    case kStillThereScreen: return Point{569, 39};
+    case kGameOverScreen: return Point{619, 389};
+    case kBoardScreen: return Point{845, 595};
+    default: return std::nullopt;
+  }
+}
+
+bool GameScreen::PrimaryButtonDown() {
+  return desktop_.ButtonDown(desktop_.ButtonsSwapped() ? MouseButton::Right : MouseButton::Left);
+}
+
+bool GameScreen::IsGameForeground() { return HasGameArea() && desktop_.Foreground() == gameWindow_; }
+
+std::optional<Point> GameScreen::Find(TemplateId templateId, const Rect& area, int tolerance,
+                                      int allowancePercent) const {
+  if (allowancePercent < 0) return matcher_.FindTemplate(gameWindow_, templateId, area, tolerance);
+  return matcher_.FindTemplateLoose(gameWindow_, templateId, area, tolerance, allowancePercent);
+}
+
+bool GameScreen::FindGameArea() {
+  if (PrimaryButtonDown()) return areaFound_;
+  if (!FindGameWindow()) {
+    areaFound_ = false;
+    anchor_ = {0, 0};
+    return false;
+  }
+  const Rect window = desktop_.WindowRect(gameWindow_);
+  if (window.Width() != lastWindowRect_.Width() || window.Height() != lastWindowRect_.Height()) areaFound_ = false;
+  lastWindowRect_ = window;
+  WindowUpkeep();
+
+  if (++searchStep_ > 6) searchStep_ = 1;
+  // The step rectangles reach one pixel past the picture on the right and at the bottom; the
+  // searches cut them to it.
+  const Size size{window.Width(), window.Height()};
+  if (areaFound_) searchStep_ = 7;
+  const Rect area = SearchStepRect(searchStep_, size, lastHit_);
+
+  matcher_.SetAreaCapture(matcher_.GrabRegion(desktop_.DesktopWindow(), window));
+  resizePending_ = matcher_.FindTemplateLoose(gameWindow_, HomeIcon, HomeIconRect(size), 45, 15).has_value();
+
+  int tolerance = 35;
+  for (const AreaSearchRow& row : kAreaSearchRows) {
+    if (row.tolerance >= 0) tolerance = row.tolerance;
+    if (row.step != searchStep_ && searchStep_ != 7) continue;
+    const std::optional<Point> hit =
+        matcher_.FindTemplateLoose(gameWindow_, row.templateId, area, tolerance, row.allowancePercent);
+    if (!hit) continue;
+    const Point p = *hit;
+    if (row.check) {
+      const ColourCheck& check = *row.check;
+      const int count =
+          matcher_.CountColourPixels(gameWindow_, check.colour, check.area.Translated(p.x, p.y), check.tolerance);
+      if ((count > 0) != check.present) continue;
+    }
+    lastHit_ = p;
+    anchor_ = {p.x + row.anchorOffset.x, p.y + row.anchorOffset.y};
+    regions_ = tw::ComputeRegions(anchor_, resizePending_, size);
+    screenKind_ = row.kind;
+    areaFound_ = true;
+    return true;
+  }
+  anchor_ = {0, 0};
+  areaFound_ = false;
+  return false;
+}
+
+}  // namespace tw

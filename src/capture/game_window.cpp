@@ -1,0 +1,205 @@
+// The game's window: which browser window may show the game and which one is kept, and the
+// upkeep of its zoom and size.
+
+#include "capture/game_screen.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/ascii.h"
+#include "recognition/game_layout.h"
+
+namespace tw {
+namespace {
+
+// How long a newly found game window must wait, in front, before its zoom is reset.
+constexpr uint32_t kZoomDelayMs = 3000;
+
+// Desktop shells, system windows and tools whose windows are never the game, in the order tested.
+constexpr std::array<std::string_view, 41> kExcludedClassFragments = {
+    "ThumbnailClass",       "Button",
+    "Shell_TrayWnd",        "Progman",
+    "SysListView32",        "SHELLDLL_DefView",
+    "SysHeader",            "CabinetWClass",
+    "Desktop User Picture", "DV2ControlHost",
+    "SideBar",              "tooltips_class",
+    "WorkerW",              "Internet Explorer_Hidden",
+    "ComboLBox",            "ThumbnailStackClass",
+    "#32770",               "libBRDlg",
+    "TCallMonitorForm",     "HwndWrapper",
+    "WindowsForms",         "ACMON",
+    "YahooBuddyMain",       "ROCKETDOCK",
+    "wndclass NumLock OSD", "BasicWindow",
+    "TStarForm",            "RfFloatingBar",
+    "TForm1",               "Afx:0000000000400000:0",
+    "CompatWindowDesktop",  "StartMenuSearchPane",
+    "MagnifierWindow",      "SymHTMLDialog",
+    "Windows.UI.Core.CoreWindow", "PokkiSimpleAppClass",
+    "OSKMainClass",         "CisMainWizard",
+    "OtakuSoftware",        "Qt5QWindow",
+    "Microsoft Store",
+};
+
+constexpr std::string_view kChromeFrameClass = "Chrome_WidgetWin_1";
+constexpr std::string_view kChromePageClass = "Chrome_RenderWidgetHostHWND";
+
+bool Contains(std::string_view text, std::string_view fragment, bool caseSensitive) {
+  if (caseSensitive) return text.find(fragment) != std::string_view::npos;
+  return AsciiLower(std::string(text)).find(AsciiLower(std::string(fragment))) != std::string::npos;
+}
+
+}  // namespace
+
+bool IsExcludedWindowClass(std::string_view className) {
+  return std::any_of(kExcludedClassFragments.begin(), kExcludedClassFragments.end(),
+                     [&](std::string_view fragment) { return Contains(className, fragment, true); });
+}
+
+BrowserKind BrowserKindOf(std::string_view className) {
+  // Windows frame classes, tested case-sensitively as the browsers register them.
+  if (Contains(className, "IEFrame", true)) return BrowserKind::InternetExplorer;
+  if (Contains(className, kChromeFrameClass, true)) return BrowserKind::Chrome;
+  if (Contains(className, "MozillaWindowClass", true)) return BrowserKind::Firefox;
+  // X11: WM_CLASS is "instance.Class"; Chromium's class is "Chromium" (its instance names the
+  // profile or the app), Chrome's "Google-chrome", Firefox's "firefox" or "Firefox" (instance
+  // "Navigator").
+  const size_t dot = className.rfind('.');
+  if (dot == std::string_view::npos) return BrowserKind::None;
+  const std::string wmClass = AsciiLower(std::string(className.substr(dot + 1)));
+  if (wmClass == "chromium" || wmClass == "chromium-browser" || wmClass.starts_with("google-chrome"))
+    return BrowserKind::Chrome;
+  if (wmClass == "firefox" || wmClass == "firefox-esr" || wmClass == "navigator") return BrowserKind::Firefox;
+  return BrowserKind::None;
+}
+
+WindowId FindChildWindowByClass(Desktop& desktop, WindowId parent, const std::vector<std::string>& include,
+                                const std::vector<std::string>& exclude, bool caseSensitive) {
+  // Every descendant, depth first in the desktop's order, as EnumChildWindows walks them.
+  std::vector<WindowId> pending = desktop.Children(parent);
+  std::reverse(pending.begin(), pending.end());
+  while (!pending.empty()) {
+    const WindowId child = pending.back();
+    pending.pop_back();
+    const std::string name = desktop.ClassName(child);
+    const bool wanted =
+        std::all_of(include.begin(), include.end(), [&](const std::string& f) { return Contains(name, f, caseSensitive); }) &&
+        std::none_of(exclude.begin(), exclude.end(), [&](const std::string& f) { return Contains(name, f, caseSensitive); });
+    if (wanted) return child;
+    std::vector<WindowId> grandchildren = desktop.Children(child);
+    pending.insert(pending.end(), grandchildren.rbegin(), grandchildren.rend());
+  }
+  return 0;
+}
+
+GameScreen::GameScreen(Desktop& desktop, const TemplateLibrary& templates, const GlyphTable& glyphs)
+    : desktop_(desktop), matcher_(desktop, templates), recog_(matcher_, glyphs) {
+  regions_.fill(Rect{0, 10, 0, 10});
+}
+
+size_t GameScreen::EnumerateCandidateWindows(std::vector<WindowId>& out) {
+  for (const WindowId window : desktop_.Windows()) {
+    if (!desktop_.IsVisible(window) || desktop_.IsMinimised(window)) continue;
+    if (desktop_.Title(window).empty()) continue;
+    if (IsExcludedWindowClass(desktop_.ClassName(window))) continue;
+    if (desktop_.IsDesktopPart(window) || desktop_.IsOwnWindow(window)) continue;
+    const Rect r = desktop_.WindowRect(window);
+    if (r.Width() > 450 && r.Height() > 400) out.push_back(window);
+  }
+  return out.size();
+}
+
+bool GameScreen::FindGameWindow() {
+  gameWindow_ = 0;
+  const WindowId desktopWindow = desktop_.DesktopWindow();
+  if (confirmedWindow_ != 0 && desktop_.IsWindow(confirmedWindow_) && desktop_.IsVisible(confirmedWindow_) &&
+      !desktop_.IsMinimised(confirmedWindow_) && confirmedWindow_ != desktopWindow) {
+    gameWindow_ = confirmedWindow_;
+    return true;
+  }
+  std::vector<WindowId> candidates;
+  EnumerateCandidateWindows(candidates);
+  for (const WindowId candidate : candidates) {
+    if (candidate == ownMainWindow_ || candidate == desktopWindow) continue;
+    gameWindow_ = candidate;
+    const bool anchorKnown = anchor_.x != 0 || anchor_.y != 0;
+    if (anchorKnown && confirmedWindow_ == 0) {
+      // The anchor's screen point must belong to this window: climb from the window under it to
+      // its top-level window.
+      const Rect r = desktop_.WindowRect(candidate);
+      WindowId owner = desktop_.WindowFromPoint({anchor_.x + r.left, anchor_.y + r.top});
+      for (WindowId up = owner; up != 0 && up != desktopWindow; up = desktop_.Parent(up)) owner = up;
+      if (owner == candidate) confirmedWindow_ = candidate;
+    }
+    if (anchorKnown && confirmedWindow_ != candidate) {
+      confirmedWindow_ = 0;
+      gameWindow_ = 0;
+      return false;
+    }
+    break;
+  }
+  return gameWindow_ != 0;
+}
+
+void GameScreen::BringGameToFront() {
+  if (gameWindow_ != 0 && gameWindow_ != desktop_.DesktopWindow()) desktop_.SetForeground(gameWindow_);
+}
+
+void GameScreen::WindowUpkeep() {
+  if (!ResetZoom()) ResizeWindow();
+  lastGameWindow_ = gameWindow_;
+}
+
+bool GameScreen::ResetZoom() {
+  if (gameWindow_ != lastGameWindow_) {
+    areaFound_ = false;
+    if (gameWindow_ != 0) {
+      zoomResetPending_ = true;
+      zoomTime_ = desktop_.TickCount();
+    }
+  }
+  if (!zoomResetPending_ || desktop_.Foreground() != gameWindow_ || autoPlay_ ||
+      desktop_.TickCount() - zoomTime_ < kZoomDelayMs)
+    return false;
+  zoomResetPending_ = false;
+  if (BrowserKindOf(desktop_.ClassName(gameWindow_)) != BrowserKind::None) {
+    // Ctrl+0: the browsers' "actual size".
+    constexpr uint16_t kControl = 0x11;
+    constexpr uint16_t kZero = 0x30;
+    desktop_.SendKey({kControl, false});
+    desktop_.SendKey({kZero, false});
+    desktop_.SendKey({kZero, true});
+    desktop_.SendKey({kControl, true});
+  }
+  return true;
+}
+
+std::optional<Rect> GameScreen::PageRect(const Rect& window) {
+  // Chrome on Windows draws the page in a child window of its own.
+  if (const WindowId page = FindChildWindowByClass(desktop_, gameWindow_, {std::string(kChromePageClass)}, {}, false))
+    return desktop_.WindowRect(page);
+  // Chromium on X11 has none. The game sits at the page's top-left corner and the page reaches
+  // the window's right and bottom edges, so the page starts where the anchor lies less the
+  // anchor's place on the page.
+  const std::optional<Point> onPage = PageAnchor(screenKind_);
+  if (!HasGameArea() || !onPage) return std::nullopt;
+  return Rect{window.left + anchor_.x - onPage->x, window.top + anchor_.y - onPage->y, window.right, window.bottom};
+}
+
+void GameScreen::ResizeWindow() {
+  if (!resizePending_ || gameWindow_ == 0 || !desktop_.IsWindow(gameWindow_) || autoPlay_) return;
+  if (BrowserKindOf(desktop_.ClassName(gameWindow_)) != BrowserKind::Chrome) return;
+  const Rect frame = desktop_.WindowRect(gameWindow_);
+  const std::optional<Rect> page = PageRect(frame);
+  if (!page) return;
+  const int frameWidth = frame.Width(), frameHeight = frame.Height();
+  const int pageWidth = page->Width(), pageHeight = page->Height();
+  // The frame keeps its borders and toolbars and gets a page of exactly 848 x 600. (Taking five
+  // more pixels off the width, as a frame with invisible borders once needed, leaves the page
+  // too narrow for the game's right edge.)
+  if (pageWidth == kGamePageSize.width && pageHeight == kGamePageSize.height) return;
+  const int newWidth = frameWidth - pageWidth + kGamePageSize.width;
+  const int newHeight = frameHeight - pageHeight + kGamePageSize.height;
+  desktop_.SetWindowRect(gameWindow_, RectFromExtent(frame.left, frame.top, newWidth, newHeight));
+}
+
+}  // namespace tw

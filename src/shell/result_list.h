@@ -1,0 +1,112 @@
+#pragma once
+// The result list: the plays the filters let through, one row for each store slot, in four
+// columns: Index (the slot, unseen until the user widens it), Word, Subword and Score. A table
+// model over the plays and a table view that sorts it when a heading is clicked, with Qt's own
+// sort indicator on the sorted heading.
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QTableView>
+
+#include <optional>
+#include <vector>
+
+namespace tw {
+
+class PlayStore;
+
+class ResultTableModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  enum Column : int { IndexColumn, WordColumn, SubwordColumn, ScoreColumn, kColumnCount };
+
+  using QAbstractTableModel::QAbstractTableModel;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  // Rows that compare equal keep their order, so a sort by one column breaks the ties of the
+  // next; selections and the current row move with their rows.
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+  // Shows these slots of the store, in this order. The texts are made from the plays now: the
+  // store may be searched again later, and the list is refilled after every search.
+  void SetPlays(const PlayStore& store, const std::vector<int>& listed);
+  void Clear();
+  // The store slot of a row.
+  int SlotAt(int row) const { return rows_[row].slot; }
+
+ private:
+  struct Row {
+    int slot;
+    QString word;
+    QString subword;
+    int score;
+  };
+  // The one comparison of the list: numbers for Index and Score, locale-aware, case-sensitive
+  // text for Word and Subword.
+  static bool Before(const Row& a, const Row& b, int column);
+  static QString Text(const Row& row, int column);
+
+  QList<Row> rows_;
+};
+
+class ResultListView : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit ResultListView(QWidget* parent = nullptr);
+
+  void SetPlays(const PlayStore& store, const std::vector<int>& listed);
+  void Clear();
+  int ItemCount() const { return model_->rowCount(); }
+  // What the cell shows; empty outside the list.
+  QString ItemText(int row, int column) const;
+
+  // -1 when no row is selected.
+  int FirstSelectedRow() const;
+  // The store slot of the first selected row.
+  std::optional<int> SelectedSlot() const;
+  // Makes `row` the selected and current row; a row outside the list is ignored.
+  void SelectRow(int row);
+
+  // The sorted column (-1 before the first sort) and its order.
+  int SortColumn() const;
+  bool SortAscending() const;
+
+  void SetColumnWidth(int column, int width) { setColumnWidth(column, width); }
+  int ColumnWidth(int column) const { return columnWidth(column); }
+  // The narrowest section that shows the column's heading whole, with room for the sort
+  // indicator, which any column gets when the user sorts by it.
+  int HeadingWidth(int column) const;
+  // Widens every shown column whose heading would be cut to the width its heading needs, then,
+  // if the columns no longer fit beside each other (the vertical scroll bar counted when the rows
+  // need it), narrows `yielding` by what they are over, but not below its own heading's needs.
+  void FitHeadings(int yielding);
+
+ signals:
+  // The selected row changed (selected, deselected or another row chosen). Sorting moves the
+  // selected row without changing it and does not emit this.
+  void itemChanged();
+  // The user right-clicked the list's rows; the position is in screen coordinates.
+  void contextMenuRequested(QPoint globalPos);
+
+ protected:
+  bool viewportEvent(QEvent* event) override;
+
+ private:
+  void OnHeadingClicked();
+  // The height the table gives the header, known before the table is laid out or shown.
+  int HeaderHeight() const;
+  // A model reset drops the selection without telling anyone.
+  template <typename Change>
+  void Refill(Change change);
+
+  ResultTableModel* model_;
+};
+
+}  // namespace tw
