@@ -6,7 +6,9 @@
 ; learned look and the word list cache (in %LOCALAPPDATA%), any file the user saved into the
 ; folder, and the default word list when the user has edited it.
 
-Unicode true
+; A 64-bit installer, as the program is 64-bit: it runs where the program runs (wine without its
+; 32-bit part included).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 

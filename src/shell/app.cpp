@@ -21,9 +21,11 @@ namespace {
 // The page may still be loading when the program starts.
 constexpr int kReportWaitMs = 60000;
 
+// "\n" line ends on every system, as the command-line tools write them, so that reports compare
+// byte for byte.
 bool WriteReport(const QString& path, const QString& report) {
   QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(report.toUtf8()) >= 0 && file.commit()) return true;
+  if (file.open(QIODevice::WriteOnly) && file.write(report.toUtf8()) >= 0 && file.commit()) return true;
   std::fprintf(stderr, "%s: cannot write %s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(path),
                qPrintable(file.errorString()));
   return false;

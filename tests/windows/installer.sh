@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
-# installer.sh install|scan|uninstall DIST LINUX_BIN DATA WINDOWS_BIN: the Windows installer and
+# installer.sh install|scan|uninstall DIST LINUX_BIN DATA: the Windows installer and
 # the program it installs, under wine, in the prefix of $WINEPREFIX.
 #   install    setup.exe /S installs every file for the current user, with a Start-menu entry and
 #              an entry in the list of installed programs; the installed solver finds its word list.
 #   scan       the installed tilewright.exe on a recording of the practice game (--desktop
 #              recorded:FILE) writes the same report of its window, plays included, as the Linux
-#              build; then on wine's own desktop, where a window of another process shows the
-#              same screen, its Win32 desktop finds the game there and reads the same.
+#              build (tw_windows_program_tests then shows that screen on wine's desktop).
 #   uninstall  the uninstaller removes what was installed and keeps the user's settings, a file
 #              the user saved in the folder, the learned look, and the default word list once the
 #              user has edited it.
 set -uo pipefail
-action=$1 dist=$2 linux=$3 data=$4 windows=$5
+action=$1 dist=$2 linux=$3 data=$4
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tilewright'
 settings_key='HKCU\Software\Tessarix Scanner'
 
@@ -86,32 +85,6 @@ scan() {
   fi
   echo "installer: the recording scanned and solved as on Linux: $(sed -n 's/^status: *//p' windows-report.txt)," \
     "top play $(sed -n '/^plays:/{n;p;}' windows-report.txt | tr '\t' ' ')"
-
-  # The same screen in a window of another process on wine's desktop, at the recording's place,
-  # with the frame class of Chrome; the program's own desktop is the Win32 one.
-  local place
-  place=$(node -e '
-    const w = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8")).windows[0];
-    const r = w.rect;
-    console.log([w.title, r[0], r[1], r[2] - r[0], r[3] - r[1]].join("\t"));  // right and bottom lie one past' "$recording") ||
-    fail "cannot read the window of $recording"
-  local title left top width height
-  IFS=$'\t' read -r title left top width height <<<"$place"
-  wine "$windows/tw_test_window.exe" --class Chrome_WidgetWin_1 --title "$title" --rect "$left" "$top" "$width" \
-    "$height" --picture "Z:${recording%.json}.png" --at "$left" "$top" </dev/null >/dev/null 2>&1 &
-  local shown=$!
-  sleep 3
-  rm -f win32-report.txt
-  wine "$dir/tilewright.exe" --report "Z:$PWD/win32-report.txt" </dev/null >/dev/null 2>&1
-  local status=$?
-  kill "$shown" 2>/dev/null
-  wait "$shown" 2>/dev/null
-  [ "$status" = 0 ] || fail "tilewright.exe found no game on wine's desktop (status $status)"
-  if ! cmp -s <(report_of linux-report.txt) <(report_of win32-report.txt); then
-    diff <(report_of linux-report.txt) <(report_of win32-report.txt) | head -n 20
-    fail "tilewright.exe reads the screen on wine's desktop otherwise than the recording"
-  fi
-  echo "installer: on wine's desktop too: $(grep -c . win32-report.txt) lines the same"
 }
 
 uninstall() {
