@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
+
 #include "shell/board_view.h"
 #include "shell/main_window.h"
 #include "shell/result_list.h"
