@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -38,13 +37,10 @@ fs::path FromEnvironment(const char* name) {
   return value ? fs::path(value) : fs::path();
 }
 
-bool Eventually(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(30)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
+// The program and wine start windows slowly on a busy machine.
+template <typename Done>
+bool Eventually(Done done) {
+  return test::Eventually(done, std::chrono::seconds(30));
 }
 
 std::wstring Setting(const wchar_t* name) {

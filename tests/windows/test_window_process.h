@@ -69,6 +69,17 @@ class TestWindowProcess {
   WindowId window_ = 0;
 };
 
+// Polls every 20 ms until `done` holds, for up to `limit`; whether it came to hold.
+template <typename Done>
+bool Eventually(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return done();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 // The lines of the window's log as they stand.
 inline std::vector<std::string> LogLines(const std::filesystem::path& log) {
   std::ifstream in(log);

@@ -46,15 +46,7 @@ std::vector<WindowId> Candidates(Desktop& desktop) {
   return out;
 }
 
-// Polls for up to 5 s until `done` holds.
-template <typename Done>
-bool Eventually(Done done) {
-  for (int i = 0; i < 250; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return done();
-}
+using test::Eventually;
 
 class Win32DesktopTest : public ::testing::Test {
  protected:
