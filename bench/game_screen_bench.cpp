@@ -45,23 +45,16 @@ Recording& BoardPlayer() {
   return recording;
 }
 
-// Searches as the watch does until the area is found; false after a whole cold cycle without it.
-bool FindArea(GameScreen& screen) {
-  for (int tick = 0; tick < 6; ++tick)
-    if (screen.FindGameArea()) return true;
-  return false;
-}
-
 void WatchTickAreaFound(benchmark::State& state, Desktop& desktop) {
   GameScreen screen(desktop, Templates());
-  if (!FindArea(screen)) return state.SkipWithError("no game area");
+  if (!screen.FindGameAreaWithinCycle()) return state.SkipWithError("no game area");
   for (auto _ : state) benchmark::DoNotOptimize(screen.FindGameArea());
   if (screen.SearchStep() != 7) state.SkipWithError("the area was not re-checked around its last hit");
 }
 
 void ScanBoardAndRack(benchmark::State& state, Desktop& desktop) {
   GameScreen screen(desktop, Templates());
-  if (!FindArea(screen)) return state.SkipWithError("no game area");
+  if (!screen.FindGameAreaWithinCycle()) return state.SkipWithError("no game area");
   BoardGrid board = EmptyBoard();
   for (auto _ : state) {
     screen.ReadBoard(board);

@@ -103,7 +103,7 @@ bool GameScreen::FindGameArea() {
   lastWindowRect_ = window;
   WindowUpkeep();
 
-  if (++searchStep_ > 6) searchStep_ = 1;
+  if (++searchStep_ > kColdSearchSteps) searchStep_ = 1;
   // The step rectangles reach one pixel past the picture on the right and at the bottom; the
   // searches cut them to it.
   const Size size{window.Width(), window.Height()};
@@ -136,6 +136,12 @@ bool GameScreen::FindGameArea() {
   }
   anchor_ = {0, 0};
   areaFound_ = false;
+  return false;
+}
+
+bool GameScreen::FindGameAreaWithinCycle() {
+  for (int step = 0; step < kColdSearchSteps; ++step)
+    if (FindGameArea()) return true;
   return false;
 }
 

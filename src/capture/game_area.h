@@ -49,7 +49,9 @@ struct AreaSearchRow {
 extern const std::array<AreaSearchRow, 12> kAreaSearchRows;
 
 // The rectangle a search step looks in, window pixels: steps 1 to 4 the quadrants, 5 the middle
-// column strip, 6 the middle row strip, 7 the 51 x 51 pixels around the last hit.
+// column strip, 6 the middle row strip, 7 the 51 x 51 pixels around the last hit. A cold search
+// cycles through the first six.
+inline constexpr int kColdSearchSteps = 6;
 Rect SearchStepRect(int step, Size window, Point lastHit);
 
 // Where the home icon is looked for: the window's right edge.

@@ -67,6 +67,9 @@ class GameScreen {
   // button. True when the area is found; the anchor, the screen kind and the regions are then
   // set.
   bool FindGameArea();
+  // Searches until the area is found, at most one whole cold cycle of searches without a pause:
+  // what a watch finds in its first ticks on a screen that holds still. For tools and tests.
+  bool FindGameAreaWithinCycle();
   // A game window and an anchor with both coordinates non-zero.
   bool HasGameArea() const { return gameWindow_ != 0 && anchor_.x != 0 && anchor_.y != 0; }
   bool IsGameForeground();

@@ -18,9 +18,7 @@ using test::Templates;
 
 struct Watched {
   explicit Watched(const std::string& recording) : desktop(LoadScreen(recording)), screen(*desktop, Templates()) {
-    for (int tick = 0; tick < 6 && !screen.FindGameArea(); ++tick) {
-    }
-    EXPECT_TRUE(screen.HasGameArea());
+    EXPECT_TRUE(screen.FindGameAreaWithinCycle());
     screen.SaveAnchor();
     window.SetAutoPlay(true);
   }

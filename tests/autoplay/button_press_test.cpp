@@ -18,12 +18,6 @@ using test::LoadScreen;
 using test::Presses;
 using test::Templates;
 
-bool SearchUntilFound(GameScreen& screen) {
-  for (int tick = 0; tick < 6; ++tick)
-    if (screen.FindGameArea()) return true;
-  return false;
-}
-
 // Where each screen's button must be clicked (page pixels: the practice page's button faces).
 TEST(PressButton, EachScreensButtonIsPressedOnItsFaceWithItsOwnClick) {
   struct Case {
@@ -49,7 +43,7 @@ TEST(PressButton, EachScreensButtonIsPressedOnItsFaceWithItsOwnClick) {
     auto desktop = LoadScreen(c.recording);
     GameScreen screen(*desktop, Templates());
     SimulatedMouse mouse(*desktop, DefaultRandomSource());
-    ASSERT_TRUE(SearchUntilFound(screen));
+    ASSERT_TRUE(screen.FindGameAreaWithinCycle());
     ASSERT_TRUE(screen.FindButton(c.button).has_value());
     desktop->ClearEvents();
 
@@ -72,7 +66,7 @@ TEST(PressButton, NoClickOutsideTheForegroundOrTooNearTheEdge) {
   auto desktop = LoadScreen("board-player");
   GameScreen screen(*desktop, Templates());
   SimulatedMouse mouse(*desktop, DefaultRandomSource());
-  ASSERT_TRUE(SearchUntilFound(screen));
+  ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   desktop->SetForegroundWindow(0);
   EXPECT_TRUE(PressButton(screen, mouse, GameButton::List).has_value());
   EXPECT_TRUE(desktop->Events().empty());

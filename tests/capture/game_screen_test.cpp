@@ -54,12 +54,6 @@ RecordedWindow Window(WindowId id, std::string className, std::string title, Rec
   return window;
 }
 
-bool SearchUntilFound(GameScreen& screen) {
-  for (int tick = 0; tick < 6; ++tick)
-    if (screen.FindGameArea()) return true;
-  return false;
-}
-
 // ---- Windows ----------------------------------------------------------------------------------
 
 TEST(GameWindow, OnlyLargeVisibleTitledProgramWindowsAreCandidates) {
@@ -108,7 +102,7 @@ TEST(GameWindow, TheOwnMainWindowIsPassedOverForTheNextCandidate) {
 TEST(GameWindow, ConfirmedOnceTheAnchorIsKnownAndKeptWhileItLasts) {
   auto desktop = LoadScreen("board-player");
   GameScreen screen(*desktop, Templates());
-  ASSERT_TRUE(SearchUntilFound(screen));
+  ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   EXPECT_EQ(screen.ConfirmedGameWindow(), 0u);  // taken on trust before the anchor was known
   ASSERT_TRUE(screen.FindGameArea());
   EXPECT_EQ(screen.ConfirmedGameWindow(), kPage);
@@ -127,7 +121,7 @@ TEST(GameWindow, ConfirmedOnceTheAnchorIsKnownAndKeptWhileItLasts) {
 TEST(GameWindow, AWindowOverTheAnchorPointDropsTheGameUntilItMoves) {
   auto desktop = LoadScreen("board-covered");
   GameScreen screen(*desktop, Templates());
-  ASSERT_TRUE(SearchUntilFound(screen));
+  ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   const Point anchor = screen.Anchor();
   // The recording's other program sits over the Play button; move it over the anchor point.
   WindowId cover = 0;
@@ -146,7 +140,7 @@ TEST(GameWindow, AWindowOverTheAnchorPointDropsTheGameUntilItMoves) {
   EXPECT_FALSE(screen.HasGameArea());
 
   other->rect = before;
-  ASSERT_TRUE(SearchUntilFound(screen));
+  ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   ASSERT_TRUE(screen.FindGameArea());
   EXPECT_EQ(screen.ConfirmedGameWindow(), kPage);
 }
@@ -154,7 +148,7 @@ TEST(GameWindow, AWindowOverTheAnchorPointDropsTheGameUntilItMoves) {
 TEST(GameWindow, AConfirmedWindowThatGoesAwayIsDroppedAndNoOtherTakenWhileTheAnchorIsKnown) {
   auto desktop = LoadScreen("board-player");
   GameScreen screen(*desktop, Templates());
-  ASSERT_TRUE(SearchUntilFound(screen));
+  ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   ASSERT_TRUE(screen.FindGameArea());
   ASSERT_EQ(screen.ConfirmedGameWindow(), kPage);
 
@@ -274,7 +268,7 @@ TEST(AreaSearch, ExtraChecksRejectLookAlikes) {
     const Point hit{569, 39};
     Fill(*desktop, {hit.x + 29, hit.y + 19, hit.x + 29, hit.y + 19}, Rgb(91, 160, 253));
     GameScreen screen(*desktop, Templates());
-    EXPECT_FALSE(SearchUntilFound(screen));
+    EXPECT_FALSE(screen.FindGameAreaWithinCycle());
   }
   {
     // No dark grey in the table-choice panel: not that screen.
@@ -282,7 +276,7 @@ TEST(AreaSearch, ExtraChecksRejectLookAlikes) {
     const Point hit{205, 145};
     Fill(*desktop, {hit.x + 64, hit.y + 39, hit.x + 147, hit.y + 100}, Rgb(255, 255, 255));
     GameScreen screen(*desktop, Templates());
-    EXPECT_FALSE(SearchUntilFound(screen));
+    EXPECT_FALSE(screen.FindGameAreaWithinCycle());
   }
 }
 
@@ -300,7 +294,7 @@ TEST(AreaSearch, RegionsFollowTheAnchorAndTheHomeIconMovesTheRewardButton) {
   auto desktop = LoadScreen("screen-6");
   Paint(*desktop, *Templates().Find(988), {848 - 40, 150});
   GameScreen screen(*desktop, Templates());
-  ASSERT_TRUE(SearchUntilFound(screen));
+  ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   EXPECT_TRUE(screen.ResizePending());
   EXPECT_EQ(screen.Region(kCollectButtonRegion), (Rect{274, 485, 524, 600}));
 }
@@ -374,7 +368,7 @@ TEST(Upkeep, AChromiumPageWiderThanTheGameIsMadeExactlyItsSize) {
 TEST(Buttons, TheStillThereButtonNarrowsItsRegionAroundTheHit) {
   auto desktop = LoadScreen("screen-4");
   GameScreen screen(*desktop, Templates());
-  ASSERT_TRUE(SearchUntilFound(screen));
+  ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   const std::optional<Point> hit = screen.FindButton(GameButton::StillHere);
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(screen.Region(kStillHereButtonRegion), (Rect{hit->x - 25, hit->y - 5, hit->x + 110, hit->y + 21}));
@@ -388,7 +382,7 @@ TEST(Turn, TheTurnColoursMustHoldFourSeconds) {
   auto desktop = LoadScreen("board-player");
   desktop->SetTickCount(50000);
   GameScreen screen(*desktop, Templates());
-  ASSERT_TRUE(SearchUntilFound(screen));
+  ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   // Before SaveAnchor: never the turn, and every test is a miss.
   EXPECT_FALSE(screen.TurnTest());
   screen.SaveAnchor();
@@ -402,7 +396,7 @@ TEST(Turn, TheTurnColoursMustHoldFourSeconds) {
   // The opponent's turn shows neither colour.
   auto opponent = LoadScreen("board-opponent");
   GameScreen other(*opponent, Templates());
-  ASSERT_TRUE(SearchUntilFound(other));
+  ASSERT_TRUE(other.FindGameAreaWithinCycle());
   other.SaveAnchor();
   opponent->SetTickCount(100000);
   EXPECT_FALSE(other.TurnTest());
@@ -411,7 +405,7 @@ TEST(Turn, TheTurnColoursMustHoldFourSeconds) {
 TEST(Turn, TheVeryFirstTestReportsAtOnce) {
   auto desktop = LoadScreen("board-player");
   GameScreen screen(*desktop, Templates());
-  ASSERT_TRUE(SearchUntilFound(screen));
+  ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   screen.SaveAnchor();
   EXPECT_TRUE(screen.TurnTest());
   EXPECT_EQ(screen.Region(kTurnRegion), (Rect{845 - 843, 595 - 518, 845 - 682, 595 - 456}));
@@ -422,7 +416,7 @@ TEST(Turn, TheVeryFirstTestReportsAtOnce) {
 TEST(Readers, RackLettersAndBlanksAreFoundBySlot) {
   auto desktop = LoadScreen("letters-4");  // rack v w x y z ? ?
   GameScreen screen(*desktop, Templates());
-  ASSERT_TRUE(SearchUntilFound(screen));
+  ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   const Point a = screen.Anchor();
   EXPECT_EQ(screen.FindRackBlank(), (Point{a.x - 631 + 59 * 5 + 22, a.y - 59}));
   const std::optional<Point> x = screen.FindRackLetter('x');
@@ -433,14 +427,14 @@ TEST(Readers, RackLettersAndBlanksAreFoundBySlot) {
 
   auto noBlank = LoadScreen("letters-1");
   GameScreen other(*noBlank, Templates());
-  ASSERT_TRUE(SearchUntilFound(other));
+  ASSERT_TRUE(other.FindGameAreaWithinCycle());
   EXPECT_FALSE(other.FindRackBlank().has_value());
 }
 
 TEST(Readers, ACellWithInkButNoLetterReadsAsADash) {
   auto desktop = LoadScreen("letters-1");
   GameScreen screen(*desktop, Templates());
-  ASSERT_TRUE(SearchUntilFound(screen));
+  ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   const Rect cell = BoardCellRegion(screen.Anchor(), 0, 0);
   EXPECT_EQ(screen.ReadBoardCell(cell), '.');
   // A dark blot on the cell: a tile, but no letter the table knows.

@@ -59,14 +59,12 @@ TEST_P(ScanOnWindows, ReadsTheBoardAndRackAsTheSampleSays) {
 
   const auto desktop = OpenWin32Desktop(&error);
   ASSERT_NE(desktop, nullptr) << error;
-  const auto number = [](int32_t n) { return std::to_string(n); };
   // Chrome's frame class: the game window search takes any class it does not exclude.
-  test::TestWindowProcess window(
-      *desktop,
-      {"--class", "Chrome_WidgetWin_1", "--title", title, "--rect", number(place.left), number(place.top),
-       number(place.Width()), number(place.Height()), "--picture", (kScreens / (std::string(GetParam()) + ".png")).string(),
-       "--at", number(place.left), number(place.top)},
-      "Chrome_WidgetWin_1");
+  test::TestWindowProcess window(*desktop,
+                                 {"--class", "Chrome_WidgetWin_1", "--title", title, "--rect", test::Extent(place),
+                                  "--picture", (kScreens / (std::string(GetParam()) + ".png")).string(), "--at",
+                                  test::Corner(place)},
+                                 "Chrome_WidgetWin_1");
   ASSERT_NE(window.window(), 0u);
 
   std::ostringstream out, err;
@@ -101,8 +99,8 @@ TEST(WindowUpkeepOnWindows, ResetsANewBrowserWindowsZoomWithControlZero) {
   const fs::path log = fs::temp_directory_path() / ("tw_zoom_" + std::to_string(GetCurrentProcessId()) + ".log");
   fs::remove(log);
   test::TestWindowProcess window(*desktop,
-                                 {"--class", "Chrome_WidgetWin_1", "--title", "Practice", "--rect", "10", "10", "848",
-                                  "600", "--log", log.string()},
+                                 {"--class", "Chrome_WidgetWin_1", "--title", "Practice", "--rect", "10,10,848,600",
+                                  "--log", log.string()},
                                  "Chrome_WidgetWin_1");
   ASSERT_NE(window.window(), 0u);
   ASSERT_TRUE(desktop->SetForeground(window.window()));

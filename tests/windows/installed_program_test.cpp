@@ -228,14 +228,12 @@ TEST_F(InstalledProgramTest, FindsReadsAndSolvesTheGameOnTheWindowsDesktopAsOnIt
   GetWindowRect(main, &r);
   SetWindowPos(main, nullptr, GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left), 0, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  const auto number = [](int32_t n) { return std::to_string(n); };
   // Chrome's frame class, at the recording's place, showing its screen.
-  test::TestWindowProcess game(
-      *desktop_,
-      {"--class", "Chrome_WidgetWin_1", "--title", sample->Title(shown), "--rect", number(place.left), number(place.top),
-       number(place.Width()), number(place.Height()), "--picture", (screens / "board-player.png").string(), "--at",
-       number(place.left), number(place.top)},
-      "Chrome_WidgetWin_1");
+  test::TestWindowProcess game(*desktop_,
+                               {"--class", "Chrome_WidgetWin_1", "--title", sample->Title(shown), "--rect",
+                                test::Extent(place), "--picture", (screens / "board-player.png").string(), "--at",
+                                test::Corner(place)},
+                               "Chrome_WidgetWin_1");
   ASSERT_NE(game.window(), 0u);
   ASSERT_EQ(program.ExitStatus(std::chrono::seconds(90)), 0) << "no game found on the desktop";
   const std::string report = ReportOf(live);

@@ -7,17 +7,21 @@
 //   move X Y | down X Y | up X Y | key-down VK | key-up VK     (X, Y in screen pixels)
 // It ends when the window is closed.
 //
-//   tw_test_window --class C --title T --rect X Y W H [--picture PNG --at PX PY]
-//                  [--child CLASS CX CY CW CH] [--owned CLASS OX OY OW OH] [--log FILE]
+//   tw_test_window --class C --title T --rect X,Y,W,H [--picture PNG --at PX,PY]
+//                  [--child CLASS --child-rect CX,CY,CW,CH] [--owned CLASS --owned-rect OX,OY,OW,OH]
+//                  [--log FILE]
 // --at: the pixel of the PNG that the window's top-left pixel shows. CX, CY: the child's place in
 // the window. --owned adds a small top-level window that the window owns, as a browser owns its
 // drop-down lists, at OX, OY on the screen. Titles and classes are UTF-8.
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "platform/image.h"
 #include "test_pattern.h"
 
@@ -127,12 +131,17 @@ LRESULT CALLBACK ChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   std::exit(2);
 }
 
+// A rectangle option's four numbers (left, top, width, height), or none when it was not given.
+std::optional<RECT> Extent(const cxxopts::ParseResult& parsed, const std::string& name) {
+  if (!parsed.count(name)) return std::nullopt;
+  const std::vector<int> n = parsed[name].as<std::vector<int>>();
+  if (n.size() != 4) Usage(("--" + name + " needs four numbers: X,Y,W,H").c_str());
+  return RECT{n[0], n[1], n[2], n[3]};
+}
+
 }  // namespace
 
 int main() {
-  std::string className, title, picture, childClass, ownedClass, log;
-  int x = 0, y = 0, width = 0, height = 0, atX = 0, atY = 0, childW = 0, childH = 0;
-  RECT owned{};
   // The arguments as UTF-8: main's argv would have them in the ANSI code page.
   std::vector<std::string> args;
   int count = 0;
@@ -140,38 +149,46 @@ int main() {
     for (int i = 1; i < count; ++i) args.push_back(Utf8(wide[i]));
     LocalFree(wide);
   }
-  auto number = [&](std::size_t& i) {
-    if (++i >= args.size()) Usage("a number is missing");
-    return std::atoi(args[i].c_str());
-  };
-  auto text = [&](std::size_t& i) {
-    if (++i >= args.size()) Usage("a text is missing");
-    return args[i];
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--class") {
-      className = text(i);
-    } else if (args[i] == "--title") {
-      title = text(i);
-    } else if (args[i] == "--rect") {
-      x = number(i), y = number(i), width = number(i), height = number(i);
-    } else if (args[i] == "--picture") {
-      picture = text(i);
-    } else if (args[i] == "--at") {
-      atX = number(i), atY = number(i);
-    } else if (args[i] == "--child") {
-      childClass = text(i);
-      g_childAt.x = number(i), g_childAt.y = number(i), childW = number(i), childH = number(i);
-    } else if (args[i] == "--owned") {
-      ownedClass = text(i);
-      owned.left = number(i), owned.top = number(i), owned.right = number(i), owned.bottom = number(i);
-    } else if (args[i] == "--log") {
-      log = text(i);
-    } else {
-      Usage(("unknown argument " + args[i]).c_str());
-    }
+  cxxopts::Options spec("tw_test_window", "A window for the Windows tests, in a process of its own");
+  spec.add_options()
+      ("class", "the window's class", cxxopts::value<std::string>())
+      ("title", "the window's title", cxxopts::value<std::string>()->default_value(""))
+      ("rect", "its screen rectangle X,Y,W,H", cxxopts::value<std::vector<int>>())
+      ("picture", "the PNG it shows", cxxopts::value<std::string>()->default_value(""))
+      ("at", "the PNG's pixel PX,PY at the window's top-left", cxxopts::value<std::vector<int>>())
+      ("child", "a child window's class", cxxopts::value<std::string>()->default_value(""))
+      ("child-rect", "the child's place in the window CX,CY,CW,CH", cxxopts::value<std::vector<int>>())
+      ("owned", "an owned window's class", cxxopts::value<std::string>()->default_value(""))
+      ("owned-rect", "the owned window's screen rectangle OX,OY,OW,OH", cxxopts::value<std::vector<int>>())
+      ("log", "where the input messages are written", cxxopts::value<std::string>()->default_value(""))
+      ("help", "these options");
+  std::optional<cxxopts::ParseResult> parsed;
+  try {
+    parsed = tw::cli::Parse(spec, args, std::cout);
+  } catch (const tw::cli::UsageError& error) {
+    Usage(error.message.c_str());
   }
-  if (className.empty() || width <= 0 || height <= 0) Usage("--class and --rect are needed");
+  if (!parsed) return 0;
+  const cxxopts::ParseResult& options = *parsed;
+  const std::optional<RECT> rect = Extent(options, "rect");
+  if (!options.count("class") || !rect || rect->right <= 0 || rect->bottom <= 0) Usage("--class and --rect are needed");
+  const std::string className = options["class"].as<std::string>();
+  const std::string title = options["title"].as<std::string>();
+  const std::string picture = options["picture"].as<std::string>();
+  const std::string childClass = options["child"].as<std::string>();
+  const std::string ownedClass = options["owned"].as<std::string>();
+  const std::string log = options["log"].as<std::string>();
+  const int x = rect->left, y = rect->top, width = rect->right, height = rect->bottom;
+  int atX = 0, atY = 0;
+  if (options.count("at")) {
+    const std::vector<int> at = options["at"].as<std::vector<int>>();
+    if (at.size() != 2) Usage("--at needs two numbers: PX,PY");
+    atX = at[0], atY = at[1];
+  }
+  const RECT child = Extent(options, "child-rect").value_or(RECT{});
+  const RECT owned = Extent(options, "owned-rect").value_or(RECT{});
+  g_childAt = {child.left, child.top};
+  const int childW = child.right, childH = child.bottom;
 
   if (picture.empty()) {
     g_picture = tw::test::PatternImage(width, height);

@@ -23,6 +23,13 @@ inline std::filesystem::path ProgramFolder() {
   return std::filesystem::path(std::wstring(path, length)).parent_path();
 }
 
+// tw_test_window's rectangle options: "X,Y,W,H", and a corner "X,Y".
+inline std::string Extent(const Rect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.Width()) + "," +
+         std::to_string(r.Height());
+}
+inline std::string Corner(const Rect& r) { return std::to_string(r.left) + "," + std::to_string(r.top); }
+
 class TestWindowProcess {
  public:
   // `args` are tw_test_window's (they must hold its --class). Waits up to 20 s for a visible

@@ -56,15 +56,11 @@ class Win32DesktopTest : public ::testing::Test {
     ASSERT_NE(desktop_, nullptr) << error;
     log_ = fs::temp_directory_path() / ("tw_test_window_" + std::to_string(GetCurrentProcessId()) + ".log");
     fs::remove(log_);
-    const auto number = [](int32_t n) { return std::to_string(n); };
     window_ = std::make_unique<test::TestWindowProcess>(
         *desktop_,
-        std::vector<std::string>{"--class", kClass, "--title", kTitle, "--rect", number(kRect.left), number(kRect.top),
-                                 number(kRect.Width()), number(kRect.Height()), "--child", kChildClass,
-                                 number(kChildInWindow.left), number(kChildInWindow.top),
-                                 number(kChildInWindow.Width()), number(kChildInWindow.Height()), "--owned",
-                                 kOwnedClass, number(kOwned.left), number(kOwned.top), number(kOwned.Width()),
-                                 number(kOwned.Height()), "--log", log_.string()},
+        std::vector<std::string>{"--class", kClass, "--title", kTitle, "--rect", test::Extent(kRect), "--child",
+                                 kChildClass, "--child-rect", test::Extent(kChildInWindow), "--owned", kOwnedClass,
+                                 "--owned-rect", test::Extent(kOwned), "--log", log_.string()},
         kClass);
     ASSERT_NE(window_->window(), 0u) << "the test window did not show";
     top_ = window_->window();
@@ -188,12 +184,13 @@ TEST_F(Win32DesktopTest, ADragArrivesAsMouseMessagesInOrderAndTheCursorGoesBack)
   ASSERT_NE(downAt, lines.end()) << "no press at the pick point";
   // One press, then only moves to the drag's own points (half way, one pixel beside the drop
   // point, the drop point), ending on the drop point, then the release: nothing out of order, no
-  // second press. (A busy window may see two moves in a row as one, at the later point.)
+  // second press. (A busy window may see two moves in a row as one, at the later point; and a busy
+  // wine may report the pointer resting on the press point as a move there first.)
   const std::vector<std::string> between(downAt + 1, lines.end() - 1);
   ASSERT_FALSE(between.empty());
   const auto move = [](int32_t x, int32_t y) { return "move " + std::to_string(x) + " " + std::to_string(y); };
-  const std::vector<std::string> dragPoints{move((down.x + up.x) / 2, (down.y + up.y) / 2), move(up.x + 1, up.y - 1),
-                                            move(up.x, up.y)};
+  const std::vector<std::string> dragPoints{move(down.x, down.y), move((down.x + up.x) / 2, (down.y + up.y) / 2),
+                                            move(up.x + 1, up.y - 1), move(up.x, up.y)};
   std::size_t reached = 0;  // moves go forward through dragPoints, never back
   for (const std::string& line : between) {
     const auto at = std::find(dragPoints.begin() + reached, dragPoints.end(), line);
