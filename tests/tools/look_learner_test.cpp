@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "capture/game_screen.h"
@@ -118,8 +119,15 @@ TEST_F(LookLearnerTest, EightRecordingsOfTheSecondLookMakeAWholeLook) {
 TEST_F(LookLearnerTest, RecordingsOfTheOtherScreensTeachTheirTemplatesToo) {
   std::vector<std::string> names(std::begin(kLearnSet), std::end(kLearnSet));
   names.insert(names.end(), {"more-screen-1", "more-screen-4", "more-screen-6"});
+  // An earlier look is there, which the new one replaces.
+  ASSERT_EQ(learnOutcome_->status, 0) << learnOutcome_->err;
+  std::filesystem::copy(learned_, work_ / "look");
   const Outcome outcome = Learn(kLook2, names, work_ / "look");
   ASSERT_EQ(outcome.status, 0) << outcome.err;
+  // Nothing is left beside it: neither the new folder it was written in nor the old look.
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(work_)) entries.push_back(entry.path().filename().string());
+  EXPECT_EQ(entries, std::vector<std::string>{"look"});
   // Only the gems and the wide bar the reward screen did not show, and the site's home button.
   EXPECT_THAT(outcome.out, HasSubstr("kept from the shipped look (shown by no recording): 982 983 988 990 981\n"));
   for (const char* name : {"more-screen-1", "more-screen-4", "more-screen-6"}) {
@@ -235,6 +243,42 @@ TEST_F(LookLearnerTest, WantsEveryBoardButtonShownOnce) {
   EXPECT_THAT(outcome.err, HasSubstr("no board screen's text names the play button"));
   EXPECT_THAT(outcome.err, HasSubstr("close button"));
   EXPECT_THAT(outcome.err, Not(HasSubstr("recall button")));
+}
+
+// Only a new folder, an empty one or an earlier look is replaced: anything else is the user's.
+TEST_F(LookLearnerTest, RefusesAnOutputThatHoldsAnythingButALook) {
+  namespace fs = std::filesystem;
+  const fs::path notes = work_ / "notes";
+  fs::create_directories(notes / "recordings");
+  std::ofstream(notes / "todo.txt") << "keep me\n";
+  std::ofstream(notes / "228.png") << "not a picture, but a look's name";
+  const fs::path file = work_ / "file.txt";
+  std::ofstream(file) << "keep me too\n";
+  const fs::path lookWithMore = work_ / "look-with-more";
+  fs::create_directory(lookWithMore);
+  fs::copy_file(kShipped / "228.png", lookWithMore / "228.png");
+  std::ofstream(lookWithMore / "readme.txt") << "mine\n";
+  fs::create_directory_symlink(notes, work_ / "link");
+  const std::pair<fs::path, const char*> cases[] = {
+      {notes, "holds \"recordings\", which is no part of a look"},
+      {file, "is not a folder"},
+      {lookWithMore, "holds \"readme.txt\""},
+      {work_ / "link", "is a symbolic link"},
+  };
+  for (const auto& [out, said] : cases) {
+    SCOPED_TRACE(out.filename().string());
+    const Outcome outcome = Learn(kLook2, {std::begin(kLearnSet), std::end(kLearnSet)}, out);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, HasSubstr(said));
+    EXPECT_THAT(outcome.err, HasSubstr("nothing written"));
+  }
+  EXPECT_EQ(FileText(notes / "todo.txt"), "keep me\n");
+  EXPECT_TRUE(fs::is_directory(notes / "recordings"));
+  EXPECT_EQ(FileText(file), "keep me too\n");
+  EXPECT_EQ(FileText(lookWithMore / "readme.txt"), "mine\n");
+  std::set<std::string> entries;
+  for (const auto& entry : fs::directory_iterator(work_)) entries.insert(entry.path().filename().string());
+  EXPECT_EQ(entries, (std::set<std::string>{"notes", "file.txt", "look-with-more", "link"}));
 }
 
 }  // namespace
