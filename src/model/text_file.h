@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,14 +29,27 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& out, ReadLimi
 // Writes `text` (with "\n" line ends, written in text mode so a platform's own line end is used)
 // to a new file beside `path` and only then puts it in place of `path`: a failed or interrupted
 // write leaves the old file untouched. The new file has the old one's permissions from its
-// creation on; a temporary file that an interrupted save left beside `path` is removed. A link is
-// followed and its target replaced. A target with no write permission for anyone, or one that is
-// not a regular file (a pipe, a device), is refused as writing to it in place would be.
+// creation on. Temporary files that interrupted saves left in the folder (of this file or of any
+// other) are removed. A link is followed and its target replaced, unless the options say
+// otherwise. A target the user could not write in place is refused: one with no write permission
+// for anyone, one the user has no right to write (though the folder would let it be replaced), or
+// one that is not a regular file (a pipe, a device).
 //
 // Binary mode writes the bytes as they are on every platform, for files that are not text.
 enum class WriteMode { Text, Binary };
+struct SaveOptions {
+  SaveOptions() = default;
+  SaveOptions(WriteMode writeMode) : mode(writeMode) {}  // NOLINT: a mode alone is the common case
+  WriteMode mode = WriteMode::Text;
+  // False: a link at the path is replaced by the file itself, and what it points to is never
+  // touched; for files others could plant a link in place of.
+  bool followLink = true;
+  // The file's permissions, exactly and whatever the old file had; none: an existing file's own,
+  // a new file the usual ones less the umask. Ignored on Windows.
+  std::optional<std::filesystem::perms> permissions;
+};
 bool ReplaceFileContents(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr,
-                         WriteMode mode = WriteMode::Text);
+                         const SaveOptions& options = {});
 
 // The files are read as a C program reads a text file with a 100-byte line buffer: each line
 // (ended by LF or CR LF, or by the end of the file) is handed on in pieces of at most 99
