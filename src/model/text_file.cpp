@@ -174,6 +174,35 @@ void FlushFolder([[maybe_unused]] const fs::path& folder) {
 #endif
 }
 
+
+// Opens `path` for reading. With `regularOnly`, anything but a regular file is refused (errno
+// 0 then); the open itself never waits for a pipe's writer in that case.
+std::FILE* OpenForReading(const fs::path& path, bool regularOnly) {
+#ifdef _WIN32
+  std::error_code ec;
+  if (regularOnly && !fs::is_regular_file(path, ec)) {
+    errno = 0;
+    return nullptr;
+  }
+  return OpenFile(path, "rb");
+#else
+  if (!regularOnly) return OpenFile(path, "rb");
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    errno = 0;
+    return nullptr;
+  }
+  // Reads of a regular file never wait, so the flag would change nothing; cleared all the same.
+  (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) close(fd);
+  return file;
+#endif
+}
+
 }  // namespace
 
 bool ReadWholeFile(const fs::path& path, std::string& out, ReadLimit limit, std::string* error) {
@@ -182,9 +211,14 @@ bool ReadWholeFile(const fs::path& path, std::string& out, ReadLimit limit, std:
     SetError(error, "cannot read", path, EISDIR);
     return false;
   }
-  std::FILE* file = OpenFile(path, "rb");
+  errno = 0;
+  std::FILE* file = OpenForReading(path, limit.regularFileOnly);
   if (!file) {
-    SetError(error, "cannot open", path, errno);
+    if (errno == 0) {
+      if (error) *error = "cannot read " + PathToUtf8(path) + ": not a regular file";
+    } else {
+      SetError(error, "cannot open", path, errno);
+    }
     return false;
   }
   std::string text;

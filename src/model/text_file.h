@@ -14,6 +14,9 @@ namespace tw {
 struct ReadLimit {
   std::size_t bytes;
   const char* kind;  // "a word list": the message ends "..., the most a word list can be"
+  // Whether only a regular file is read: a pipe or a device is then refused at once, before it
+  // could keep the read waiting for a writer or give bytes for ever.
+  bool regularFileOnly = false;
 };
 // The shipped word list is about 3 MB.
 inline constexpr ReadLimit kWordListReadLimit{std::size_t{64} << 20, "a word list"};

@@ -1,5 +1,7 @@
 #include "platform/image.h"
 
+#include "model/text_file.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -9,6 +11,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace tw {
 
@@ -141,9 +150,14 @@ struct PngWriter {
   ~PngWriter() { png_destroy_write_struct(&png, info ? &info : nullptr); }
 };
 
-bool EncodePng(std::FILE* file, PngWriter& w, const Image& image, PngError& error) {
+void AppendToString(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void NoFlush(png_structp) {}
+
+bool EncodePng(std::string& bytes, PngWriter& w, const Image& image, PngError& error) {
   if (setjmp(error.jump)) return false;
-  png_init_io(w.png, file);
+  png_set_write_fn(w.png, &bytes, AppendToString, NoFlush);
   png_set_IHDR(w.png, w.info, image.Width(), image.Height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(w.png, w.info);
@@ -154,9 +168,48 @@ bool EncodePng(std::FILE* file, PngWriter& w, const Image& image, PngError& erro
 
 }  // namespace
 
+// Opens a picture for reading with its size in bytes. Only a regular file: a pipe would keep the
+// read waiting for ever and a device could give bytes for ever. The file opened is the one
+// checked, and opening a pipe does not wait for its writer.
+static std::FILE* OpenPicture(const std::filesystem::path& path, std::uintmax_t& size, std::string& why) {
+#ifdef _WIN32
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    why = ec ? ec.message() : "not a regular file";
+    return nullptr;
+  }
+  size = std::filesystem::file_size(path, ec);
+  std::FILE* file = _wfopen(path.c_str(), L"rb");
+  if (!file) why = std::strerror(errno);
+  return file;
+#else
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    why = "not a regular file";
+    return nullptr;
+  }
+  size = static_cast<std::uintmax_t>(info.st_size);
+  (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    why = std::strerror(errno);
+    close(fd);
+  }
+  return file;
+#endif
+}
+
 bool ReadPng(const std::filesystem::path& path, Image& image, std::string* error) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "rb"));
-  if (!file) return Fail(error, path, std::strerror(errno));
+  std::uintmax_t fileSize = 0;
+  std::string why;
+  std::unique_ptr<std::FILE, FileCloser> file(OpenPicture(path, fileSize, why));
+  if (!file) return Fail(error, path, why);
   uint8_t signature[8] = {};
   if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
       png_sig_cmp(signature, 0, sizeof signature) != 0) {
@@ -168,10 +221,7 @@ bool ReadPng(const std::filesystem::path& path, Image& image, std::string* error
   if (reader.png) reader.info = png_create_info_struct(reader.png);
   if (!reader.png || !reader.info) return Fail(error, path, "out of memory");
   png_set_sig_bytes(reader.png, sizeof signature);
-  std::error_code sizeError;
-  const std::uintmax_t fileSize =
-      std::filesystem::is_regular_file(path, sizeError) ? std::filesystem::file_size(path, sizeError) : 0;
-  if (!DecodePng(file.get(), sizeError ? 0 : fileSize, reader, pngError)) return Fail(error, path, pngError.message);
+  if (!DecodePng(file.get(), fileSize, reader, pngError)) return Fail(error, path, pngError.message);
 
   Image decoded(static_cast<int>(reader.width), static_cast<int>(reader.height));
   std::memcpy(decoded.Row(0), reader.pixels.data(), reader.pixels.size());
@@ -179,39 +229,33 @@ bool ReadPng(const std::filesystem::path& path, Image& image, std::string* error
   return true;
 }
 
-bool WritePng(const std::filesystem::path& path, const Image& image, std::string* error) {
-  if (image.Empty()) return Fail(error, path, "the picture is empty");
+bool EncodePng(const Image& image, std::string& bytes, std::string* error) {
+  const auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (image.Empty()) return fail("the picture is empty");
   PngError pngError;
   PngWriter writer;
   writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, OnPngError, OnPngWarning);
   if (writer.png) writer.info = png_create_info_struct(writer.png);
-  if (!writer.png || !writer.info) return Fail(error, path, "out of memory");
+  if (!writer.png || !writer.info) return fail("out of memory");
   writer.rows.resize(image.Height());
   for (int y = 0; y < image.Height(); ++y) writer.rows[y] = const_cast<uint8_t*>(image.Row(y));
-
-  // Written beside the target and moved over it once complete, so a failed write never leaves a
-  // half picture where a good one was.
-  std::filesystem::path temporary = path;
-  temporary += ".part";
-  {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.string().c_str(), "wb"));
-    if (!file) return Fail(error, path, std::strerror(errno));
-    const bool encoded = EncodePng(file.get(), writer, image, pngError);
-    const bool flushed = encoded && std::fflush(file.get()) == 0 && !std::ferror(file.get());
-    if (!flushed) {
-      file.reset();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return Fail(error, path, encoded ? std::strerror(errno) : pngError.message);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    return Fail(error, path, "could not replace the file");
-  }
+  std::string encoded;
+  if (!EncodePng(encoded, writer, image, pngError)) return fail(pngError.message);
+  bytes = std::move(encoded);
   return true;
+}
+
+bool WritePng(const std::filesystem::path& path, const Image& image, std::string* error) {
+  std::string bytes;
+  std::string why;
+  if (!EncodePng(image, bytes, &why)) return Fail(error, path, why);
+  // The safe save: written beside the target and moved over it once complete, so a failed write
+  // never leaves a half picture where a good one was; never a device or a pipe, never through a
+  // link planted where the temporary file goes.
+  return ReplaceFileContents(path, bytes, error, WriteMode::Binary);
 }
 
 }  // namespace tw

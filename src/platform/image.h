@@ -67,6 +67,10 @@ inline constexpr int64_t kMaxPicturePixels = int64_t{8192} * 8192;
 // refuses a picture larger than the limits above, and one whose declared size its file is too
 // small to hold (deflate packs at most 1032 bytes into one), before it allocates the picture.
 bool ReadPng(const std::filesystem::path& path, Image& image, std::string* error = nullptr);
+// WritePng saves as the program saves its text files (model/text_file.h): the old file stays
+// whole until the new one is, and a device, a pipe or a file the user may not write is refused.
 bool WritePng(const std::filesystem::path& path, const Image& image, std::string* error = nullptr);
+// The PNG file's bytes, for a caller that saves them itself.
+bool EncodePng(const Image& image, std::string& bytes, std::string* error = nullptr);
 
 }  // namespace tw

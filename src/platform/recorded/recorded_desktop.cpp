@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/text_file.h"
+
 namespace tw {
 
 namespace {
@@ -627,6 +629,12 @@ void AppendTree(Desktop& desktop, WindowId top, Json& list, std::set<WindowId>& 
 }  // namespace
 
 bool WriteRecording(Desktop& desktop, const std::filesystem::path& json, std::string* error) {
+  // The picture's name is made from the window list's: any other name than NAME.json could make
+  // them one file, or make the picture replace a file the user did not name.
+  if (json.extension() != ".json" || json.stem().empty()) {
+    if (error) *error = json.string() + ": a recording's name must end in \".json\" (its picture goes beside it as .png)";
+    return false;
+  }
   std::filesystem::path picture = json;
   picture.replace_extension(".png");
   const Size screen = desktop.ScreenSize();
@@ -647,27 +655,9 @@ bool WriteRecording(Desktop& desktop, const std::filesystem::path& json, std::st
 
   // Invalid UTF-8 in a title must not abort the dump: replace it.
   const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-  std::filesystem::path temporary = json;
-  temporary += ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      if (error) *error = json.string() + ": could not be written";
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, json, ec);
-  if (ec) {
-    if (error) *error = json.string() + ": " + ec.message();
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  // Saved as the program saves its files: never through a link planted beside it, never onto a
+  // device or a pipe, and the old file whole until the new one is.
+  return ReplaceFileContents(json, text, error, WriteMode::Binary);
 }
 
 }  // namespace tw

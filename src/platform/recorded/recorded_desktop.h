@@ -230,8 +230,10 @@ class RecordedDesktop : public Desktop {
 // (on a RecordedDesktop, the frame shown now) into a PNG named like `json` with the extension
 // ".png", beside it, and the desktop window, the foreground, the cursor, the button swap and
 // every window (the top-level ones topmost first, each followed by its descendants) into `json`.
-// A foreground window outside the list is written as none. On failure returns false and says in
-// `error` which file could not be written.
+// A foreground window outside the list is written as none. Both files are saved as the program
+// saves its files (model/text_file.h): whole or not at all, never onto a device or a pipe. On
+// failure returns false and says in `error` which file could not be written; a `json` whose
+// name does not end in ".json" is refused before anything is written.
 bool WriteRecording(Desktop& desktop, const std::filesystem::path& json, std::string* error);
 
 }  // namespace tw
