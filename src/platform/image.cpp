@@ -205,6 +205,27 @@ static std::FILE* OpenPicture(const std::filesystem::path& path, std::uintmax_t&
 #endif
 }
 
+bool ReadPngSize(const std::filesystem::path& path, Size& size) {
+  std::uintmax_t fileSize = 0;
+  std::string why;
+  std::unique_ptr<std::FILE, FileCloser> file(OpenPicture(path, fileSize, why));
+  // The signature, then the first chunk, which must be the header: its length, "IHDR", and the
+  // width and height as big-endian 32-bit numbers.
+  uint8_t head[24] = {};
+  if (!file || std::fread(head, 1, sizeof head, file.get()) != sizeof head || png_sig_cmp(head, 0, 8) != 0 ||
+      std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  const auto number = [&](int at) {
+    return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) | (uint32_t{head[at + 2]} << 8) | head[at + 3];
+  };
+  const uint32_t width = number(16);
+  const uint32_t height = number(20);
+  // A picture over the limits is refused by ReadPng, which says so, before anything is allocated.
+  if (width > kMaxPictureSide || height > kMaxPictureSide || uint64_t{width} * height > kMaxPicturePixels) return false;
+  size = {static_cast<int>(width), static_cast<int>(height)};
+  return true;
+}
+
 bool ReadPng(const std::filesystem::path& path, Image& image, std::string* error) {
   std::uintmax_t fileSize = 0;
   std::string why;

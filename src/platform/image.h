@@ -70,6 +70,9 @@ bool ReadPng(const std::filesystem::path& path, Image& image, std::string* error
 // WritePng saves as the program saves its text files (model/text_file.h): the old file stays
 // whole until the new one is, and a device, a pipe or a file the user may not write is refused.
 bool WritePng(const std::filesystem::path& path, const Image& image, std::string* error = nullptr);
+// The size a PNG file's header declares, read without decoding anything: to bound what a set of
+// pictures will need before reading them. False when the file is no PNG (or not a regular file).
+bool ReadPngSize(const std::filesystem::path& path, Size& size);
 // The PNG file's bytes, for a caller that saves them itself.
 bool EncodePng(const Image& image, std::string& bytes, std::string* error = nullptr);
 

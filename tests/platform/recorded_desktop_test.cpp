@@ -647,6 +647,41 @@ TEST(RecordedDesktopFrames, WithoutFramesTheScreenStaysWhateverHappens) {
   EXPECT_EQ(desktop->Screen(), before);
 }
 
+// A few kilobytes of JSON can name thousands of frames: a picture that many frames show is
+// decoded once and shared, and the pictures of a recording, each counted once, are bounded
+// before any is decoded.
+TEST(RecordedDesktopFrames, APictureOfManyFramesIsHeldOnceAndARecordingsPixelsAreBounded) {
+  TempDir dir;
+  ASSERT_TRUE(WritePng(dir.Path() / "screen.png", Shade(0)));
+  ASSERT_TRUE(WritePng(dir.Path() / "a.png", Shade(1)));
+  std::string frames;
+  for (int i = 1; i <= 5000; ++i)
+    frames += std::string(frames.empty() ? "" : ", ") + R"({"screen": ")" + (i % 2 ? "a.png" : "./a.png") +
+              R"(", "afterInputs": )" + std::to_string(i) + "}";
+  std::string error;
+  const auto desktop =
+      RecordedDesktop::Load(dir.Write("many.json", R"({"screen": "screen.png", "frames": [)" + frames + "]}"), &error);
+  ASSERT_TRUE(desktop) << error;
+  ASSERT_TRUE(desktop->SendKey({'A', false}));
+  const Image* first = &desktop->Screen();
+  EXPECT_EQ(*first, Shade(1));
+  ASSERT_TRUE(desktop->SendKey({'A', true}));
+  EXPECT_EQ(&desktop->Screen(), first) << "each frame holds a picture of its own";
+
+  // Nine different pictures of 4096 x 4096: more than two of the largest screens in all.
+  ASSERT_TRUE(WritePng(dir.Path() / "big.png", Image(4096, 4096)));
+  frames.clear();
+  for (int i = 1; i <= 8; ++i) {
+    const std::string name = "big" + std::to_string(i) + ".png";
+    fs::copy_file(dir.Path() / "big.png", dir.Path() / name);
+    frames += std::string(frames.empty() ? "" : ", ") + R"({"screen": ")" + name + R"(", "afterInputs": )" +
+              std::to_string(i) + "}";
+  }
+  EXPECT_FALSE(
+      RecordedDesktop::Load(dir.Write("big.json", R"({"screen": "big.png", "frames": [)" + frames + "]}"), &error));
+  EXPECT_THAT(error, HasSubstr("the pictures of the recording hold more than 134217728 pixels in all"));
+}
+
 TEST(RecordedDesktopFrames, LoadReportsTheFileTheFrameAndWhatIsWrong) {
   struct Case {
     const char* name;
@@ -779,7 +814,6 @@ TEST(WriteRecording, WhatIsWrittenLoadsBackTheSame) {
 // A recording is written only where its name says: NAME.json and NAME.png beside it, each saved
 // whole and never onto a device, a pipe or through a link planted beside it.
 TEST(WriteRecording, WritesOnlyAJsonNameAndNeverThroughLinksOrOntoDevices) {
-  namespace fs = std::filesystem;
   RecordedDesktop desktop;
   desktop.SetScreen(Image(8, 6, Rgb(1, 2, 3)));
   TempDir dir;
