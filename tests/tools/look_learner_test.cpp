@@ -22,11 +22,12 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Recordings of the practice page's second look: learn-* to learn from (eight), check-* never
+// Recordings of the practice page's second look: learn-* to learn from (twelve), check-* never
 // learned from.
 const std::filesystem::path kLook2 = std::filesystem::path(TW_TEST_DATA) / "looks/practice-2";
 const std::filesystem::path kShipped = std::filesystem::path(TW_SOURCE_DIR) / "resources/templates";
 const char* const kLearnSet[] = {"learn-letters-1", "learn-letters-2", "learn-letters-3", "learn-letters-4",
+                                 "learn-letters-5", "learn-letters-6", "learn-letters-7", "learn-letters-8",
                                  "learn-board-play", "learn-screen-2", "learn-screen-3", "learn-screen-5"};
 const char* const kCheckSet[] = {"check-board-player", "check-board-opponent", "check-board-move",
                                  "check-board-late",   "check-screen-3",       "check-screen-5"};
@@ -102,9 +103,9 @@ class LookLearnerTest : public ::testing::Test {
   std::filesystem::path work_;
 };
 
-TEST_F(LookLearnerTest, EightRecordingsOfTheSecondLookMakeAWholeLook) {
+TEST_F(LookLearnerTest, TwelveRecordingsOfTheSecondLookMakeAWholeLook) {
   ASSERT_EQ(learnOutcome_->status, 0) << learnOutcome_->err;
-  EXPECT_THAT(learnOutcome_->out, HasSubstr("from 8 recordings, every one read back as its text says"));
+  EXPECT_THAT(learnOutcome_->out, HasSubstr("from 12 recordings, every one read back as its text says"));
   // Where the board lies, from which the user works out the other screens' anchors.
   EXPECT_THAT(learnOutcome_->out, HasSubstr("learn-letters-2.json: the board's anchor is at 845 595\n"));
   // The screens no recording shows keep the shipped templates, and the tool says which.
@@ -211,6 +212,34 @@ TEST_F(LookLearnerTest, RefusesASampleTextThatDisagreesWithItsPicture) {
     EXPECT_THAT(outcome.err, HasSubstr("nothing written"));
     EXPECT_FALSE(std::filesystem::exists(work_ / "look"));
   }
+}
+
+// A text that names the rack's letters in another order reads back as it says when each letter
+// is seen once: nothing but the text vouches for them. Every letter must be named in two places,
+// where a wrong name meets the letter's other picture.
+TEST_F(LookLearnerTest, RefusesLettersThatOnlyOneTextVouchesFor) {
+  CopyLearnSet();
+  const std::filesystem::path text = work_ / "learn-letters-1.txt";
+  std::string sample = FileText(text);
+  ASSERT_NE(sample.find("rack: abcdefg"), std::string::npos);
+  sample.replace(sample.find("rack: abcdefg"), 13, "rack: gfedcba");
+  std::ofstream(text) << sample;
+
+  // Each letter on one rack only: every one of them lacks a second place.
+  const std::vector<std::string> once = {"learn-letters-1", "learn-letters-2", "learn-letters-3", "learn-letters-4",
+                                         "learn-board-play", "learn-screen-2",  "learn-screen-3",  "learn-screen-5"};
+  Outcome outcome = Learn(work_, once, work_ / "look");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.err, HasSubstr("letters named in one place only, which nothing but their text vouches for: on "
+                                     "the rack abcdefghijklmnopqrstuvwxyz (record screens"));
+  EXPECT_THAT(outcome.err, Not(HasSubstr("on the board")));
+  EXPECT_FALSE(std::filesystem::exists(work_ / "look"));
+
+  // With every letter on a second rack, in another slot, the lie meets the truth.
+  outcome = Learn(work_, {std::begin(kLearnSet), std::end(kLearnSet)}, work_ / "look");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.err, HasSubstr("the same picture stands for"));
+  EXPECT_FALSE(std::filesystem::exists(work_ / "look"));
 }
 
 TEST_F(LookLearnerTest, NamesTheLettersStillNeeded) {

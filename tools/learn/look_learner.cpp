@@ -7,6 +7,7 @@
 #include <set>
 #include <system_error>
 
+#include "base/ascii.h"
 #include "base/paths.h"
 #include "board_grid.h"
 #include "capture/game_screen.h"
@@ -295,6 +296,34 @@ bool WriteLook(const std::filesystem::path& dir, const std::map<int, Image>& tem
   return true;
 }
 
+// A letter that one text alone names is vouched for by nothing but that text: "rack: gfedcba"
+// under a picture of abcdefg gives seven glyphs that read back exactly as the text says, and a
+// look that misreads every one of them. Named in two places (two rack slots or board cells, in
+// one recording or two), a wrong name meets the other's picture of the letter, and the checks
+// below find the two disagree. Empty when every letter is seen twice; else what to record.
+std::string LettersSeenOnce(const std::vector<Recording>& recordings) {
+  std::map<char, int> places;
+  for (const Recording& r : recordings) {
+    if (r.sample.kind != kBoardScreen) continue;
+    for (const char c : r.sample.rack)
+      if (c >= 'a' && c <= 'z') ++places[c];
+    for (const std::string& row : *r.sample.board)
+      for (const char c : row)
+        if (IsAsciiLetter(c)) ++places[AsciiUpper(c)];
+  }
+  std::string rack, board;
+  for (char c = 'a'; c <= 'z'; ++c)
+    if (places[c] < 2) rack += c;
+  for (char c = 'A'; c <= 'Z'; ++c)
+    if (places[c] < 2) board += c;
+  if (rack.empty() && board.empty()) return {};
+  std::string text = "letters named in one place only, which nothing but their text vouches for:";
+  if (!rack.empty()) text += " on the rack " + rack + ";";
+  if (!board.empty()) text += " on the board " + board + ";";
+  text.pop_back();
+  return text + " (record screens that show each of them once more, in another place, and name them in the texts)";
+}
+
 }  // namespace
 
 int RunLearnCommand(const std::vector<std::string>& args, const std::filesystem::path& shippedTemplates,
@@ -392,6 +421,8 @@ int RunLearnCommand(const std::vector<std::string>& args, const std::filesystem:
     if (!board.empty()) text += " on the board " + board + ";";
     text.pop_back();
     problems.push_back(text + " (record screens that show them and name them in the texts)");
+  } else if (const std::string once = LettersSeenOnce(recordings); !once.empty()) {
+    problems.push_back(once);
   }
   if (!problems.empty()) return fail(problems);
 
