@@ -276,7 +276,8 @@ bool WritePng(const std::filesystem::path& path, const Image& image, std::string
   // The safe save: written beside the target and moved over it once complete, so a failed write
   // never leaves a half picture where a good one was; never a device or a pipe, never through a
   // link planted where the temporary file goes.
-  return ReplaceFileContents(path, bytes, error, WriteMode::Binary);
+  if (!ReplaceFileContents(path, bytes, &why, WriteMode::Binary)) return Fail(error, path, why);
+  return true;
 }
 
 }  // namespace tw
