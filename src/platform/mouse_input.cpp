@@ -184,12 +184,12 @@ bool SimulatedMouse::End(Gesture& g, bool completed) {
   if (g.pressedAt) {
     // Let go where the press was, where the game took it, rather than over whatever now lies
     // under the cursor.
-    MoveCursorTo(g.pressedAt->x, g.pressedAt->y);
+    MoveFor(g, *g.pressedAt);
     Send(g.up);
     g.pressedAt.reset();
     completed = false;
   }
-  if (g.restore == RestoreCursor::Yes) PutCursorBack(g.saved, g.restoreWait);
+  if (g.restore == RestoreCursor::Yes) PutCursorBack(g);
   return completed;
 }
 
@@ -292,9 +292,10 @@ bool SimulatedMouse::ReleaseAt(Gesture& g, Point end, uint32_t holdBase) {
   return Release(g);
 }
 
-void SimulatedMouse::PutCursorBack(Point saved, uint32_t wait) {
-  desktop_.Sleep(wait);
-  MoveCursorTo(saved.x, saved.y);
+void SimulatedMouse::PutCursorBack(Gesture& g) {
+  desktop_.Sleep(g.restoreWait);
+  // A user who took the mouse meanwhile keeps it where they put it.
+  if (!UserMoved(g)) MoveCursorTo(g.saved.x, g.saved.y);
 }
 
 bool SimulatedMouse::Tap(WindowId window, Point hit) {

@@ -25,7 +25,7 @@
 // looks whether the cursor is still where the operation put it. When the user has moved it, the
 // operation ends there and returns false, and UserTookMouse() says so: a button already down is
 // released where the pointer now is, and the cursor is neither moved back nor put back: it is the
-// user's now.
+// user's now. Moved in the wait after the release, the cursor is not put back either.
 
 #include <cstdint>
 #include <functional>
@@ -165,8 +165,9 @@ class SimulatedMouse {
   // Lets go of a button still down, at the point it went down, and puts the cursor back if asked.
   // Returns `completed`, or false when the button had to be let go here.
   bool End(Gesture& g, bool completed);
-  // Back to where the user left the cursor, `wait` ms after the release.
-  void PutCursorBack(Point saved, uint32_t wait);
+  // Back to where the user left the cursor, the restore wait after the release, unless the user
+  // has taken the mouse meanwhile.
+  void PutCursorBack(Gesture& g);
 
   Desktop& desktop_;
   RandomSource random_;

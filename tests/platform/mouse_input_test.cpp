@@ -462,6 +462,21 @@ TEST_F(SimulatedMouseTest, AUserWhoTakesTheMouseKeepsItAndTheButtonIsLetGoThere)
       EXPECT_EQ(desktop_.CursorPos(), kTaken);
     }
   }
+  // Taken in the wait after the release: the operation is done, but the cursor stays the user's.
+  for (const Gesture& gesture : Gestures()) {
+    SCOPED_TRACE(std::string(gesture.name) + ", taken after the release");
+    ResetDesktop();
+    bool taken = false;
+    desktop_.SetSleepHook([&](uint32_t now) {
+      if (taken || now <= gesture.releaseTime) return;
+      desktop_.SetCursor(kTaken);
+      taken = true;
+    });
+    SimulatedMouse mouse(desktop_, [] { return 0u; });
+    EXPECT_TRUE(gesture.run(mouse));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(desktop_.CursorPos(), kTaken);
+  }
   // The next operation starts afresh.
   ResetDesktop();
   Script({0, 0, 0});
