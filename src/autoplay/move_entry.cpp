@@ -89,7 +89,7 @@ bool MoveEntry::MouseTaken() {
 }
 
 bool MoveEntry::Press(GameButton button) {
-  const bool pressed = PressButton(screen_, mouse_, button);
+  const bool pressed = PressButton(screen_, mouse_, button).has_value();
   return !MouseTaken() && pressed;
 }
 

@@ -278,6 +278,9 @@ bool WordList::Save(std::string* error) {
 
 void WordList::ApplyPendingEdits() {
   Busy(true);
+  // Kept until the next save, which may have to apply them to what another save wrote.
+  appliedAdditions_.insert(appliedAdditions_.end(), additions_.begin(), additions_.end());
+  appliedRemovals_.insert(appliedRemovals_.end(), removals_.begin(), removals_.end());
   total_ = 0;
   for (int length = kLongest; length >= kShortest; --length) {
     Bucket& bucket = BucketOf(length);
@@ -299,8 +302,6 @@ void WordList::ApplyPendingEdits() {
     }
     total_ += bucket.count;
   }
-  appliedAdditions_.insert(appliedAdditions_.end(), additions_.begin(), additions_.end());
-  appliedRemovals_.insert(appliedRemovals_.end(), removals_.begin(), removals_.end());
   DiscardPendingEdits();
   SortBuckets();
   BuildGraph();

@@ -289,7 +289,7 @@ TEST_F(LookLearnerTest, RefusesAnOutputThatHoldsAnythingButALook) {
   std::ofstream(lookWithMore / "readme.txt") << "mine\n";
   fs::create_directory_symlink(notes, work_ / "link");
   const std::pair<fs::path, const char*> cases[] = {
-      {notes, "holds \"recordings\", which is no part of a look"},
+      {notes, "\", which is no part of a look: a look replaces only a new folder, an empty one or an earlier look"},
       {file, "is not a folder"},
       {lookWithMore, "holds \"readme.txt\""},
       {work_ / "link", "is a symbolic link"},
