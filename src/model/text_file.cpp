@@ -175,35 +175,42 @@ void FlushFolder([[maybe_unused]] const fs::path& folder) {
 }
 
 
-// Opens `path` for reading. With `regularOnly`, anything but a regular file is refused (errno
-// 0 then); the open itself never waits for a pipe's writer in that case.
-std::FILE* OpenForReading(const fs::path& path, bool regularOnly) {
+}  // namespace
+
+std::FILE* OpenRegularFile(const fs::path& path, std::uintmax_t& size, std::string& why) {
 #ifdef _WIN32
   std::error_code ec;
-  if (regularOnly && !fs::is_regular_file(path, ec)) {
-    errno = 0;
+  if (!fs::is_regular_file(path, ec)) {
+    why = ec ? ec.message() : "not a regular file";
     return nullptr;
   }
-  return OpenFile(path, "rb");
+  size = fs::file_size(path, ec);
+  std::FILE* file = OpenFile(path, "rb");
+  if (!file) why = std::strerror(errno);
+  return file;
 #else
-  if (!regularOnly) return OpenFile(path, "rb");
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
-    errno = 0;
+    why = "not a regular file";
     return nullptr;
   }
-  // Reads of a regular file never wait, so the flag would change nothing; cleared all the same.
+  size = static_cast<std::uintmax_t>(info.st_size);
+  // The flag kept the open from waiting for a pipe's writer; a regular file's reads never wait.
   (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* file = fdopen(fd, "rb");
-  if (!file) close(fd);
+  if (!file) {
+    why = std::strerror(errno);
+    close(fd);
+  }
   return file;
 #endif
 }
-
-}  // namespace
 
 bool ReadWholeFile(const fs::path& path, std::string& out, ReadLimit limit, std::string* error) {
   std::error_code ec;
@@ -211,11 +218,12 @@ bool ReadWholeFile(const fs::path& path, std::string& out, ReadLimit limit, std:
     SetError(error, "cannot read", path, EISDIR);
     return false;
   }
-  errno = 0;
-  std::FILE* file = OpenForReading(path, limit.regularFileOnly);
+  std::uintmax_t regularSize = 0;
+  std::string why;
+  std::FILE* file = limit.regularFileOnly ? OpenRegularFile(path, regularSize, why) : OpenFile(path, "rb");
   if (!file) {
-    if (errno == 0) {
-      if (error) *error = "cannot read " + PathToUtf8(path) + ": not a regular file";
+    if (limit.regularFileOnly) {
+      if (error) *error = "cannot read " + PathToUtf8(path) + ": " + why;
     } else {
       SetError(error, "cannot open", path, errno);
     }

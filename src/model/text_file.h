@@ -2,6 +2,8 @@
 // Reading and writing the program's small text files (word lists, board positions).
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +24,11 @@ struct ReadLimit {
 inline constexpr ReadLimit kWordListReadLimit{std::size_t{64} << 20, "a word list"};
 // A full board is 225 lines of 10 bytes.
 inline constexpr ReadLimit kPositionReadLimit{std::size_t{1} << 20, "a position file"};
+
+// Opens a regular file for reading, bytes as they are, with its size; anything else (a pipe, a
+// device) is refused without waiting for a pipe's writer. The file opened is the one checked.
+// nullptr, with `why`, on failure.
+std::FILE* OpenRegularFile(const std::filesystem::path& path, std::uintmax_t& size, std::string& why);
 
 // Reads the whole file, refusing one larger than `limit` (judged by reading, as a device or a
 // pipe has no size). On failure returns false, leaves `out` alone and, when `error` is given,

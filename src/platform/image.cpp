@@ -13,12 +13,6 @@
 #include <string>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 namespace tw {
 
 Image::Image(int width, int height, Colour fill)
@@ -168,47 +162,11 @@ bool EncodePng(std::string& bytes, PngWriter& w, const Image& image, PngError& e
 
 }  // namespace
 
-// Opens a picture for reading with its size in bytes. Only a regular file: a pipe would keep the
-// read waiting for ever and a device could give bytes for ever. The file opened is the one
-// checked, and opening a pipe does not wait for its writer.
-static std::FILE* OpenPicture(const std::filesystem::path& path, std::uintmax_t& size, std::string& why) {
-#ifdef _WIN32
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    why = ec ? ec.message() : "not a regular file";
-    return nullptr;
-  }
-  size = std::filesystem::file_size(path, ec);
-  std::FILE* file = _wfopen(path.c_str(), L"rb");
-  if (!file) why = std::strerror(errno);
-  return file;
-#else
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return nullptr;
-  }
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    why = "not a regular file";
-    return nullptr;
-  }
-  size = static_cast<std::uintmax_t>(info.st_size);
-  (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* file = fdopen(fd, "rb");
-  if (!file) {
-    why = std::strerror(errno);
-    close(fd);
-  }
-  return file;
-#endif
-}
-
 bool ReadPngSize(const std::filesystem::path& path, Size& size) {
   std::uintmax_t fileSize = 0;
   std::string why;
-  std::unique_ptr<std::FILE, FileCloser> file(OpenPicture(path, fileSize, why));
+  // Only a regular file: a pipe would keep the read waiting for ever, a device give bytes for ever.
+  std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path, fileSize, why));
   // The signature, then the first chunk, which must be the header: its length, "IHDR", and the
   // width and height as big-endian 32-bit numbers.
   uint8_t head[24] = {};
@@ -229,7 +187,7 @@ bool ReadPngSize(const std::filesystem::path& path, Size& size) {
 bool ReadPng(const std::filesystem::path& path, Image& image, std::string* error) {
   std::uintmax_t fileSize = 0;
   std::string why;
-  std::unique_ptr<std::FILE, FileCloser> file(OpenPicture(path, fileSize, why));
+  std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path, fileSize, why));
   if (!file) return Fail(error, path, why);
   uint8_t signature[8] = {};
   if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
