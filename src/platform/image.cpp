@@ -22,6 +22,8 @@ Image::Image(int width, int height, Colour fill)
     return;
   }
   pixels_.resize(static_cast<std::size_t>(width_) * height_ * 3);
+  // The resize made every byte 0: a black picture is already painted.
+  if (fill == Rgb(0, 0, 0)) return;
   for (std::size_t i = 0; i < pixels_.size(); i += 3) {
     pixels_[i] = RedOf(fill);
     pixels_[i + 1] = GreenOf(fill);
@@ -30,6 +32,21 @@ Image::Image(int width, int height, Colour fill)
 }
 
 Image Image::Copy(const Rect& area) const {
+  if (area.Width() > 0 && area.Height() > 0 && area.left >= 0 && area.top >= 0 && area.right < width_ &&
+      area.bottom < height_) {
+    // Wholly inside: the rows are appended as they are, with no black painted first to be
+    // written over (a capture copies a whole window many times a second).
+    Image out;
+    out.width_ = area.Width();
+    out.height_ = area.Height();
+    const std::size_t bytes = static_cast<std::size_t>(out.width_) * 3;
+    out.pixels_.reserve(bytes * out.height_);
+    for (int y = area.top; y <= area.bottom; ++y) {
+      const uint8_t* row = Row(y) + 3 * area.left;
+      out.pixels_.insert(out.pixels_.end(), row, row + bytes);
+    }
+    return out;
+  }
   Image out(area.Width(), area.Height());
   if (out.Empty()) return out;
   // Only the part that overlaps this picture is copied; the rest stays black.
