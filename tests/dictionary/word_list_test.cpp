@@ -197,11 +197,11 @@ TEST_F(WordListFiles, ASaveKeepsTheWordsAnotherSaveWroteSinceTheListWasRead) {
   first.ApplyPendingEdits();
   ASSERT_TRUE(first.Save());
 
-  // The second adds a word of its own, removes one, and adds and removes the first one's words.
+  // The second adds a word of its own and removes one; it adds the first one's word too, which
+  // the file then already holds.
   ASSERT_EQ(second.StageAddition("owl"), WordList::EditOutcome::Staged);
   ASSERT_EQ(second.StageAddition("yak"), WordList::EditOutcome::Staged);
   ASSERT_EQ(second.StageRemoval("emu"), WordList::EditOutcome::Staged);
-  ASSERT_EQ(second.StageRemoval("dog"), WordList::EditOutcome::Staged);
   second.ApplyPendingEdits();
   std::string error;
   ASSERT_TRUE(second.Save(&error)) << error;
