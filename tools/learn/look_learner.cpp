@@ -81,6 +81,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
   if (!parsed->count("recordings")) throw cli::UsageError{"no recording given"};
   Options options;
   options.out = PathFromUtf8((*parsed)["out"].as<std::string>());
+  // "look/" names the folder "look": the new look is written beside it, not inside it.
+  if (!options.out.has_filename()) options.out = options.out.parent_path();
   options.shipped = parsed->count("shipped") ? PathFromUtf8((*parsed)["shipped"].as<std::string>()) : shipped;
   for (const std::string& path : (*parsed)["recordings"].as<std::vector<std::string>>())
     options.recordings.push_back(PathFromUtf8(path));
