@@ -123,7 +123,8 @@ TEST_F(LookLearnerTest, RecordingsOfTheOtherScreensTeachTheirTemplatesToo) {
   // An earlier look is there, which the new one replaces.
   ASSERT_EQ(learnOutcome_->status, 0) << learnOutcome_->err;
   std::filesystem::copy(learned_, work_ / "look");
-  const Outcome outcome = Learn(kLook2, names, work_ / "look");
+  // Named with a slash at its end, as a shell's completion names a folder.
+  const Outcome outcome = Learn(kLook2, names, work_ / "look" / "");
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   // Nothing is left beside it: neither the new folder it was written in nor the old look.
   std::vector<std::string> entries;
