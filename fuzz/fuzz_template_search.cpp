@@ -68,27 +68,36 @@ constexpr const char* kSceneNames[] = {nullptr,    "board-player", "screen-1", "
                                        "screen-3", "screen-4",     "screen-5", "screen-6"};
 constexpr std::size_t kSceneCount = std::size(kSceneNames);
 
-// Each scene is loaded on first use and kept: each run works on a copy.
-const RecordedDesktop& Scene(std::size_t index) {
-  static std::array<std::unique_ptr<RecordedDesktop>, kSceneCount> scenes;
-  std::unique_ptr<RecordedDesktop>& scene = scenes[index];
-  if (scene) return *scene;
+// A scene: its desktop, whose own screen is a single pixel so that a run's copy of it costs
+// nothing, and the game window's picture, which each run copies once to paint its patch on.
+struct Scene {
+  std::unique_ptr<RecordedDesktop> desktop;
+  Image picture;
+};
+
+// Each scene is loaded on first use and kept.
+const Scene& SceneAt(std::size_t index) {
+  static std::array<Scene, kSceneCount> scenes;
+  Scene& scene = scenes[index];
+  if (scene.desktop) return scene;
   if (!kSceneNames[index]) {
-    scene = BlankScene();
-    return *scene;
-  }
-  std::string error;
-  scene = RecordedDesktop::Load(std::string(TW_SOURCE_DIR "/tests/data/screens/") + kSceneNames[index] + ".json", &error);
-  if (!scene) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    std::abort();
+    scene.desktop = BlankScene();
+  } else {
+    std::string error;
+    scene.desktop =
+        RecordedDesktop::Load(std::string(TW_SOURCE_DIR "/tests/data/screens/") + kSceneNames[index] + ".json", &error);
+    if (!scene.desktop) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::abort();
+    }
   }
   const Rect page = RectFromExtent(0, 0, kWindowWidth, kWindowHeight);
-  TW_FUZZ_CHECK(scene->WindowRect(kGameWindow) == page);
+  TW_FUZZ_CHECK(scene.desktop->WindowRect(kGameWindow) == page);
   // Only the game window is ever captured: the rest of the screen would only be copied on every
   // run.
-  scene->SetScreen(scene->Screen().Copy(page));
-  return *scene;
+  scene.picture = scene.desktop->Screen().Copy(page);
+  scene.desktop->SetScreen(Image(1, 1));
+  return scene;
 }
 
 // The documented rule of SearchTemplate, candidate by candidate.
@@ -220,8 +229,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   CheckPrimitives(patch, pattern, tolerance, allowance, mask == 0, {pieceLeft, pieceTop}, rowArea, fromBottom);
 
-  RecordedDesktop desktop = Scene(h[0] % kSceneCount);
-  Image screen = desktop.Screen();
+  const Scene& scene = SceneAt(h[0] % kSceneCount);
+  RecordedDesktop desktop = *scene.desktop;
+  Image screen = scene.picture;
   for (int y = 0; y < height && atY + y < kWindowHeight; ++y)
     for (int x = 0; x < width && atX + x < kWindowWidth; ++x) screen.SetPixel(atX + x, atY + y, patch.Pixel(x, y));
   desktop.SetScreen(std::move(screen));

@@ -81,6 +81,18 @@ void MoveEntry::StopAutoPlay(const std::string& text) {
   }
 }
 
+bool MoveEntry::MouseTaken() {
+  if (!mouse_.UserTookMouse()) return false;
+  StopAutoPlay(kMouseTaken);
+  stop_ = true;
+  return true;
+}
+
+bool MoveEntry::Press(GameButton button) {
+  const bool pressed = PressButton(screen_, mouse_, button).has_value();
+  return !MouseTaken() && pressed;
+}
+
 bool MoveEntry::PlacementPass(const tw::Play& play) {
   bool placed = false;
   int row = play.row;
@@ -114,7 +126,7 @@ bool MoveEntry::PlacementPass(const tw::Play& play) {
       const Rect window = desktop_.WindowRect(screen_.GameWindow());
       const Rect inside{0, 0, window.Width(), window.Height()};
       if (inside.Contains({pick.left, pick.top}) && inside.Contains({drop.right, drop.bottom}) &&
-          !mouse_.PlaceTile(screen_.GameWindow(), pick, drop) && mouse_.InputRefused()) {
+          !mouse_.PlaceTile(screen_.GameWindow(), pick, drop) && !MouseTaken() && mouse_.InputRefused()) {
         StopAutoPlay(kInputRefused);
         stop_ = true;
       }
@@ -199,7 +211,8 @@ void MoveEntry::Play(Point scanAnchor, const PlaySettings& settings) {
     // missed, or a rack the scan misread, would otherwise send another word than the one chosen.
     if (const tw::Play* play = window_.SelectedPlay()) {
       if (const std::optional<BoardCell> cell = MisplacedTile(*play)) {
-        PressButton(screen_, mouse_, GameButton::Recall);
+        Press(GameButton::Recall);
+        if (stop_) return Finish(true);
         Wait(500);
         if (!checkedAgain && !stop_) {
           checkedAgain = true;
@@ -213,16 +226,16 @@ void MoveEntry::Play(Point scanAnchor, const PlaySettings& settings) {
       }
     }
 
-    if (PressButton(screen_, mouse_, GameButton::Play)) {
+    if (Press(GameButton::Play)) {
       Wait(2000);
       return Finish(true);
     }
-    if (!PressButton(screen_, mouse_, GameButton::Recall)) return Finish(true);
+    if (stop_ || !Press(GameButton::Recall)) return Finish(true);
     // The game refused the word and its tiles went back to the rack.
     Wait(500);
     if (!window_.AutoPlayOn()) return Finish(true);
     if (!window_.SelectNextPlay()) {
-      PressButton(screen_, mouse_, GameButton::List);
+      Press(GameButton::List);
       StopAutoPlay(kPlaysExhausted);
       return Finish(true);
     }

@@ -28,6 +28,9 @@ inline constexpr char kNothingPlaced[] = " No tile of the play could be found on
 // higher rights than the assistant, as administrator).
 inline constexpr char kGameNotInFront[] = " The game could not be brought to the front";
 inline constexpr char kInputRefused[] = " The system refused the mouse input (is the browser run as administrator?)";
+// The user moved the mouse while a drag or a press of the play held its button: the button was
+// let go where the user put the pointer, and the play stops there.
+inline constexpr char kMouseTaken[] = " You moved the mouse during the play; it let go where you put the pointer";
 // Added to the texts of a play that gives up when auto play ran it.
 inline constexpr char kAutoPlayStopped[] = ", autoplay is stopped";
 
@@ -66,6 +69,10 @@ class MoveEntry {
   std::optional<BoardCell> MisplacedTile(const tw::Play& play);
   // Ends auto play with a text that says why; the text stays in the status line.
   void StopAutoPlay(const std::string& text);
+  // Whether the user took the mouse during the last mouse operation; then the play stops, saying
+  // so, and auto play with it.
+  bool MouseTaken();
+  bool Press(GameButton button);
   // The end of every Play: the main window raised (unless it stays on top anyway, or `raise` is
   // false), the play's preview ended, and the status line.
   void Finish(bool raise);

@@ -66,6 +66,9 @@ void WordList::Free() {
   total_ = 0;
   skipped_ = 0;
   fromCache_ = false;
+  read_.reset();
+  appliedAdditions_.clear();
+  appliedRemovals_.clear();
   spellings_.clear();
   graph_ = WordGraph();
 }
@@ -78,6 +81,9 @@ void WordList::SwapList(WordList& other) noexcept {
   std::swap(buckets_, other.buckets_);
   std::swap(spellings_, other.spellings_);
   std::swap(graph_, other.graph_);
+  std::swap(read_, other.read_);
+  std::swap(appliedAdditions_, other.appliedAdditions_);
+  std::swap(appliedRemovals_, other.appliedRemovals_);
 }
 
 bool WordList::Load() {
@@ -97,6 +103,7 @@ bool WordList::LoadFrom(const std::string& path, std::string* error) {
   if (cacheable && LoadCache(path, size, hash)) {
     fileName_ = path;
     fromCache_ = true;
+    read_ = FileState{size, hash};
     return true;
   }
   std::string text;
@@ -104,7 +111,8 @@ bool WordList::LoadFrom(const std::string& path, std::string* error) {
   fileName_ = path;
   LoadText(text);
   // Named by what was read, in case the file changed since it was hashed.
-  if (cacheable) WriteCache(path, text.size(), HashText(text));
+  read_ = FileState{text.size(), HashText(text)};
+  if (cacheable) WriteCache(path, read_->size, read_->hash);
   return true;
 }
 
@@ -213,8 +221,30 @@ bool WordList::Lookup(std::string_view text) const {
   return false;
 }
 
+bool WordList::TakeInOtherSave(std::string* error) {
+  std::size_t size = 0;
+  uint64_t hash = 0;
+  if (!read_ || !Fingerprint(fileName_, size, hash) || (size == read_->size && hash == read_->hash)) return true;
+  std::string text;
+  if (!ReadWholeFile(PathFromUtf8(fileName_), text, kWordListReadLimit, error)) return false;
+  WordList merged;
+  merged.LoadText(text);
+  // The edits by the editor's own rules: an addition another save already made, or a removal of
+  // a word it already took out, changes nothing.
+  for (const std::string& word : appliedAdditions_) merged.StageAddition(word);
+  for (const std::string& word : appliedRemovals_) merged.StageRemoval(word);
+  merged.ApplyPendingEdits();
+  merged.fileName_ = fileName_;
+  SwapList(merged);
+  return true;
+}
+
 bool WordList::Save(std::string* error) {
   Busy(true);
+  if (!TakeInOtherSave(error)) {
+    Busy(false);
+    return false;
+  }
   std::vector<std::string_view> all;
   all.reserve(total_);
   for (int length = kLongest; length >= kShortest; --length) {
@@ -231,10 +261,16 @@ bool WordList::Save(std::string* error) {
   // The file now holds the words alone.
   if (saved) {
     skipped_ = 0;
+    appliedAdditions_.clear();
+    appliedRemovals_.clear();
     // Named by the file as written: a save in text mode has other line ends on Windows.
     std::size_t size = 0;
     uint64_t hash = 0;
-    if (Fingerprint(fileName_, size, hash)) WriteCache(fileName_, size, hash);
+    read_.reset();
+    if (Fingerprint(fileName_, size, hash)) {
+      read_ = FileState{size, hash};
+      WriteCache(fileName_, size, hash);
+    }
   }
   Busy(false);
   return saved;
@@ -242,6 +278,9 @@ bool WordList::Save(std::string* error) {
 
 void WordList::ApplyPendingEdits() {
   Busy(true);
+  // Kept until the next save, which may have to apply them to what another save wrote.
+  appliedAdditions_.insert(appliedAdditions_.end(), additions_.begin(), additions_.end());
+  appliedRemovals_.insert(appliedRemovals_.end(), removals_.begin(), removals_.end());
   total_ = 0;
   for (int length = kLongest; length >= kShortest; --length) {
     Bucket& bucket = BucketOf(length);

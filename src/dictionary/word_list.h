@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,11 @@ class WordList {
   static std::string DefaultPath();
 
   const std::string& FileName() const { return fileName_; }
-  void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
+  // The file a save writes; a name set here is no longer the file the list was read from.
+  void SetFileName(std::string fileName) {
+    fileName_ = std::move(fileName);
+    read_.reset();
+  }
 
   // Reads the file named by FileName(). When the name is empty, the file cannot be read or it
   // holds no word list (HoldsWordList), the name becomes DefaultPath() and that file is read
@@ -102,7 +107,10 @@ class WordList {
 
   // Writes every word, all lengths together in case-insensitive order, one per line; lines the
   // load skipped are not written. False when the file could not be written; the old file is then
-  // untouched.
+  // untouched. When the file changed since this list read it (or last saved it), another program
+  // (another instance of this one, say) saved words of its own there: the file's words as they
+  // are now, with the edits applied here since then, are what is saved and what the list holds
+  // afterwards, so that neither side's words are lost.
   bool Save(std::string* error = nullptr);
 
   // The editor's staging rules. Whether a word is listed is asked as Lookup asks it, without
@@ -149,6 +157,9 @@ class WordList {
   static bool Fingerprint(const std::string& path, std::size_t& size, uint64_t& hash);
   static uint64_t HashText(std::string_view text);
   const Bucket& BucketOf(int length) const { return buckets_[length - kShortest]; }
+  // Before a save: when the file changed since it was read, its words as they are now with the
+  // edits applied here take this list's place. False, with `error`, when it cannot be read.
+  bool TakeInOtherSave(std::string* error);
   void Free();
   void SortBuckets();
   void Busy(bool busy) const {
@@ -164,6 +175,14 @@ class WordList {
   WordGraph graph_;
   std::vector<std::string> additions_;
   std::vector<std::string> removals_;
+  // The file's size and hash as this list read or last saved it, and the edits applied since.
+  struct FileState {
+    std::size_t size = 0;
+    uint64_t hash = 0;
+  };
+  std::optional<FileState> read_;
+  std::vector<std::string> appliedAdditions_;
+  std::vector<std::string> appliedRemovals_;
   std::function<void(bool)> busy_;
 };
 

@@ -4,7 +4,11 @@
 //
 // It is a copy that can always be made again, so it is trusted only as far as it is checked: it
 // names the size and hash of the list text it was made from, the hash of its own contents, and
-// every count and index in it is checked before use. Anything else is read as "no cache".
+// every count and index in it is checked before use. Anything else is read as "no cache". Those
+// checks hold against damage, not against a forger, who can copy a list's size and hash into a
+// cache of other words: so a cache someone else could have written (another user's file, one
+// others may write, a link, or one in a folder others may write) is never read, and a cache is
+// never written through a link.
 //
 // Layout, native byte order (a file from a machine of the other order fails the order mark):
 //   "TWGRAPH\n", u32 order mark, u32 format, u64 list size, u64 list hash, u64 body size,
@@ -16,9 +20,18 @@
 #include <xxhash.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "base/ascii.h"
 #include "base/paths.h"
@@ -75,7 +88,7 @@ bool Take(WordGraph::Source& in, T& value) {
 // held whole in memory.
 class FileSource : public WordGraph::Source {
  public:
-  FileSource(std::ifstream& file, uint64_t size) : file_(file), left_(size), state_(XXH3_createState()) {
+  FileSource(std::FILE* file, uint64_t size) : file_(file), left_(size), state_(XXH3_createState()) {
     XXH3_64bits_reset(state_);
   }
   ~FileSource() override { XXH3_freeState(state_); }
@@ -83,7 +96,7 @@ class FileSource : public WordGraph::Source {
   FileSource& operator=(const FileSource&) = delete;
 
   bool Take(void* into, std::size_t bytes) override {
-    if (bytes > left_ || !file_.read(static_cast<char*>(into), static_cast<std::streamsize>(bytes))) return false;
+    if (bytes > left_ || std::fread(into, 1, bytes, file_) != bytes) return false;
     XXH3_64bits_update(state_, into, bytes);
     left_ -= bytes;
     return true;
@@ -92,10 +105,89 @@ class FileSource : public WordGraph::Source {
   uint64_t Hash() const { return XXH3_64bits_digest(state_); }
 
  private:
-  std::ifstream& file_;
+  std::FILE* file_;
   uint64_t left_;
   XXH3_state_t* state_;
 };
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+#ifndef _WIN32
+constexpr mode_t kWritableByOthers = S_IWGRP | S_IWOTH;
+
+// Whether nobody but this user (and the superuser) can add, replace or remove files in the
+// folder. A sticky folder open to all (/tmp) lets others add files but not replace this user's,
+// which is enough for a file whose owner is checked too; `allowSticky` says whether it serves.
+bool FolderKeptByUser(const fs::path& folder, bool allowSticky) {
+  struct stat info;
+  if (stat((folder.empty() ? fs::path(".") : folder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  if (info.st_uid != geteuid() && info.st_uid != 0) return false;
+  return (info.st_mode & kWritableByOthers) == 0 || (allowSticky && (info.st_mode & S_ISVTX) != 0);
+}
+#endif
+
+// Opens the cache for reading when it can only be this user's own: a regular file, not a link,
+// owned by the user, written by nobody else, in a folder others cannot replace it in. The checks
+// look at the file opened, so it cannot be swapped for another between check and read; a pipe
+// planted in its place does not hang the open.
+File OpenOwnCache(const fs::path& cache, uintmax_t& size) {
+#ifdef _WIN32
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(cache, ec))) return nullptr;
+  size = fs::file_size(cache, ec);
+  if (ec) return nullptr;
+  return File(_wfopen(cache.c_str(), L"rb"));
+#else
+  if (!FolderKeptByUser(cache.parent_path(), true)) return nullptr;
+  const int fd = open(cache.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
+      (info.st_mode & kWritableByOthers) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  size = static_cast<uintmax_t>(info.st_size);
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) close(fd);
+  return File(file);
+#endif
+}
+
+// Only this user may read or write the cache; a group or others with write access to it would
+// make it one that is never read.
+const SaveOptions kCacheSave = [] {
+  SaveOptions options(WriteMode::Binary);
+  options.followLink = false;
+  options.permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::others_read;
+  return options;
+}();
+
+// The user's cache folder, made private if it is new; empty when there is none, or when others
+// could write in it (then a cache there could be another user's).
+fs::path OwnCacheFolder() {
+  const fs::path folder = UserCacheDirectory();
+  if (folder.empty()) return {};
+  std::error_code ec;
+#ifdef _WIN32
+  fs::create_directories(folder, ec);
+  return ec ? fs::path() : folder;
+#else
+  // Each missing folder of the way is made for this user alone, as the cache rules ask of
+  // ~/.cache too.
+  std::vector<fs::path> missing;
+  for (fs::path at = folder; !at.empty() && !fs::exists(fs::symlink_status(at, ec)); at = at.parent_path()) {
+    missing.push_back(at);
+    if (at == at.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) (void)mkdir(it->c_str(), 0700);
+  return FolderKeptByUser(folder, false) ? folder : fs::path();
+#endif
+}
 
 fs::path CacheBeside(const fs::path& list) {
   fs::path cache = list;
@@ -104,8 +196,7 @@ fs::path CacheBeside(const fs::path& list) {
 }
 
 // One file per list in the user's cache folder, named after the list and its absolute path.
-fs::path CacheInUserFolder(const fs::path& list) {
-  const fs::path folder = UserCacheDirectory();
+fs::path CacheInUserFolder(const fs::path& list, const fs::path& folder) {
   if (folder.empty()) return {};
   std::error_code ec;
   const fs::path absolute = fs::absolute(list, ec);
@@ -176,12 +267,11 @@ bool WordList::ReadCacheBody(WordGraph::Source& in) {
 
 bool WordList::LoadCache(const std::string& path, std::size_t listSize, uint64_t listHash) {
   const fs::path list = PathFromUtf8(path);
-  for (const fs::path& cache : {CacheBeside(list), CacheInUserFolder(list)}) {
+  for (const fs::path& cache : {CacheBeside(list), CacheInUserFolder(list, UserCacheDirectory())}) {
     if (cache.empty()) continue;
-    std::error_code ec;
-    const uintmax_t size = fs::file_size(cache, ec);
-    if (ec || size < kHeaderSize || size > kMostCacheBytes) continue;
-    std::ifstream file(cache, std::ios::binary);
+    uintmax_t size = 0;
+    const File file = OpenOwnCache(cache, size);
+    if (!file || size < kHeaderSize || size > kMostCacheBytes) continue;
     char magic[sizeof kMagic];
     uint32_t order = 0;
     uint32_t format = 0;
@@ -189,9 +279,7 @@ bool WordList::LoadCache(const std::string& path, std::size_t listSize, uint64_t
     uint64_t storedListHash = 0;
     uint64_t storedBodySize = 0;
     uint64_t storedBodyHash = 0;
-    const auto take = [&file](auto& value) {
-      return static_cast<bool>(file.read(reinterpret_cast<char*>(&value), sizeof value));
-    };
+    const auto take = [&file](auto& value) { return std::fread(&value, sizeof value, 1, file.get()) == 1; };
     if (!take(magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || !take(order) || !take(format) ||
         !take(storedListSize) || !take(storedListHash) || !take(storedBodySize) || !take(storedBodyHash))
       continue;
@@ -200,7 +288,7 @@ bool WordList::LoadCache(const std::string& path, std::size_t listSize, uint64_t
       continue;
     // Read into a list of its own, hashed as it is read: only a body found whole and sound, and
     // hashing right, replaces this list.
-    FileSource body(file, storedBodySize);
+    FileSource body(file.get(), storedBodySize);
     WordList read;
     if (read.ReadCacheBody(body) && body.Hash() == storedBodyHash) {
       SwapList(read);
@@ -240,14 +328,18 @@ void WordList::WriteCache(const std::string& path, std::size_t listSize, uint64_
   const std::string bytes = CacheBytes(listSize, listHash);
   // A list of random letters shares few word ends: its cache would be too large to be read back.
   if (bytes.size() > kMostCacheBytes) return;
-  if (ReplaceFileContents(CacheBeside(list), bytes, nullptr, WriteMode::Binary)) return;
+  // Beside the list only where it will be read back: not in a folder others may write.
+#ifndef _WIN32
+  const bool besideKept = FolderKeptByUser(list.parent_path(), true);
+#else
+  const bool besideKept = true;
+#endif
+  if (besideKept && ReplaceFileContents(CacheBeside(list), bytes, nullptr, kCacheSave)) return;
   // A list in a folder the user cannot write (an installed program's) keeps its cache at home.
-  const fs::path cache = CacheInUserFolder(list);
+  const fs::path cache = CacheInUserFolder(list, OwnCacheFolder());
   if (cache.empty()) return;
-  std::error_code ec;
-  fs::create_directories(cache.parent_path(), ec);
   // Without a cache the next start builds the graph again; nothing is lost.
-  (void)ReplaceFileContents(cache, bytes, nullptr, WriteMode::Binary);
+  (void)ReplaceFileContents(cache, bytes, nullptr, kCacheSave);
 }
 
 }  // namespace tw

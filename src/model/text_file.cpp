@@ -71,17 +71,29 @@ fs::path TemporaryName(const fs::path& target, unsigned number) {
   return temporary;
 }
 
-bool IsTemporaryOf(const fs::path& candidate, const fs::path& target) {
-  fs::path prefix = target.filename();
-  prefix += kTemporaryInfix;
+// Whether the name is one a save gives its temporary file: "<name>.tmp-" and six digits.
+bool IsTemporaryName(const fs::path& candidate) {
   const fs::path::string_type name = candidate.filename().native();
-  const fs::path::string_type& start = prefix.native();
-  if (name.size() != start.size() + kTemporaryDigits || name.compare(0, start.size(), start) != 0) return false;
-  return std::all_of(name.begin() + start.size(), name.end(), [](auto c) { return c >= '0' && c <= '9'; });
+  const fs::path::string_type infix = fs::path(kTemporaryInfix).native();
+  if (name.size() < 1 + infix.size() + kTemporaryDigits) return false;
+  const std::size_t at = name.size() - kTemporaryDigits - infix.size();
+  if (name.compare(at, infix.size(), infix) != 0) return false;
+  return std::all_of(name.end() - kTemporaryDigits, name.end(), [](auto c) { return c >= '0' && c <= '9'; });
 }
 
-// Removes what interrupted saves of `target` left behind. Only regular files are removed, and a
-// link is never followed: removing a link takes the link alone. A file written in the last
+// Whether this user wrote the file: another user's leftovers (in a shared folder) are theirs.
+bool OwnFile([[maybe_unused]] const fs::path& path) {
+#ifdef _WIN32
+  return true;
+#else
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && info.st_uid == geteuid();
+#endif
+}
+
+// Removes what interrupted saves left in the folder of `target`, of any file: a save killed on
+// one file is cleaned up by the next save of any file beside it. Only regular files are removed,
+// and a link is never followed: removing a link takes the link alone. A file written in the last
 // minute may belong to a save another instance is making right now, so it stays until later.
 void RemoveStaleTemporaries(const fs::path& target) {
   constexpr auto kStaleAfter = std::chrono::minutes(1);
@@ -89,10 +101,26 @@ void RemoveStaleTemporaries(const fs::path& target) {
   std::error_code ec;
   for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code entryEc;
-    if (!IsTemporaryOf(it->path(), target) || !it->is_regular_file(entryEc) || it->is_symlink(entryEc)) continue;
+    if (!IsTemporaryName(it->path()) || !it->is_regular_file(entryEc) || it->is_symlink(entryEc) ||
+        !OwnFile(it->path()))
+      continue;
     const auto written = it->last_write_time(entryEc);
     if (!entryEc && now - written >= kStaleAfter) fs::remove(it->path(), entryEc);
   }
+}
+
+// Whether this user may write the existing file `path` in place. The superuser may write
+// anything, so the permission bits decide first: a file nobody may write is meant to stay as it
+// is. Then the system's own answer for this user: a folder open to all would let a file of
+// another user be replaced that its owner keeps from being written.
+bool MayWriteInPlace(const fs::path& path, fs::perms permissions) {
+  const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  if ((permissions & writable) == fs::perms::none) return false;
+#ifdef _WIN32
+  return true;
+#else
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+#endif
 }
 
 // Creates a file that did not exist (never through a link) with `mode` as its permissions and
@@ -146,7 +174,43 @@ void FlushFolder([[maybe_unused]] const fs::path& folder) {
 #endif
 }
 
+
 }  // namespace
+
+std::FILE* OpenRegularFile(const fs::path& path, std::uintmax_t& size, std::string& why) {
+#ifdef _WIN32
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    why = ec ? ec.message() : "not a regular file";
+    return nullptr;
+  }
+  size = fs::file_size(path, ec);
+  std::FILE* file = OpenFile(path, "rb");
+  if (!file) why = std::strerror(errno);
+  return file;
+#else
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    why = "not a regular file";
+    return nullptr;
+  }
+  size = static_cast<std::uintmax_t>(info.st_size);
+  // The flag kept the open from waiting for a pipe's writer; a regular file's reads never wait.
+  (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    why = std::strerror(errno);
+    close(fd);
+  }
+  return file;
+#endif
+}
 
 bool ReadWholeFile(const fs::path& path, std::string& out, ReadLimit limit, std::string* error) {
   std::error_code ec;
@@ -154,9 +218,15 @@ bool ReadWholeFile(const fs::path& path, std::string& out, ReadLimit limit, std:
     SetError(error, "cannot read", path, EISDIR);
     return false;
   }
-  std::FILE* file = OpenFile(path, "rb");
+  std::uintmax_t regularSize = 0;
+  std::string why;
+  std::FILE* file = limit.regularFileOnly ? OpenRegularFile(path, regularSize, why) : OpenFile(path, "rb");
   if (!file) {
-    SetError(error, "cannot open", path, errno);
+    if (limit.regularFileOnly) {
+      if (error) *error = "cannot read " + PathToUtf8(path) + ": " + why;
+    } else {
+      SetError(error, "cannot open", path, errno);
+    }
     return false;
   }
   std::string text;
@@ -187,19 +257,20 @@ bool ReadWholeFile(const fs::path& path, std::string& out, ReadLimit limit, std:
 // ReplaceFileContents with a look at the temporary file as soon as it is created, before anything
 // is written. Only the tests call it (tests/model/text_file_hook.h declares it), to see the file
 // while it exists.
-bool ReplaceFileContentsWatched(const fs::path& path, std::string_view text, std::string* error, WriteMode writeMode,
+bool ReplaceFileContentsWatched(const fs::path& path, std::string_view text, std::string* error,
+                                const SaveOptions& options,
                                 const std::function<void(const fs::path&)>& afterTemporaryCreated) {
   std::error_code ec;
-  // Replace what a link points to, not the link itself.
-  fs::path target = fs::is_symlink(path, ec) ? fs::canonical(path, ec) : path;
+  // Replace what a link points to, not the link itself, unless told to replace the link.
+  fs::path target = options.followLink && fs::is_symlink(path, ec) ? fs::canonical(path, ec) : path;
   if (ec) target = path;
 
   // A new file gets the usual mode, less the umask; an existing one keeps its own.
   fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
                    fs::perms::others_read | fs::perms::others_write;
-  bool exists = false;
-  const fs::file_status old = fs::status(target, ec);
-  if (!ec && fs::exists(old)) {
+  bool exactMode = false;
+  const fs::file_status old = options.followLink ? fs::status(target, ec) : fs::symlink_status(target, ec);
+  if (!ec && fs::exists(old) && !fs::is_symlink(old)) {
     if (fs::is_directory(old)) {
       SetError(error, "cannot write", target, EISDIR);
       return false;
@@ -208,15 +279,16 @@ bool ReplaceFileContentsWatched(const fs::path& path, std::string_view text, std
       if (error) *error = "cannot write " + PathToUtf8(target) + ": not a regular file";
       return false;
     }
-    // Decided by the permission bits and not by asking for access: the superuser may write
-    // anything, but a file nobody may write is meant to stay as it is.
-    const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((old.permissions() & writable) == fs::perms::none) {
+    if (!MayWriteInPlace(target, old.permissions())) {
       SetError(error, "cannot write", target, EACCES);
       return false;
     }
     mode = old.permissions() & fs::perms::all;
-    exists = true;
+    exactMode = true;
+  }
+  if (options.permissions) {
+    mode = *options.permissions & fs::perms::all;
+    exactMode = true;
   }
 
   RemoveStaleTemporaries(target);
@@ -226,7 +298,7 @@ bool ReplaceFileContentsWatched(const fs::path& path, std::string_view text, std
   std::FILE* file = nullptr;
   for (int attempt = 0; !file && attempt < kTemporaryAttempts; ++attempt) {
     temporary = TemporaryName(target, random());
-    file = CreateExclusive(temporary, mode, exists, writeMode);
+    file = CreateExclusive(temporary, mode, exactMode, options.mode);
     if (!file && errno != EEXIST) break;
   }
   if (!file) {
@@ -254,8 +326,8 @@ bool ReplaceFileContentsWatched(const fs::path& path, std::string_view text, std
   return true;
 }
 
-bool ReplaceFileContents(const fs::path& path, std::string_view text, std::string* error, WriteMode writeMode) {
-  return ReplaceFileContentsWatched(path, text, error, writeMode, {});
+bool ReplaceFileContents(const fs::path& path, std::string_view text, std::string* error, const SaveOptions& options) {
+  return ReplaceFileContentsWatched(path, text, error, options, {});
 }
 
 }  // namespace tw

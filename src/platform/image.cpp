@@ -1,5 +1,7 @@
 #include "platform/image.h"
 
+#include "model/text_file.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace tw {
 
@@ -19,6 +22,8 @@ Image::Image(int width, int height, Colour fill)
     return;
   }
   pixels_.resize(static_cast<std::size_t>(width_) * height_ * 3);
+  // The resize made every byte 0: a black picture is already painted.
+  if (fill == Rgb(0, 0, 0)) return;
   for (std::size_t i = 0; i < pixels_.size(); i += 3) {
     pixels_[i] = RedOf(fill);
     pixels_[i + 1] = GreenOf(fill);
@@ -27,6 +32,21 @@ Image::Image(int width, int height, Colour fill)
 }
 
 Image Image::Copy(const Rect& area) const {
+  if (area.Width() > 0 && area.Height() > 0 && area.left >= 0 && area.top >= 0 && area.right < width_ &&
+      area.bottom < height_) {
+    // Wholly inside: the rows are appended as they are, with no black painted first to be
+    // written over (a capture copies a whole window many times a second).
+    Image out;
+    out.width_ = area.Width();
+    out.height_ = area.Height();
+    const std::size_t bytes = static_cast<std::size_t>(out.width_) * 3;
+    out.pixels_.reserve(bytes * out.height_);
+    for (int y = area.top; y <= area.bottom; ++y) {
+      const uint8_t* row = Row(y) + 3 * area.left;
+      out.pixels_.insert(out.pixels_.end(), row, row + bytes);
+    }
+    return out;
+  }
   Image out(area.Width(), area.Height());
   if (out.Empty()) return out;
   // Only the part that overlaps this picture is copied; the rest stays black.
@@ -141,9 +161,14 @@ struct PngWriter {
   ~PngWriter() { png_destroy_write_struct(&png, info ? &info : nullptr); }
 };
 
-bool EncodePng(std::FILE* file, PngWriter& w, const Image& image, PngError& error) {
+void AppendToString(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void NoFlush(png_structp) {}
+
+bool EncodePng(std::string& bytes, PngWriter& w, const Image& image, PngError& error) {
   if (setjmp(error.jump)) return false;
-  png_init_io(w.png, file);
+  png_set_write_fn(w.png, &bytes, AppendToString, NoFlush);
   png_set_IHDR(w.png, w.info, image.Width(), image.Height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(w.png, w.info);
@@ -154,9 +179,33 @@ bool EncodePng(std::FILE* file, PngWriter& w, const Image& image, PngError& erro
 
 }  // namespace
 
+bool ReadPngSize(const std::filesystem::path& path, Size& size) {
+  std::uintmax_t fileSize = 0;
+  std::string why;
+  // Only a regular file: a pipe would keep the read waiting for ever, a device give bytes for ever.
+  std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path, fileSize, why));
+  // The signature, then the first chunk, which must be the header: its length, "IHDR", and the
+  // width and height as big-endian 32-bit numbers.
+  uint8_t head[24] = {};
+  if (!file || std::fread(head, 1, sizeof head, file.get()) != sizeof head || png_sig_cmp(head, 0, 8) != 0 ||
+      std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  const auto number = [&](int at) {
+    return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) | (uint32_t{head[at + 2]} << 8) | head[at + 3];
+  };
+  const uint32_t width = number(16);
+  const uint32_t height = number(20);
+  // A picture over the limits is refused by ReadPng, which says so, before anything is allocated.
+  if (width > kMaxPictureSide || height > kMaxPictureSide || uint64_t{width} * height > kMaxPicturePixels) return false;
+  size = {static_cast<int>(width), static_cast<int>(height)};
+  return true;
+}
+
 bool ReadPng(const std::filesystem::path& path, Image& image, std::string* error) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "rb"));
-  if (!file) return Fail(error, path, std::strerror(errno));
+  std::uintmax_t fileSize = 0;
+  std::string why;
+  std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path, fileSize, why));
+  if (!file) return Fail(error, path, why);
   uint8_t signature[8] = {};
   if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
       png_sig_cmp(signature, 0, sizeof signature) != 0) {
@@ -168,10 +217,7 @@ bool ReadPng(const std::filesystem::path& path, Image& image, std::string* error
   if (reader.png) reader.info = png_create_info_struct(reader.png);
   if (!reader.png || !reader.info) return Fail(error, path, "out of memory");
   png_set_sig_bytes(reader.png, sizeof signature);
-  std::error_code sizeError;
-  const std::uintmax_t fileSize =
-      std::filesystem::is_regular_file(path, sizeError) ? std::filesystem::file_size(path, sizeError) : 0;
-  if (!DecodePng(file.get(), sizeError ? 0 : fileSize, reader, pngError)) return Fail(error, path, pngError.message);
+  if (!DecodePng(file.get(), fileSize, reader, pngError)) return Fail(error, path, pngError.message);
 
   Image decoded(static_cast<int>(reader.width), static_cast<int>(reader.height));
   std::memcpy(decoded.Row(0), reader.pixels.data(), reader.pixels.size());
@@ -179,38 +225,33 @@ bool ReadPng(const std::filesystem::path& path, Image& image, std::string* error
   return true;
 }
 
-bool WritePng(const std::filesystem::path& path, const Image& image, std::string* error) {
-  if (image.Empty()) return Fail(error, path, "the picture is empty");
+bool EncodePng(const Image& image, std::string& bytes, std::string* error) {
+  const auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (image.Empty()) return fail("the picture is empty");
   PngError pngError;
   PngWriter writer;
   writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, OnPngError, OnPngWarning);
   if (writer.png) writer.info = png_create_info_struct(writer.png);
-  if (!writer.png || !writer.info) return Fail(error, path, "out of memory");
+  if (!writer.png || !writer.info) return fail("out of memory");
   writer.rows.resize(image.Height());
   for (int y = 0; y < image.Height(); ++y) writer.rows[y] = const_cast<uint8_t*>(image.Row(y));
+  std::string encoded;
+  if (!EncodePng(encoded, writer, image, pngError)) return fail(pngError.message);
+  bytes = std::move(encoded);
+  return true;
+}
 
-  // Written beside the target and moved over it once complete, so a failed write never leaves a
-  // half picture where a good one was.
-  std::filesystem::path temporary = path;
-  temporary += ".part";
-  {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.string().c_str(), "wb"));
-    if (!file) return Fail(error, path, std::strerror(errno));
-    const bool encoded = EncodePng(file.get(), writer, image, pngError);
-    const bool flushed = encoded && std::fflush(file.get()) == 0 && !std::ferror(file.get());
-    if (!flushed) {
-      file.reset();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return Fail(error, path, encoded ? std::strerror(errno) : pngError.message);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    return Fail(error, path, "could not replace the file");
-  }
+bool WritePng(const std::filesystem::path& path, const Image& image, std::string* error) {
+  std::string bytes;
+  std::string why;
+  if (!EncodePng(image, bytes, &why)) return Fail(error, path, why);
+  // The safe save: written beside the target and moved over it once complete, so a failed write
+  // never leaves a half picture where a good one was; never a device or a pipe, never through a
+  // link planted where the temporary file goes.
+  if (!ReplaceFileContents(path, bytes, &why, WriteMode::Binary)) return Fail(error, path, why);
   return true;
 }
 

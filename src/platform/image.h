@@ -65,8 +65,16 @@ inline constexpr int64_t kMaxPicturePixels = int64_t{8192} * 8192;
 
 // PNG files. On failure they return false and say why in `error`, naming the file. ReadPng also
 // refuses a picture larger than the limits above, and one whose declared size its file is too
-// small to hold (deflate packs at most 1032 bytes into one), before it allocates the picture.
+// small to hold (deflate packs at most 1032 bytes into one), before it allocates the picture; and
+// anything but a regular file (a pipe would keep it waiting, a device give bytes for ever).
 bool ReadPng(const std::filesystem::path& path, Image& image, std::string* error = nullptr);
+// WritePng saves as the program saves its text files (model/text_file.h): the old file stays
+// whole until the new one is, and a device, a pipe or a file the user may not write is refused.
 bool WritePng(const std::filesystem::path& path, const Image& image, std::string* error = nullptr);
+// The size a PNG file's header declares, read without decoding anything: to bound what a set of
+// pictures will need before reading them. False when the file is no PNG (or not a regular file).
+bool ReadPngSize(const std::filesystem::path& path, Size& size);
+// The PNG file's bytes, for a caller that saves them itself.
+bool EncodePng(const Image& image, std::string& bytes, std::string* error = nullptr);
 
 }  // namespace tw

@@ -133,40 +133,63 @@ bool SimulatedMouse::Reaches(WindowId window) {
   return TopLevel(desktop_.WindowFromPoint(desktop_.CursorPos())) == TopLevel(window);
 }
 
+bool SimulatedMouse::UserMoved(const Gesture& g) {
+  // An absolute move lands on its pixel; a pixel of slack covers a system that rounds otherwise.
+  constexpr int kSlack = 1;
+  if (!g.placed || refused_) return false;
+  const Point now = desktop_.CursorPos();
+  userTook_ = userTook_ || std::abs(now.x - g.placed->x) > kSlack || std::abs(now.y - g.placed->y) > kSlack;
+  return userTook_;
+}
+
+bool SimulatedMouse::MoveFor(Gesture& g, Point to) {
+  if (!MoveCursorTo(to.x, to.y)) return false;
+  g.placed = to;
+  return true;
+}
+
 SimulatedMouse::Gesture SimulatedMouse::Begin(WindowId window, MouseInput::Kind down, MouseInput::Kind up,
                                               RestoreCursor restore, uint32_t restoreWait) {
-  refused_ = false;  // each operation asks the system afresh
-  Gesture g{window, down, up, restore, {}, restoreWait, std::nullopt};
+  // Each operation asks the system afresh.
+  refused_ = false;
+  userTook_ = false;
+  Gesture g{window, down, up, restore, {}, restoreWait, std::nullopt, std::nullopt};
   if (restore == RestoreCursor::Yes) g.saved = desktop_.CursorPos();
   return g;
 }
 
 bool SimulatedMouse::Press(Gesture& g, Point at) {
-  if (refused_ || !Reaches(g.window) || !Send(g.down)) return false;
+  if (refused_ || UserMoved(g) || !Reaches(g.window) || !Send(g.down)) return false;
   g.pressedAt = at;
   return true;
 }
 
 bool SimulatedMouse::MoveHeld(Gesture& g, Point to) {
-  return !refused_ && Reaches(g.window) && MoveCursorTo(to.x, to.y);
+  return !refused_ && !UserMoved(g) && Reaches(g.window) && MoveFor(g, to);
 }
 
 bool SimulatedMouse::Release(Gesture& g) {
-  if (refused_ || !Reaches(g.window) || !Send(g.up)) return false;
+  if (refused_ || UserMoved(g) || !Reaches(g.window) || !Send(g.up)) return false;
   g.pressedAt.reset();
   return true;
 }
 
 bool SimulatedMouse::End(Gesture& g, bool completed) {
+  if (userTook_) {
+    // The pointer is the user's: let go where it is, and leave it there.
+    if (g.pressedAt) Send(g.up);
+    g.pressedAt.reset();
+    return false;
+  }
   if (g.pressedAt) {
     // Let go where the press was, where the game took it, rather than over whatever now lies
     // under the cursor.
-    MoveCursorTo(g.pressedAt->x, g.pressedAt->y);
+    MoveFor(g, *g.pressedAt);
     Send(g.up);
     g.pressedAt.reset();
     completed = false;
   }
-  if (g.restore == RestoreCursor::Yes) PutCursorBack(g.saved, g.restoreWait);
+  if (g.restore == RestoreCursor::Yes) PutCursorBack(g);
   return completed;
 }
 
@@ -181,7 +204,7 @@ bool SimulatedMouse::ClickInRect(WindowId window, const Rect& area, ClickButton 
   if (!MayStart(window, {at})) return false;
   Gesture g = Begin(window, pair.down, pair.up, restore, timings.restoreWait);
 
-  MoveCursorTo(at.x, at.y);
+  MoveFor(g, at);
   desktop_.Sleep(timings.pressWait);
   const int presses = count == ClickCount::Double ? 2 : 1;
   for (int i = 0; i < presses; ++i) {
@@ -203,7 +226,7 @@ bool SimulatedMouse::PressAndSlide(WindowId window, Point from, Point to, int st
   if (!MayStart(window, {start, end})) return false;
   Gesture g = Begin(window, pair.down, pair.up, restore, timings.restoreWait);
 
-  MoveCursorTo(start.x, start.y);
+  MoveFor(g, start);
   desktop_.Sleep(timings.pressWait);
   if (!Press(g, start)) return End(g, false);
   if (steps > 1) {
@@ -239,7 +262,7 @@ bool SimulatedMouse::DragTile(WindowId window, const Rect& from, const Rect& to,
   if (!MayStart(window, {start, end, beside})) return false;
   Gesture g = Begin(window, pair.down, pair.up, restore, timings.restoreWait);
 
-  MoveCursorTo(start.x, start.y);
+  MoveFor(g, start);
   desktop_.Sleep(timings.pressWait);
   if (!Press(g, start)) return End(g, false);
   desktop_.Sleep(timings.waitAfterPress);
@@ -269,9 +292,10 @@ bool SimulatedMouse::ReleaseAt(Gesture& g, Point end, uint32_t holdBase) {
   return Release(g);
 }
 
-void SimulatedMouse::PutCursorBack(Point saved, uint32_t wait) {
-  desktop_.Sleep(wait);
-  MoveCursorTo(saved.x, saved.y);
+void SimulatedMouse::PutCursorBack(Gesture& g) {
+  desktop_.Sleep(g.restoreWait);
+  // A user who took the mouse meanwhile keeps it where they put it.
+  if (!UserMoved(g)) MoveCursorTo(g.saved.x, g.saved.y);
 }
 
 bool SimulatedMouse::Tap(WindowId window, Point hit) {

@@ -20,6 +20,12 @@
 // returns false; a button already down is released where it was pressed, which the game (that
 // took the press) receives, rather than over whatever now lies under the cursor. The cursor goes
 // back where the user left it in either case, if asked.
+//
+// The user may take the mouse in the middle of an operation: before each of these steps it also
+// looks whether the cursor is still where the operation put it. When the user has moved it, the
+// operation ends there and returns false, and UserTookMouse() says so: a button already down is
+// released where the pointer now is, and the cursor is neither moved back nor put back: it is the
+// user's now. Moved in the wait after the release, the cursor is not put back either.
 
 #include <cstdint>
 #include <functional>
@@ -79,6 +85,8 @@ class SimulatedMouse {
   // under the cursor belongs to a program with higher rights). An operation stops at a refused
   // press, move or release and returns false.
   bool InputRefused() const { return refused_; }
+  // Whether the last operation ended because the user moved the cursor while it ran (above).
+  bool UserTookMouse() const { return userTook_; }
 
   // Presses at a random point of `area`: moves there, waits, presses and holds the button; a
   // double click presses again 10 ms after the first release. False, sending nothing, when
@@ -117,6 +125,7 @@ class SimulatedMouse {
     Point saved;  // where the user left the cursor
     uint32_t restoreWait;
     std::optional<Point> pressedAt;  // while the button is down
+    std::optional<Point> placed;     // where the operation last put the cursor
   };
 
   uint32_t Jitter();
@@ -135,6 +144,11 @@ class SimulatedMouse {
   // Whether a button event or a move may go to `window` now: it exists, is in front, and the
   // window under the cursor belongs to it.
   bool Reaches(WindowId window);
+  // Whether the cursor has left the point the gesture last put it on, by more than the system's
+  // rounding; notes it in userTook_.
+  bool UserMoved(const Gesture& g);
+  // MoveCursorTo for a gesture, which notes where the cursor went.
+  bool MoveFor(Gesture& g, Point to);
 
   // Notes where the cursor is if it is to go back there.
   Gesture Begin(WindowId window, MouseInput::Kind down, MouseInput::Kind up, RestoreCursor restore,
@@ -151,12 +165,14 @@ class SimulatedMouse {
   // Lets go of a button still down, at the point it went down, and puts the cursor back if asked.
   // Returns `completed`, or false when the button had to be let go here.
   bool End(Gesture& g, bool completed);
-  // Back to where the user left the cursor, `wait` ms after the release.
-  void PutCursorBack(Point saved, uint32_t wait);
+  // Back to where the user left the cursor, the restore wait after the release, unless the user
+  // has taken the mouse meanwhile.
+  void PutCursorBack(Gesture& g);
 
   Desktop& desktop_;
   RandomSource random_;
   bool refused_ = false;
+  bool userTook_ = false;
 };
 
 }  // namespace tw

@@ -1,10 +1,9 @@
 #include "recognition/look.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <system_error>
 
 #include "base/paths.h"
+#include "model/text_file.h"
 #include "platform/image.h"
 
 namespace tw {
@@ -24,20 +23,18 @@ const std::array<LookTemplate, 34> kLookTemplates = {{
 
 namespace {
 
-// A glyph table is a few hundred kilobytes at most; anything far larger is no table.
-constexpr std::streamsize kMaxTableBytes = std::streamsize{8} << 20;
+// A glyph table is a few hundred kilobytes at most; anything far larger is no table, and is
+// refused as soon as that much has been read. A pipe or a device is no table either.
+constexpr ReadLimit kTableLimit{std::size_t{8} << 20, "a glyph table", true};
 
 bool ReadTableFile(const std::filesystem::path& path, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
     error = kLookGlyphTableFile + std::string(" is missing or cannot be read");
     return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  if (static_cast<std::streamsize>(text.size()) > kMaxTableBytes) {
-    error = kLookGlyphTableFile + std::string(" is too large to be a glyph table");
+  if (!ReadWholeFile(path, text, kTableLimit, &error)) {
+    error = kLookGlyphTableFile + std::string(": ") + error;
     return false;
   }
   return true;

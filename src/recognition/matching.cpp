@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -70,15 +71,18 @@ std::optional<Point> SearchSixteenAtOnce(const Image& picture, const Image& patt
   const int height = picture.Height();
   // Each plane row is padded so that the block at the right edge can read 16 bytes.
   const int stride = width + 16;
-  std::vector<uint8_t> planes(static_cast<size_t>(3) * stride * height, 0);
+  // Every byte is written below: the pixels, then the padding. Not cleared first, as a search of
+  // a whole window would clear megabytes for each template only to write over them.
+  const std::unique_ptr<uint8_t[]> planes(new uint8_t[static_cast<size_t>(3) * stride * height]);
   for (int y = 0; y < height; ++y) {
     const uint8_t* pixel = picture.Row(y);
-    uint8_t* red = planes.data() + static_cast<size_t>(3) * y * stride;
+    uint8_t* red = planes.get() + static_cast<size_t>(3) * y * stride;
     for (int x = 0; x < width; ++x, pixel += 3) {
       red[x] = pixel[0];
       red[stride + x] = pixel[1];
       red[2 * stride + x] = pixel[2];
     }
+    for (int channel = 0; channel < 3; ++channel) std::fill_n(red + channel * stride + width, 16, uint8_t{0});
   }
   // Each channel of each template pixel sixteen times over.
   struct alignas(16) Broadcast {
@@ -106,7 +110,7 @@ std::optional<Point> SearchSixteenAtOnce(const Image& picture, const Image& patt
       unsigned within = candidates;
       __m128i bad = zero;
       for (int j = 0; j < h && within != 0; ++j) {
-        const uint8_t* red = planes.data() + static_cast<size_t>(3) * (y + j) * stride + left;
+        const uint8_t* red = planes.get() + static_cast<size_t>(3) * (y + j) * stride + left;
         const Broadcast* c = channels.data() + 3 * j * w;
         for (int i = 0; i < w; ++i, c += 3) {
           const __m128i off = _mm_or_si128(_mm_or_si128(over(red + i, c[0]), over(red + stride + i, c[1])),

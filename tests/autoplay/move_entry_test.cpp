@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "autoplay/move_entry.h"
 #include "autoplay/game_watch.h"
@@ -176,6 +179,49 @@ TEST(MoveEntry, TheUserTakingTheMouseStopsEverythingAndSwitchesAutoPlayOff) {
   game.window.PumpEvents();
   EXPECT_FALSE(game.window.AutoPlayOn());
   EXPECT_EQ(game.window.statuses.back(), kMonitoringGame);
+}
+
+// The user takes the mouse a few tens of milliseconds into a drag and moves it far away: the tile
+// is let go where the pointer is, the pointer is not taken back, nothing more is dragged or
+// pressed, and auto play stops saying why.
+TEST(MoveEntry, AUserWhoTakesTheMouseDuringADragKeepsItAndAutoPlayStopsSayingWhy) {
+  for (const uint32_t after : {30u, 50u}) {
+    for (const bool autoPlay : {true, false}) {
+      SCOPED_TRACE(std::to_string(after) + " ms after the press, auto play " + (autoPlay ? "on" : "off"));
+      Game game("board-player");
+      game.window.SetAutoPlay(autoPlay);
+      game.window.plays = {MakePlay(2, 11, Down, "      ", "quilts")};
+      game.window.Select(0);
+      std::optional<uint32_t> pressed;
+      std::optional<Point> taken;
+      std::size_t eventsBefore = 0;
+      game.desktop->SetSleepHook([&](uint32_t now) {
+        const auto& events = game.desktop->Events();
+        if (!pressed && !events.empty() && events.back().kind == RecordedEvent::Mouse &&
+            events.back().mouse.kind == MouseInput::LeftDown)
+          pressed = events.back().time;
+        if (pressed && !taken && now - *pressed >= after) {
+          const Point at = game.desktop->CursorPos();
+          taken = Point{at.x > 600 ? at.x - 600 : at.x + 600, at.y};
+          game.desktop->SetCursor(*taken);
+          eventsBefore = events.size();
+        }
+      });
+      game.entry.Play(kAnchor, {});
+
+      ASSERT_TRUE(taken);
+      std::vector<MouseInput::Kind> afterwards;
+      for (std::size_t i = eventsBefore; i < game.desktop->Events().size(); ++i)
+        if (game.desktop->Events()[i].kind == RecordedEvent::Mouse) afterwards.push_back(game.desktop->Events()[i].mouse.kind);
+      EXPECT_EQ(afterwards, std::vector<MouseInput::Kind>{MouseInput::LeftUp});
+      EXPECT_EQ(game.desktop->CursorPos(), *taken);
+      EXPECT_EQ(LeftUps(*game.desktop), 1);
+      game.window.PumpEvents();
+      EXPECT_FALSE(game.window.AutoPlayOn());
+      EXPECT_EQ(game.window.autoPlayPresses, autoPlay ? 1 : 0);
+      EXPECT_EQ(game.window.statuses.back(), std::string(kMouseTaken) + (autoPlay ? kAutoPlayStopped : ""));
+    }
+  }
 }
 
 TEST(MoveEntry, NothingIsSentToAGameThatCannotBeBroughtToTheFrontAndThePlaySaysSo) {

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/ascii.h"
 #include "base/paths.h"
@@ -223,6 +225,90 @@ TEST_F(WordListCache, GoesToTheUserCacheFolderWhenTheListsFolderTakesNone) {
   }
   EXPECT_EQ(files, 1);
   ExpectLoaded(dictionary, true, {"act", "cat", "Cat"});
+}
+
+// A cache's checks hold against damage, not against a forger: a cache made from other words with
+// the list's size and hash copied into its header passes them. So a cache that someone else could
+// have written is never read, however sound it looks.
+TEST_F(WordListCache, ACacheSomeoneElseCouldHaveWrittenIsNeverRead) {
+  // A cache of other words, its header naming this list.
+  const fs::path otherList = dir_ / "lists" / "other.txt";
+  Write(otherList, "dog\nemu\nzebra\n");
+  WordList other;
+  ASSERT_TRUE(other.LoadFrom(PathToUtf8(otherList)));
+  WordList dictionary;
+  ExpectLoaded(dictionary, false, {"act", "cat", "Cat"});
+  const std::string real = Read(Beside());
+  std::string forged = Read(fs::path(otherList) += ".wordgraph");
+  ASSERT_GE(forged.size(), 32u);
+  forged.replace(16, 16, real.substr(16, 16));  // the list's size and hash
+
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& cache)> spoil;
+    std::function<void()> undo;
+  };
+  const fs::path lists = dir_ / "lists";
+  const Case cases[] = {
+      {"owned by another user", [](const fs::path& cache) { ASSERT_EQ(chown(cache.c_str(), 12345, 12345), 0); }, [] {}},
+      {"writable by the group", [](const fs::path& cache) { ASSERT_EQ(chmod(cache.c_str(), 0664), 0); }, [] {}},
+      {"writable by all", [](const fs::path& cache) { ASSERT_EQ(chmod(cache.c_str(), 0646), 0); }, [] {}},
+      {"in a folder others may write", [&](const fs::path&) { ASSERT_EQ(chmod(lists.c_str(), 0777), 0); },
+       [&] { ASSERT_EQ(chmod(lists.c_str(), 0755), 0); }},
+      {"in a folder of another user", [&](const fs::path&) { ASSERT_EQ(chown(lists.c_str(), 12345, 12345), 0); },
+       [&] { ASSERT_EQ(chown(lists.c_str(), geteuid(), getegid()), 0); }},
+  };
+  const bool superuser = geteuid() == 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!superuser && std::string(c.name).find("another user") != std::string::npos) continue;
+    fs::remove(Beside());
+    fs::remove_all(dir_ / "cache");  // where a refused cache's real one goes
+    Write(Beside(), forged);
+    ASSERT_EQ(chmod(Beside().c_str(), 0644), 0);
+    c.spoil(Beside());
+    WordList reader;
+    ExpectLoaded(reader, false, {"act", "cat", "Cat"});
+    EXPECT_FALSE(reader.Graph().Contains("dog"));
+    c.undo();
+  }
+  // The forged cache as this user's own file is believed, as any sound cache is: the cases above
+  // are told apart by who could have written the file alone.
+  fs::remove_all(dir_ / "cache");
+  Write(Beside(), forged);
+  WordList believed;
+  ASSERT_TRUE(believed.LoadFrom(PathToUtf8(list_)));
+  EXPECT_TRUE(believed.Graph().Contains("dog"));
+}
+
+// Another user who may write the list's folder (a shared one) or the user's cache folder could
+// plant a link where the cache goes, and have the next load write over whatever it points to.
+TEST_F(WordListCache, IsNeverWrittenThroughALinkNorInACacheFolderOthersMayWrite) {
+  const fs::path precious = dir_ / "precious";
+  Write(precious, "the user's own file\n");
+  fs::create_symlink(precious, Beside());
+  WordList dictionary;
+  ExpectLoaded(dictionary, false, {"act", "cat", "Cat"});
+  EXPECT_EQ(Read(precious), "the user's own file\n");
+  // The link itself was replaced by the cache, which is then read.
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(Beside())));
+  ExpectLoaded(dictionary, true, {"act", "cat", "Cat"});
+
+  // A list whose folder takes no cache: the user's cache folder is made for the user alone.
+  fs::remove(Beside());
+  fs::create_directory(Beside());
+  ExpectLoaded(dictionary, false, {"act", "cat", "Cat"});
+  const fs::path folder = dir_ / "cache" / "tilewright";
+  EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+  ExpectLoaded(dictionary, true, {"act", "cat", "Cat"});
+
+  // A cache folder others may write is neither read nor written, nor anything a link there leads to.
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  ExpectLoaded(dictionary, false, {"act", "cat", "Cat"});
+  EXPECT_TRUE(fs::is_empty(folder));
+  ExpectLoaded(dictionary, false, {"act", "cat", "Cat"});
 }
 
 // A list from a pipe can be read once only: it is read whole, as there can be no cache of it (a

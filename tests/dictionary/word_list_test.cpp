@@ -184,6 +184,44 @@ TEST_F(WordListFiles, ASaveWritesTheWordsAloneAndLeavesNothingSkipped) {
 #endif
 }
 
+// Two instances edit the same list: the second save takes in the words the first one saved
+// instead of writing over them, and the list it holds afterwards is what the file holds.
+TEST_F(WordListFiles, ASaveKeepsTheWordsAnotherSaveWroteSinceTheListWasRead) {
+  const std::string path = Write("list.dic", "cat\ndog\nemu\n");
+  WordList first, second;
+  ASSERT_TRUE(first.LoadFrom(path));
+  ASSERT_TRUE(second.LoadFrom(path));
+
+  ASSERT_EQ(first.StageAddition("yak"), WordList::EditOutcome::Staged);
+  ASSERT_EQ(first.StageRemoval("dog"), WordList::EditOutcome::Staged);
+  first.ApplyPendingEdits();
+  ASSERT_TRUE(first.Save());
+
+  // The second adds a word of its own and removes one; it adds the first one's word too, which
+  // the file then already holds.
+  ASSERT_EQ(second.StageAddition("owl"), WordList::EditOutcome::Staged);
+  ASSERT_EQ(second.StageAddition("yak"), WordList::EditOutcome::Staged);
+  ASSERT_EQ(second.StageRemoval("emu"), WordList::EditOutcome::Staged);
+  second.ApplyPendingEdits();
+  std::string error;
+  ASSERT_TRUE(second.Save(&error)) << error;
+#ifndef _WIN32
+  EXPECT_EQ(ReadBytes(dir_ / "list.dic"), "cat\nowl\nyak\n");
+#endif
+  EXPECT_TRUE(second.Lookup("yak"));
+  EXPECT_FALSE(second.Lookup("dog"));
+  EXPECT_EQ(second.Total(), 3);
+
+  // Saved again with no change in between, the list is written as it is.
+  ASSERT_EQ(second.StageAddition("ant"), WordList::EditOutcome::Staged);
+  second.ApplyPendingEdits();
+  ASSERT_TRUE(second.Save(&error)) << error;
+  WordList reread;
+  ASSERT_TRUE(reread.LoadFrom(path));
+  EXPECT_EQ(reread.Total(), 4);
+  EXPECT_TRUE(reread.Lookup("ant") && reread.Lookup("owl") && reread.Lookup("yak") && reread.Lookup("cat"));
+}
+
 TEST_F(WordListFiles, ALoadReplacesTheWholeContent) {
   WordList dictionary;
   ASSERT_TRUE(dictionary.LoadFrom(Write("one.dic", "cat\ndog\n")));

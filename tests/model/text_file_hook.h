@@ -12,7 +12,7 @@
 namespace tw {
 
 bool ReplaceFileContentsWatched(const std::filesystem::path& path, std::string_view text, std::string* error,
-                                WriteMode writeMode,
+                                const SaveOptions& options,
                                 const std::function<void(const std::filesystem::path&)>& afterTemporaryCreated);
 
 }  // namespace tw

@@ -12,6 +12,8 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace tw {
@@ -131,8 +133,10 @@ TEST_F(TextFile, ASaveRemovesTheTemporaryFilesThatInterruptedSavesLeft) {
   Write("list.txt.tmp-1234567", "kept");
   Write("list.txt.tmp-12345a", "kept");
   Write("list.txt.tmp-123456.bak", "kept");
-  Write("other.txt.tmp-123456", "kept");
-  Write("xlist.txt.tmp-123456", "kept");
+  Write(".tmp-123456", "kept");
+  // What a killed save of another file left: cleaned up by this save in the same folder.
+  Write("other.txt.tmp-123456", "left by a killed save of another file");
+  Write("xlist.txt.tmp-123456", "left by a killed save of another file");
   fs::create_directory(dir_ / "list.txt.tmp-222222");
   const fs::path outside = fs::path(dir_.string() + "-outside");
   std::ofstream(outside) << "kept";
@@ -148,8 +152,8 @@ TEST_F(TextFile, ASaveRemovesTheTemporaryFilesThatInterruptedSavesLeft) {
   ASSERT_TRUE(ReplaceFileContents(file, "new\n", &error)) << error;
   EXPECT_EQ(ReadBytes(file), "new\n");
   EXPECT_EQ(Entries(), (std::set<std::string>{"list.txt", "list.txt.tmp-999999", "list.txt.tmp-12345", "list.txt.tmp-1234567",
-                                               "list.txt.tmp-12345a", "list.txt.tmp-123456.bak", "other.txt.tmp-123456",
-                                               "xlist.txt.tmp-123456", "list.txt.tmp-222222", "list.txt.tmp-333333"}));
+                                               "list.txt.tmp-12345a", "list.txt.tmp-123456.bak", ".tmp-123456",
+                                               "list.txt.tmp-222222", "list.txt.tmp-333333"}));
   EXPECT_EQ(ReadBytes(outside), "kept");
   fs::remove(outside);
 }
@@ -193,6 +197,30 @@ TEST_F(TextFile, ASaveRefusesFilesThatCannotBeWrittenInPlace) {
     EXPECT_TRUE(fs::is_character_file(fs::symlink_status(device)));
   }
   EXPECT_EQ(Entries(), before) << "nothing created, nothing replaced";
+}
+
+// A folder open to all lets anyone replace a file in it; a save still refuses a file of another
+// user that this user may not write, as writing it in place would be refused.
+TEST_F(TextFile, ASaveRefusesAnotherUsersFileInAFolderOpenToAll) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the superuser, to save as another user";
+  const fs::path file = Write("theirs.txt", "theirs\n");
+  ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+    std::string error;
+    const bool saved = ReplaceFileContents(file, "mine\n", &error);
+    _exit(saved ? 1 : error.find("Permission denied") != std::string::npos ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file was replaced; 2: refused without saying why; 3: no such user";
+  EXPECT_EQ(ReadBytes(file), "theirs\n");
+  EXPECT_EQ(Entries(), std::set<std::string>{"theirs.txt"});
 }
 
 TEST_F(TextFile, ASaveThroughALinkReplacesWhatItPointsTo) {

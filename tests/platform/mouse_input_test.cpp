@@ -427,6 +427,63 @@ TEST_F(SimulatedMouseTest, AGameWindowLostWhileTheButtonIsDownGetsTheReleaseWher
   }
 }
 
+// The user takes the mouse while the button is down: the operation lets go where the user put the
+// pointer, moves it nowhere (neither back to the press nor back where the user had it) and says
+// why it ended. Taken before the press, nothing is pressed at all.
+TEST_F(SimulatedMouseTest, AUserWhoTakesTheMouseKeepsItAndTheButtonIsLetGoThere) {
+  constexpr Point kTaken{kLeft + 700, kTop + 500};  // still over the game: only the move tells
+  for (const Gesture& gesture : Gestures()) {
+    // Before the press, right after it, and on the drop point just before the release.
+    for (const uint32_t when : {gesture.pressTime, gesture.pressTime + 1, gesture.releaseTime}) {
+      if (when == 0) continue;  // a tap presses at once
+      SCOPED_TRACE(std::string(gesture.name) + ", taken at " + std::to_string(when));
+      ResetDesktop();
+      std::size_t eventsBefore = 0;
+      bool taken = false;
+      desktop_.SetSleepHook([&](uint32_t now) {
+        if (taken || now < when) return;
+        desktop_.SetCursor(kTaken);
+        eventsBefore = desktop_.Events().size();
+        taken = true;
+      });
+      SimulatedMouse mouse(desktop_, [] { return 0u; });
+      EXPECT_FALSE(gesture.run(mouse));
+      ASSERT_TRUE(taken);
+      EXPECT_TRUE(mouse.UserTookMouse());
+      const std::vector<RecordedEvent> after(desktop_.Events().begin() + static_cast<std::ptrdiff_t>(eventsBefore),
+                                             desktop_.Events().end());
+      if (when == gesture.pressTime) {
+        EXPECT_THAT(Buttons(desktop_.Events()), IsEmpty());
+        EXPECT_THAT(after, IsEmpty());
+      } else {
+        EXPECT_THAT(Buttons(desktop_.Events()), ElementsAre("LeftDown", "LeftUp"));
+        EXPECT_THAT(Untimed(after), ElementsAre("LeftUp"));
+      }
+      EXPECT_EQ(desktop_.CursorPos(), kTaken);
+    }
+  }
+  // Taken in the wait after the release: the operation is done, but the cursor stays the user's.
+  for (const Gesture& gesture : Gestures()) {
+    SCOPED_TRACE(std::string(gesture.name) + ", taken after the release");
+    ResetDesktop();
+    bool taken = false;
+    desktop_.SetSleepHook([&](uint32_t now) {
+      if (taken || now <= gesture.releaseTime) return;
+      desktop_.SetCursor(kTaken);
+      taken = true;
+    });
+    SimulatedMouse mouse(desktop_, [] { return 0u; });
+    EXPECT_TRUE(gesture.run(mouse));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(desktop_.CursorPos(), kTaken);
+  }
+  // The next operation starts afresh.
+  ResetDesktop();
+  Script({0, 0, 0});
+  EXPECT_TRUE(mouse_.Tap(kGame, {50, 60}));
+  EXPECT_FALSE(mouse_.UserTookMouse());
+}
+
 TEST_F(SimulatedMouseTest, MoveCursorToScalesToTheAbsoluteRange) {
   struct Case {
     Point pixel;

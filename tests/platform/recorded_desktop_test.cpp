@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace tw {
 namespace {
 
@@ -645,6 +647,41 @@ TEST(RecordedDesktopFrames, WithoutFramesTheScreenStaysWhateverHappens) {
   EXPECT_EQ(desktop->Screen(), before);
 }
 
+// A few kilobytes of JSON can name thousands of frames: a picture that many frames show is
+// decoded once and shared, and the pictures of a recording, each counted once, are bounded
+// before any is decoded.
+TEST(RecordedDesktopFrames, APictureOfManyFramesIsHeldOnceAndARecordingsPixelsAreBounded) {
+  TempDir dir;
+  ASSERT_TRUE(WritePng(dir.Path() / "screen.png", Shade(0)));
+  ASSERT_TRUE(WritePng(dir.Path() / "a.png", Shade(1)));
+  std::string frames;
+  for (int i = 1; i <= 5000; ++i)
+    frames += std::string(frames.empty() ? "" : ", ") + R"({"screen": ")" + (i % 2 ? "a.png" : "./a.png") +
+              R"(", "afterInputs": )" + std::to_string(i) + "}";
+  std::string error;
+  const auto desktop =
+      RecordedDesktop::Load(dir.Write("many.json", R"({"screen": "screen.png", "frames": [)" + frames + "]}"), &error);
+  ASSERT_TRUE(desktop) << error;
+  ASSERT_TRUE(desktop->SendKey({'A', false}));
+  const Image* first = &desktop->Screen();
+  EXPECT_EQ(*first, Shade(1));
+  ASSERT_TRUE(desktop->SendKey({'A', true}));
+  EXPECT_EQ(&desktop->Screen(), first) << "each frame holds a picture of its own";
+
+  // Nine different pictures of 4096 x 4096: more than two of the largest screens in all.
+  ASSERT_TRUE(WritePng(dir.Path() / "big.png", Image(4096, 4096)));
+  frames.clear();
+  for (int i = 1; i <= 8; ++i) {
+    const std::string name = "big" + std::to_string(i) + ".png";
+    fs::copy_file(dir.Path() / "big.png", dir.Path() / name);
+    frames += std::string(frames.empty() ? "" : ", ") + R"({"screen": ")" + name + R"(", "afterInputs": )" +
+              std::to_string(i) + "}";
+  }
+  EXPECT_FALSE(
+      RecordedDesktop::Load(dir.Write("big.json", R"({"screen": "big.png", "frames": [)" + frames + "]}"), &error));
+  EXPECT_THAT(error, HasSubstr("the pictures of the recording hold more than 134217728 pixels in all"));
+}
+
 TEST(RecordedDesktopFrames, LoadReportsTheFileTheFrameAndWhatIsWrong) {
   struct Case {
     const char* name;
@@ -772,6 +809,48 @@ TEST(WriteRecording, WhatIsWrittenLoadsBackTheSame) {
   EXPECT_EQ(again->Foreground(), 0u);
   EXPECT_FALSE(WriteRecording(desktop, dir.Path() / "no-such-folder" / "x.json", &error));
   EXPECT_THAT(error, HasSubstr("no-such-folder"));
+}
+
+// A recording is written only where its name says: NAME.json and NAME.png beside it, each saved
+// whole and never onto a device, a pipe or through a link planted beside it.
+TEST(WriteRecording, WritesOnlyAJsonNameAndNeverThroughLinksOrOntoDevices) {
+  RecordedDesktop desktop;
+  desktop.SetScreen(Image(8, 6, Rgb(1, 2, 3)));
+  TempDir dir;
+  const auto write = [&](const fs::path& path) {
+    std::ofstream(path, std::ios::binary) << "the user's own\n";
+  };
+  const auto read = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::string error;
+  // A picture named as the output: JSON would go over it, the picture beside it over itself.
+  write(dir.Path() / "shot.png");
+  for (const char* name : {"shot.png", "shot", "shot.json.txt", ".json"}) {
+    EXPECT_FALSE(WriteRecording(desktop, dir.Path() / name, &error)) << name;
+    EXPECT_THAT(error, HasSubstr("must end in \".json\"")) << name;
+  }
+  EXPECT_EQ(read(dir.Path() / "shot.png"), "the user's own\n");
+
+  // Links planted where a save used to put its temporary files.
+  const fs::path precious = dir.Path() / "precious";
+  write(precious);
+  fs::create_symlink(precious, dir.Path() / "rec.json.part");
+  fs::create_symlink(precious, dir.Path() / "rec.png.part");
+  ASSERT_TRUE(WriteRecording(desktop, dir.Path() / "rec.json", &error)) << error;
+  EXPECT_EQ(read(precious), "the user's own\n");
+  ASSERT_TRUE(RecordedDesktop::Load(dir.Path() / "rec.json", &error)) << error;
+
+  // A pipe as the output or as its picture is refused, not waited on or replaced.
+  ASSERT_EQ(mkfifo((dir.Path() / "fifo.json").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir.Path() / "piped.png").c_str(), 0600), 0);
+  for (const char* name : {"fifo.json", "piped.json"}) {
+    EXPECT_FALSE(WriteRecording(desktop, dir.Path() / name, &error)) << name;
+    EXPECT_THAT(error, HasSubstr("not a regular file")) << name;
+  }
+  EXPECT_TRUE(fs::is_fifo(dir.Path() / "fifo.json"));
+  EXPECT_TRUE(fs::is_fifo(dir.Path() / "piped.png"));
 }
 
 TEST(WriteRecording, WritesATreeOfAnyDepth) {

@@ -3,10 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/image.h"
 
@@ -102,6 +108,45 @@ TEST_F(LookFolderTest, AnIncompleteFolderIsRefusedNamingWhatIsWrong) {
     EXPECT_FALSE(Look::Load(dir_, &error));
     EXPECT_THAT(error, HasSubstr("the look in " + dir_.string() + " is incomplete"));
     for (const std::string& said : c.said) EXPECT_THAT(error, HasSubstr(said));
+  }
+}
+
+// A look folder's files are read only when they are regular files: a pipe would hang the start
+// for ever, and a link to an endless device would fill the memory before any limit was seen.
+TEST_F(LookFolderTest, PipesAndDevicesInAFolderAreRefusedAtOnce) {
+  struct Case {
+    const char* name;
+    const char* file;
+    bool pipe;  // else a link to /dev/zero
+    const char* said;
+  };
+  const Case cases[] = {
+      {"the table a pipe", kLookGlyphTableFile, true, "glyph_table.txt: cannot read"},
+      {"a template a pipe", "171.png", true, "171.png"},
+      {"the table a link to an endless device", kLookGlyphTableFile, false, "not a regular file"},
+      {"a template a link to an endless device", "985.png", false, "985.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const std::filesystem::path path = dir_ / c.file;
+    std::filesystem::remove(path);
+    if (c.pipe) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", path);
+    }
+    std::string error;
+    auto loading = std::async(std::launch::async, [&] { return Look::Load(dir_, &error).has_value(); });
+    if (loading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      // Let a read that waits on the pipe go, so that the test can end.
+      if (c.pipe) close(open(path.c_str(), O_WRONLY | O_NONBLOCK));
+      ADD_FAILURE() << "the load still waits after 20 s";
+    }
+    EXPECT_FALSE(loading.get());
+    EXPECT_THAT(error, HasSubstr("is incomplete"));
+    EXPECT_THAT(error, HasSubstr(c.said));
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "base/paths.h"
 #include "main_window_fixture.h"
@@ -79,6 +81,26 @@ class MainWindowLookTest : public test::MainWindowFixture {
     QVERIFY2(said.contains("the look in " + UserLookFolder() + " is incomplete: templates missing or unreadable: 171.png"),
              qPrintable(said));
     QVERIFY2(said.contains("The program goes on with its own look."), qPrintable(said));
+  }
+
+  // Whatever stands where the look folder goes is said, not passed over in silence.
+  void aLookThatIsNoFolderIsRefusedWithAMessage() {
+    const std::filesystem::path folder = LookFolder();
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"is not a folder", [&] { std::ofstream(folder) << "a file\n"; }},
+        {"cannot be read", [&] { std::filesystem::create_symlink(folder, folder); }},
+    };
+    for (const auto& [said, make] : cases) {
+      std::filesystem::remove_all(folder);
+      std::filesystem::create_directories(folder.parent_path());
+      make();
+      Open(QString());
+      QVERIFY(window_->GameLook().IsShipped());
+      const QString messages = services_->messages.join("\n");
+      QVERIFY2(messages.contains("the look in " + UserLookFolder() + " " + said), qPrintable(messages));
+      QVERIFY2(messages.contains("The program goes on with its own look."), qPrintable(messages));
+    }
+    std::filesystem::remove_all(folder);
   }
 };
 

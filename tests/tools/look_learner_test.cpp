@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "capture/game_screen.h"
@@ -21,11 +22,12 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Recordings of the practice page's second look: learn-* to learn from (eight), check-* never
+// Recordings of the practice page's second look: learn-* to learn from (twelve), check-* never
 // learned from.
 const std::filesystem::path kLook2 = std::filesystem::path(TW_TEST_DATA) / "looks/practice-2";
 const std::filesystem::path kShipped = std::filesystem::path(TW_SOURCE_DIR) / "resources/templates";
 const char* const kLearnSet[] = {"learn-letters-1", "learn-letters-2", "learn-letters-3", "learn-letters-4",
+                                 "learn-letters-5", "learn-letters-6", "learn-letters-7", "learn-letters-8",
                                  "learn-board-play", "learn-screen-2", "learn-screen-3", "learn-screen-5"};
 const char* const kCheckSet[] = {"check-board-player", "check-board-opponent", "check-board-move",
                                  "check-board-late",   "check-screen-3",       "check-screen-5"};
@@ -101,9 +103,9 @@ class LookLearnerTest : public ::testing::Test {
   std::filesystem::path work_;
 };
 
-TEST_F(LookLearnerTest, EightRecordingsOfTheSecondLookMakeAWholeLook) {
+TEST_F(LookLearnerTest, TwelveRecordingsOfTheSecondLookMakeAWholeLook) {
   ASSERT_EQ(learnOutcome_->status, 0) << learnOutcome_->err;
-  EXPECT_THAT(learnOutcome_->out, HasSubstr("from 8 recordings, every one read back as its text says"));
+  EXPECT_THAT(learnOutcome_->out, HasSubstr("from 12 recordings, every one read back as its text says"));
   // Where the board lies, from which the user works out the other screens' anchors.
   EXPECT_THAT(learnOutcome_->out, HasSubstr("learn-letters-2.json: the board's anchor is at 845 595\n"));
   // The screens no recording shows keep the shipped templates, and the tool says which.
@@ -118,8 +120,16 @@ TEST_F(LookLearnerTest, EightRecordingsOfTheSecondLookMakeAWholeLook) {
 TEST_F(LookLearnerTest, RecordingsOfTheOtherScreensTeachTheirTemplatesToo) {
   std::vector<std::string> names(std::begin(kLearnSet), std::end(kLearnSet));
   names.insert(names.end(), {"more-screen-1", "more-screen-4", "more-screen-6"});
-  const Outcome outcome = Learn(kLook2, names, work_ / "look");
+  // An earlier look is there, which the new one replaces.
+  ASSERT_EQ(learnOutcome_->status, 0) << learnOutcome_->err;
+  std::filesystem::copy(learned_, work_ / "look");
+  // Named with a slash at its end, as a shell's completion names a folder.
+  const Outcome outcome = Learn(kLook2, names, work_ / "look" / "");
   ASSERT_EQ(outcome.status, 0) << outcome.err;
+  // Nothing is left beside it: neither the new folder it was written in nor the old look.
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(work_)) entries.push_back(entry.path().filename().string());
+  EXPECT_EQ(entries, std::vector<std::string>{"look"});
   // Only the gems and the wide bar the reward screen did not show, and the site's home button.
   EXPECT_THAT(outcome.out, HasSubstr("kept from the shipped look (shown by no recording): 982 983 988 990 981\n"));
   for (const char* name : {"more-screen-1", "more-screen-4", "more-screen-6"}) {
@@ -205,6 +215,34 @@ TEST_F(LookLearnerTest, RefusesASampleTextThatDisagreesWithItsPicture) {
   }
 }
 
+// A text that names the rack's letters in another order reads back as it says when each letter
+// is seen once: nothing but the text vouches for them. Every letter must be named in two places,
+// where a wrong name meets the letter's other picture.
+TEST_F(LookLearnerTest, RefusesLettersThatOnlyOneTextVouchesFor) {
+  CopyLearnSet();
+  const std::filesystem::path text = work_ / "learn-letters-1.txt";
+  std::string sample = FileText(text);
+  ASSERT_NE(sample.find("rack: abcdefg"), std::string::npos);
+  sample.replace(sample.find("rack: abcdefg"), 13, "rack: gfedcba");
+  std::ofstream(text) << sample;
+
+  // Each letter on one rack only: every one of them lacks a second place.
+  const std::vector<std::string> once = {"learn-letters-1", "learn-letters-2", "learn-letters-3", "learn-letters-4",
+                                         "learn-board-play", "learn-screen-2",  "learn-screen-3",  "learn-screen-5"};
+  Outcome outcome = Learn(work_, once, work_ / "look");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.err, HasSubstr("letters named in one place only, which nothing but their text vouches for: on "
+                                     "the rack abcdefghijklmnopqrstuvwxyz (record screens"));
+  EXPECT_THAT(outcome.err, Not(HasSubstr("on the board")));
+  EXPECT_FALSE(std::filesystem::exists(work_ / "look"));
+
+  // With every letter on a second rack, in another slot, the lie meets the truth.
+  outcome = Learn(work_, {std::begin(kLearnSet), std::end(kLearnSet)}, work_ / "look");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.err, HasSubstr("the same picture stands for"));
+  EXPECT_FALSE(std::filesystem::exists(work_ / "look"));
+}
+
 TEST_F(LookLearnerTest, NamesTheLettersStillNeeded) {
   // Without the fourth rack, v to z are on no rack.
   const Outcome outcome = Learn(kLook2,
@@ -235,6 +273,42 @@ TEST_F(LookLearnerTest, WantsEveryBoardButtonShownOnce) {
   EXPECT_THAT(outcome.err, HasSubstr("no board screen's text names the play button"));
   EXPECT_THAT(outcome.err, HasSubstr("close button"));
   EXPECT_THAT(outcome.err, Not(HasSubstr("recall button")));
+}
+
+// Only a new folder, an empty one or an earlier look is replaced: anything else is the user's.
+TEST_F(LookLearnerTest, RefusesAnOutputThatHoldsAnythingButALook) {
+  namespace fs = std::filesystem;
+  const fs::path notes = work_ / "notes";
+  fs::create_directories(notes / "recordings");
+  std::ofstream(notes / "todo.txt") << "keep me\n";
+  std::ofstream(notes / "228.png") << "not a picture, but a look's name";
+  const fs::path file = work_ / "file.txt";
+  std::ofstream(file) << "keep me too\n";
+  const fs::path lookWithMore = work_ / "look-with-more";
+  fs::create_directory(lookWithMore);
+  fs::copy_file(kShipped / "228.png", lookWithMore / "228.png");
+  std::ofstream(lookWithMore / "readme.txt") << "mine\n";
+  fs::create_directory_symlink(notes, work_ / "link");
+  const std::pair<fs::path, const char*> cases[] = {
+      {notes, "\", which is no part of a look: a look replaces only a new folder, an empty one or an earlier look"},
+      {file, "is not a folder"},
+      {lookWithMore, "holds \"readme.txt\""},
+      {work_ / "link", "is a symbolic link"},
+  };
+  for (const auto& [out, said] : cases) {
+    SCOPED_TRACE(out.filename().string());
+    const Outcome outcome = Learn(kLook2, {std::begin(kLearnSet), std::end(kLearnSet)}, out);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, HasSubstr(said));
+    EXPECT_THAT(outcome.err, HasSubstr("nothing written"));
+  }
+  EXPECT_EQ(FileText(notes / "todo.txt"), "keep me\n");
+  EXPECT_TRUE(fs::is_directory(notes / "recordings"));
+  EXPECT_EQ(FileText(file), "keep me too\n");
+  EXPECT_EQ(FileText(lookWithMore / "readme.txt"), "mine\n");
+  std::set<std::string> entries;
+  for (const auto& entry : fs::directory_iterator(work_)) entries.insert(entry.path().filename().string());
+  EXPECT_EQ(entries, (std::set<std::string>{"notes", "file.txt", "look-with-more", "link"}));
 }
 
 }  // namespace

@@ -146,7 +146,10 @@ TEST(ScanCommand, RejectsBadCommandLinesAndNamesBadInputs) {
   } cases[] = {
       {"unknown option", {"--colour", "red"}, 2, "colour"},
       {"stray argument", {"board.json"}, 2, "unexpected argument \"board.json\""},
-      {"no ticks", {"--recording", board, "--ticks", "0"}, 2, "--ticks needs a whole number of 1 or more, not \"0\""},
+      {"no ticks", {"--recording", board, "--ticks", "0"}, 2, "--ticks needs a whole number from 1 to 1200, not \"0\""},
+      // Ten minutes of searching at most: the largest int would run for decades.
+      {"ticks without end", {"--recording", board, "--ticks", "2147483647"}, 2, "from 1 to 1200, not \"2147483647\""},
+      {"one tick too many", {"--recording", board, "--ticks", "1201"}, 2, "not \"1201\""},
       {"negative ticks", {"--recording", board, "--ticks", "-3"}, 2, "not \"-3\""},
       {"ticks not a number", {"--recording", board, "--ticks", "3x"}, 2, "not \"3x\""},
       {"both desktops", {"--display", ":0", "--recording", board}, 2, "cannot be used together"},

@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <exception>
+#include <limits>
 
 namespace tw::cli {
 
@@ -23,7 +24,7 @@ std::optional<cxxopts::ParseResult> Parse(cxxopts::Options& spec, const std::vec
   return parsed;
 }
 
-int WholeNumber(const cxxopts::ParseResult& parsed, const std::string& name, int least) {
+int WholeNumber(const cxxopts::ParseResult& parsed, const std::string& name, int least, int most) {
   const std::string text = parsed[name].as<std::string>();
   std::size_t used = 0;
   int value = least;
@@ -32,9 +33,12 @@ int WholeNumber(const cxxopts::ParseResult& parsed, const std::string& name, int
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used != text.size() || value < least)
-    throw UsageError{"--" + name + " needs a whole number of " + std::to_string(least) + " or more, not \"" + text +
-                     "\""};
+  if (used != text.size() || value < least || value > most) {
+    const std::string range = most == std::numeric_limits<int>::max()
+                                  ? "of " + std::to_string(least) + " or more"
+                                  : "from " + std::to_string(least) + " to " + std::to_string(most);
+    throw UsageError{"--" + name + " needs a whole number " + range + ", not \"" + text + "\""};
+  }
   return value;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cxxopts.hpp>
 
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,9 +26,10 @@ struct UsageError {
 std::optional<cxxopts::ParseResult> Parse(cxxopts::Options& spec, const std::vector<std::string>& args,
                                           std::ostream& out);
 
-// The option's value as a whole number of at least `least` (and one an int holds), which the
+// The option's value as a whole number from `least` to `most` (and one an int holds), which the
 // whole text must be.
-int WholeNumber(const cxxopts::ParseResult& parsed, const std::string& name, int least);
+int WholeNumber(const cxxopts::ParseResult& parsed, const std::string& name, int least,
+                int most = std::numeric_limits<int>::max());
 
 // "PROGRAM: MESSAGE" and where the options are listed, on `err`; returns 2, a usage error's exit
 // status.

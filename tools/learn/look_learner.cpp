@@ -7,6 +7,7 @@
 #include <set>
 #include <system_error>
 
+#include "base/ascii.h"
 #include "base/paths.h"
 #include "board_grid.h"
 #include "capture/game_screen.h"
@@ -80,6 +81,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
   if (!parsed->count("recordings")) throw cli::UsageError{"no recording given"};
   Options options;
   options.out = PathFromUtf8((*parsed)["out"].as<std::string>());
+  // "look/" names the folder "look": the new look is written beside it, not inside it.
+  if (!options.out.has_filename()) options.out = options.out.parent_path();
   options.shipped = parsed->count("shipped") ? PathFromUtf8((*parsed)["shipped"].as<std::string>()) : shipped;
   for (const std::string& path : (*parsed)["recordings"].as<std::vector<std::string>>())
     options.recordings.push_back(PathFromUtf8(path));
@@ -187,40 +190,140 @@ std::vector<std::string> Verify(const Recording& r, const TemplateLibrary& templ
   return problems;
 }
 
-bool WriteLook(const std::filesystem::path& dir, const std::map<int, Image>& templates, const std::string& table,
-               std::string& error) {
-  // Written beside the folder and put in its place only when whole, so a failed write leaves the
-  // old look as it was.
-  std::filesystem::path fresh = dir;
-  fresh += ".new";
+// The names of the files a look folder holds.
+bool IsLookFileName(const std::string& name) {
+  if (name == kLookGlyphTableFile) return true;
+  for (const LookTemplate& t : kLookTemplates)
+    if (name == std::to_string(t.id) + ".png") return true;
+  return false;
+}
+
+// Whether `dir` may be replaced by a look: it does not exist, or it is a folder that holds
+// nothing but a look's files (an earlier look, whole or not). Anything else is the user's and
+// stays: a folder of recordings, a home folder, a file.
+bool MayReplace(const std::filesystem::path& dir, std::string& error) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  std::filesystem::remove_all(fresh, ec);
-  std::filesystem::create_directories(fresh, ec);
-  if (ec) {
-    error = "cannot create " + PathToUtf8(fresh) + ": " + ec.message();
+  const fs::file_status status = fs::symlink_status(dir, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    error = "cannot look at " + PathToUtf8(dir) + ": " + ec.message();
     return false;
   }
+  if (!fs::exists(status)) return true;
+  const std::string refused = "--out " + PathToUtf8(dir);
+  if (fs::is_symlink(status)) {
+    error = refused + " is a symbolic link: give the folder it leads to, or a new folder";
+    return false;
+  }
+  if (!fs::is_directory(status)) {
+    error = refused + " is not a folder: give a new folder, an empty one or a look folder to replace";
+    return false;
+  }
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = PathToUtf8(it->path().filename());
+    std::error_code entryEc;
+    if (!IsLookFileName(name) || !it->is_regular_file(entryEc) || it->is_symlink(entryEc)) {
+      error = refused + " holds \"" + name + "\", which is no part of a look: a look replaces only a new folder, " +
+              "an empty one or an earlier look, so give another folder";
+      return false;
+    }
+  }
+  if (ec) {
+    error = "cannot read " + PathToUtf8(dir) + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+// A folder beside `dir` named after it with `suffix` and a number that no entry has yet, made
+// by this call (so nothing that was there is ever reused or removed); empty on failure.
+std::filesystem::path NewFolderBeside(const std::filesystem::path& dir, const std::string& suffix, std::string& error) {
+  std::error_code ec;
+  for (int number = 1; number <= 1000; ++number) {
+    std::filesystem::path folder = dir;
+    folder += suffix + "-" + std::to_string(number);
+    if (std::filesystem::create_directory(folder, ec)) return folder;
+    if (ec) break;
+  }
+  error = "cannot create a folder beside " + PathToUtf8(dir) + (ec ? ": " + ec.message() : std::string());
+  return {};
+}
+
+bool WriteLook(const std::filesystem::path& dir, const std::map<int, Image>& templates, const std::string& table,
+               std::string& error) {
+  namespace fs = std::filesystem;
+  // What the folder holds may have changed while the recordings were read.
+  if (!MayReplace(dir, error)) return false;
+  // Written beside the folder and put in its place only when whole, so a failed write leaves the
+  // old look as it was, and nothing of the new one behind.
+  const fs::path fresh = NewFolderBeside(dir, ".new", error);
+  if (fresh.empty()) return false;
+  std::error_code ec;
+  const auto failed = [&] {
+    fs::remove_all(fresh, ec);
+    return false;
+  };
   for (const auto& [id, picture] : templates)
-    if (!WritePng(fresh / (std::to_string(id) + ".png"), picture, &error)) return false;
+    if (!WritePng(fresh / (std::to_string(id) + ".png"), picture, &error)) return failed();
   {
     std::ofstream file(fresh / kLookGlyphTableFile, std::ios::binary);
     file << table;
     if (!file.flush()) {
       error = "cannot write " + PathToUtf8(fresh / kLookGlyphTableFile);
-      return false;
+      return failed();
     }
   }
-  std::filesystem::path old = dir;
-  old += ".old";
-  std::filesystem::remove_all(old, ec);
-  if (std::filesystem::exists(dir)) std::filesystem::rename(dir, old, ec);
-  if (!ec) std::filesystem::rename(fresh, dir, ec);
+  fs::path old;
+  if (fs::exists(fs::symlink_status(dir, ec))) {
+    old = NewFolderBeside(dir, ".old", error);
+    if (old.empty()) return failed();
+    // The old look goes inside the folder just made, which rename may then not replace.
+    old /= "look";
+    fs::rename(dir, old, ec);
+    if (ec) {
+      error = "cannot move the old look aside at " + PathToUtf8(dir) + ": " + ec.message();
+      fs::remove(old.parent_path(), ec);
+      return failed();
+    }
+  }
+  fs::rename(fresh, dir, ec);
   if (ec) {
     error = "cannot put the look in place at " + PathToUtf8(dir) + ": " + ec.message();
-    return false;
+    std::error_code back;
+    if (!old.empty()) fs::rename(old, dir, back);
+    return failed();
   }
-  std::filesystem::remove_all(old, ec);
+  // Only a look, checked above, is ever removed.
+  if (!old.empty()) fs::remove_all(old.parent_path(), ec);
   return true;
+}
+
+// A letter that one text alone names is vouched for by nothing but that text: "rack: gfedcba"
+// under a picture of abcdefg gives seven glyphs that read back exactly as the text says, and a
+// look that misreads every one of them. Named in two places (two rack slots or board cells, in
+// one recording or two), a wrong name meets the other's picture of the letter, and the checks
+// below find the two disagree. Empty when every letter is seen twice; else what to record.
+std::string LettersSeenOnce(const std::vector<Recording>& recordings) {
+  std::map<char, int> places;
+  for (const Recording& r : recordings) {
+    if (r.sample.kind != kBoardScreen) continue;
+    for (const char c : r.sample.rack)
+      if (c >= 'a' && c <= 'z') ++places[c];
+    for (const std::string& row : *r.sample.board)
+      for (const char c : row)
+        if (IsAsciiLetter(c)) ++places[AsciiUpper(c)];
+  }
+  std::string rack, board;
+  for (char c = 'a'; c <= 'z'; ++c)
+    if (places[c] < 2) rack += c;
+  for (char c = 'A'; c <= 'Z'; ++c)
+    if (places[c] < 2) board += c;
+  if (rack.empty() && board.empty()) return {};
+  std::string text = "letters named in one place only, which nothing but their text vouches for:";
+  if (!rack.empty()) text += " on the rack " + rack + ";";
+  if (!board.empty()) text += " on the board " + board + ";";
+  text.pop_back();
+  return text + " (record screens that show each of them once more, in another place, and name them in the texts)";
 }
 
 }  // namespace
@@ -239,6 +342,8 @@ int RunLearnCommand(const std::vector<std::string>& args, const std::filesystem:
     err << kProgram << ": nothing written\n";
     return 1;
   };
+  // Before any work: a folder that cannot take the look is said at once.
+  if (std::string error; !MayReplace(options->out, error)) return fail({error});
 
   std::vector<std::string> problems;
   std::vector<Recording> recordings;
@@ -318,6 +423,8 @@ int RunLearnCommand(const std::vector<std::string>& args, const std::filesystem:
     if (!board.empty()) text += " on the board " + board + ";";
     text.pop_back();
     problems.push_back(text + " (record screens that show them and name them in the texts)");
+  } else if (const std::string once = LettersSeenOnce(recordings); !once.empty()) {
+    problems.push_back(once);
   }
   if (!problems.empty()) return fail(problems);
 

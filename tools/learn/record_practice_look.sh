@@ -6,8 +6,9 @@
 # recorded with tilewright-record (RECORDER) into OUT/NAME.png and OUT/NAME.json. What each
 # recording shows is written by hand in OUT/NAME.txt (a screen sample).
 #
-# learn-*: the eight recordings a look is learned from: the board four times with every letter
-#          on the rack once (the board shows every letter as a tile and as a blank), the board
+# learn-*: the twelve recordings a look is learned from: the board eight times with every letter
+#          on the rack twice, in two slots (the board shows every letter as a tile and as a
+#          blank), the board
 #          with a word laid ready (Play lit) and the notice's Close button, and the screens with
 #          a button that a short game meets (kinds 2, 3 and 5).
 # check-*: other screens of the same look, never learned from, that the learned look must read.
@@ -57,6 +58,10 @@ record learn-letters-1 "script=letters&screen=7&rack=abcdefg"
 record learn-letters-2 "script=letters&screen=7&rack=hijklmn"
 record learn-letters-3 "script=letters&screen=7&rack=opqrstu"
 record learn-letters-4 "script=letters&screen=7&rack=vwxyz??"
+record learn-letters-5 "script=letters&screen=7&rack=bcdefgh"
+record learn-letters-6 "script=letters&screen=7&rack=ijklm??"
+record learn-letters-7 "script=letters&screen=7&rack=nopqrst"
+record learn-letters-8 "script=letters&screen=7&rack=uvwxyza"
 record learn-board-play "script=demoplay&screen=7"
 record learn-screen-2 "screen=2"
 record learn-screen-3 "screen=3"

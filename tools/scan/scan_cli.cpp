@@ -23,6 +23,8 @@ constexpr const char* kProgram = "tilewright-scan";
 // colours without a break.
 constexpr uint32_t kTickMs = 500;
 constexpr uint32_t kTurnHoldMs = 4000;
+// At most ten minutes of searching: a watch that finds nothing in that time is not going to.
+constexpr int kMostTicks = 1200;
 // A template every screen's search needs: its absence means the folder holds no templates.
 constexpr TemplateId kProbeTemplate = TemplateId::BoardCorner;
 
@@ -41,7 +43,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
                         "sample. The game's browser window must be the topmost window that can show it.");
   cli::AddDesktopOptions(spec, "where to look for the game");
   spec.add_options()
-      ("ticks", "give up after this many searches (default 12)", cxxopts::value<std::string>(), "N")
+      ("ticks", "give up after this many searches (default 12, at most 1200)", cxxopts::value<std::string>(), "N")
       ("templates", "template folder (default: templates beside the program)", cxxopts::value<std::string>(), "DIR")
       ("look", "a look folder that tilewright-learn wrote: its templates and glyph table instead of the shipped ones",
        cxxopts::value<std::string>(), "DIR")
@@ -54,7 +56,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
 
   Options options;
   options.desktop = cli::DesktopChoice(*parsed);
-  if (parsed->count("ticks")) options.ticks = cli::WholeNumber(*parsed, "ticks", 1);
+  if (parsed->count("ticks")) options.ticks = cli::WholeNumber(*parsed, "ticks", 1, kMostTicks);
   options.templates =
       parsed->count("templates") ? PathFromUtf8((*parsed)["templates"].as<std::string>()) : defaultTemplates;
   if (parsed->count("look")) options.look = PathFromUtf8((*parsed)["look"].as<std::string>());

@@ -8,6 +8,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QPoint>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -17,6 +19,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "base/top_level.h"
 #include "shell/app.h"
@@ -34,11 +37,29 @@ class ScriptedServices : public tw::QtShellServices {
  public:
   explicit ScriptedServices(QString position) : position_(std::move(position)) {}
   QString ChooseFileToOpen(QWidget*, const tw::FileFilter&) override { return position_; }
-  void ShowMessage(QWidget*, const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
+  // A message means the script did not go as asked (a position that could not be opened, say):
+  // the picture is still saved, and the run ends with a failure status.
+  void ShowMessage(QWidget*, const QString& text) override {
+    std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    messageShown_ = true;
+  }
+  bool MessageShown() const { return messageShown_; }
 
  private:
   QString position_;
+  bool messageShown_ = false;
 };
+
+// "X,Y" as two whole numbers.
+std::optional<QPoint> ParsePoint(const QString& text) {
+  const QStringList parts = text.split(',');
+  if (parts.size() != 2) return std::nullopt;
+  bool xOk = false;
+  bool yOk = false;
+  const QPoint point(parts[0].trimmed().toInt(&xOk), parts[1].trimmed().toInt(&yOk));
+  if (!xOk || !yOk) return std::nullopt;
+  return point;
+}
 
 // How long --game waits for the watch to find the board: the page may still be loading.
 constexpr int kGameWaitMs = 60000;
@@ -73,6 +94,17 @@ int RunProgram(int argc, char** argv) {
       return 1;
     }
   }
+  std::optional<QPoint> at;
+  if (parser.isSet("at") && !(at = ParsePoint(parser.value("at")))) {
+    std::fprintf(stderr, "tilewright-shot: --at needs X,Y, two whole numbers, not \"%s\"\n", qPrintable(parser.value("at")));
+    return 2;
+  }
+  // The picture goes into a folder that is there: a mistyped path makes no folders.
+  const QFileInfo out(parser.value("out"));
+  if (!out.absoluteDir().exists()) {
+    std::fprintf(stderr, "tilewright-shot: the folder %s of --out does not exist\n", qPrintable(out.absolutePath()));
+    return 2;
+  }
   if (parser.isSet("dialog") && !DialogNames().contains(parser.value("dialog"))) {
     std::fprintf(stderr, "tilewright-shot: no dialog \"%s\": choose %s\n", qPrintable(parser.value("dialog")),
                  qPrintable(DialogNames().join(", ")));
@@ -83,21 +115,16 @@ int RunProgram(int argc, char** argv) {
   const std::unique_ptr<tw::Desktop> desktop = tw::OpenChosenDesktop(parser, services);
   if (!desktop) return 1;
   tw::MainWindow window(*desktop, services, settings, support);
-  if (parser.isSet("at")) {
-    const QStringList at = parser.value("at").split(',');
-    if (at.size() == 2) window.move(at[0].toInt(), at[1].toInt());
-  }
+  if (at) window.move(*at);
   window.show();
 
   int status = 0;
   const auto save = [&](const QPixmap& picture) {
-    const QString out = parser.value("out");
-    QDir().mkpath(QFileInfo(out).absolutePath());
-    if (!picture.save(out)) {
-      std::fprintf(stderr, "tilewright-shot: cannot write %s\n", qPrintable(out));
+    if (!picture.save(out.filePath())) {
+      std::fprintf(stderr, "tilewright-shot: cannot write %s\n", qPrintable(out.filePath()));
       status = 1;
     } else {
-      std::printf("%s\n", qPrintable(QFileInfo(out).absoluteFilePath()));
+      std::printf("%s\n", qPrintable(out.absoluteFilePath()));
     }
   };
   // Lets the list and the board paint, then saves the picture and ends.
@@ -146,7 +173,7 @@ int RunProgram(int argc, char** argv) {
     });
   }
   window.exec();
-  return status;
+  return services.MessageShown() ? 1 : status;
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <limits>
 #include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +16,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "model/text_file.h"
 
 namespace tw {
 
@@ -193,7 +198,14 @@ std::filesystem::path PictureIn(const std::filesystem::path& folder, const std::
   return target;
 }
 
-void ReadFrame(RecordedDesktop& desktop, const Json& item, std::size_t index, const std::filesystem::path& folder) {
+// A frame as the file gives it, its picture not yet decoded.
+struct FileFrame {
+  std::string where;  // "frame 2 (drop.png): ", for messages
+  std::filesystem::path picture;
+  FrameTrigger trigger;
+};
+
+FileFrame ReadFrame(const Json& item, std::size_t index, const std::filesystem::path& folder) {
   std::string where = "frame " + std::to_string(index + 1) + ": ";
   if (!item.is_object()) Problem(where + "must be an object");
   RejectUnknownKeys(item, {"screen", "afterInputs", "afterReleases", "fromTime"}, where);
@@ -213,13 +225,49 @@ void ReadFrame(RecordedDesktop& desktop, const Json& item, std::size_t index, co
   const char* key = TriggerKey(given[0]);
   const std::string field = std::string("\"") + key + "\"";
   const FrameTrigger trigger{given[0], Threshold(item[key], {where, field})};
-
-  const std::filesystem::path path = PictureIn(folder, name, where + "the picture");
-  Image picture;
-  std::string why;
-  if (!ReadPng(path, picture, &why)) Problem(where + "the picture: " + why);
-  if (!desktop.AddFrame(std::move(picture), trigger, &why)) Problem(where + why);
+  return {where, PictureIn(folder, name, where + "the picture"), trigger};
 }
+
+// The most pixels the pictures of one recording may hold decoded, each picture counted once
+// however many frames show it: two of the largest screens ReadPng takes (384 MB), some hundred
+// frames of a common screen. A few kilobytes of JSON can name thousands of frames, and a small
+// file can declare a huge picture: the sum is taken from the pictures' headers before any of them
+// is decoded.
+constexpr int64_t kMaxRecordingPixels = 2 * kMaxPicturePixels;
+
+// The pictures of a recording, each decoded once and shared by every frame that shows it.
+class PictureSet {
+ public:
+  // Adds up the sizes the pictures' headers declare, each file once; a recording over the bound
+  // is refused before anything is decoded. A header that cannot be read counts as nothing here:
+  // the picture's own read says what is wrong with it.
+  void Bound(const std::vector<std::filesystem::path>& pictures) {
+    int64_t pixels = 0;
+    std::set<std::filesystem::path> counted;
+    for (const std::filesystem::path& path : pictures) {
+      Size size;
+      if (!counted.insert(path).second || !ReadPngSize(path, size)) continue;
+      pixels += int64_t{size.width} * size.height;
+      if (pixels > kMaxRecordingPixels) {
+        Problem("the pictures of the recording hold more than " + std::to_string(kMaxRecordingPixels) +
+                " pixels in all (each counted once), more than a recording of a screen can need");
+      }
+    }
+  }
+  std::shared_ptr<const Image> Read(const std::filesystem::path& path, const std::string& where) {
+    auto& picture = decoded_[path];
+    if (!picture) {
+      auto image = std::make_shared<Image>();
+      std::string why;
+      if (!ReadPng(path, *image, &why)) Problem(where + "the picture: " + why);
+      picture = std::move(image);
+    }
+    return picture;
+  }
+
+ private:
+  std::map<std::filesystem::path, std::shared_ptr<const Image>> decoded_;
+};
 
 // Every id unique, every parent and child an existing window, the two sides agreeing, and every
 // window under a top-level one, so a fixture cannot describe a tree that WindowFromPoint and
@@ -343,18 +391,31 @@ std::unique_ptr<RecordedDesktop> RecordedDesktop::Load(const std::filesystem::pa
       if (!none && !desktop->IsWindow(desktop->foreground_)) Problem("\"foreground\" is not a window in the file");
     }
 
+    std::optional<std::filesystem::path> screen;
     if (root.contains("screen")) {
       const std::string name = Text(root["screen"], "\"screen\"");
-      const std::filesystem::path picture = PictureIn(json.parent_path(), name, "\"screen\" \"" + name + "\"");
+      screen = PictureIn(json.parent_path(), name, "\"screen\" \"" + name + "\"");
+    }
+    std::vector<FileFrame> frames;
+    if (root.contains("frames")) {
+      const Json& list = root["frames"];
+      if (!list.is_array()) Problem("\"frames\" must be an array");
+      for (std::size_t i = 0; i < list.size(); ++i) frames.push_back(ReadFrame(list[i], i, json.parent_path()));
+    }
+    PictureSet pictures;
+    std::vector<std::filesystem::path> all;
+    if (screen) all.push_back(*screen);
+    for (const FileFrame& frame : frames) all.push_back(frame.picture);
+    pictures.Bound(all);
+    if (screen) {
       std::string why;
       // The PNG's own error names the picture, which is the file that is wrong.
-      if (!ReadPng(picture, desktop->screen_, &why)) return fail("the screen picture: " + why);
+      if (!ReadPng(*screen, desktop->screen_, &why)) return fail("the screen picture: " + why);
     }
     // After the screen, which sets the size every frame must have.
-    if (root.contains("frames")) {
-      const Json& frames = root["frames"];
-      if (!frames.is_array()) Problem("\"frames\" must be an array");
-      for (std::size_t i = 0; i < frames.size(); ++i) ReadFrame(*desktop, frames[i], i, json.parent_path());
+    for (const FileFrame& frame : frames) {
+      std::string why;
+      if (!desktop->AddFrame(pictures.Read(frame.picture, frame.where), frame.trigger, &why)) Problem(frame.where + why);
     }
     return desktop;
   } catch (const FileProblem& p) {
@@ -372,12 +433,16 @@ void RecordedDesktop::SetScreen(Image screen) {
 }
 
 bool RecordedDesktop::AddFrame(Image picture, FrameTrigger trigger, std::string* error) {
+  return AddFrame(std::make_shared<const Image>(std::move(picture)), trigger, error);
+}
+
+bool RecordedDesktop::AddFrame(std::shared_ptr<const Image> picture, FrameTrigger trigger, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
-  if (picture.Width() != screen_.Width() || picture.Height() != screen_.Height()) {
-    return fail("the picture is " + SizeText(picture) + ", the screen " + SizeText(screen_));
+  if (picture->Width() != screen_.Width() || picture->Height() != screen_.Height()) {
+    return fail("the picture is " + SizeText(*picture) + ", the screen " + SizeText(screen_));
   }
   // Only the nearest earlier frame of the same kind needs comparing: the ones before it are
   // already in order.
@@ -405,7 +470,7 @@ const Image& RecordedDesktop::Screen() const {
     return false;
   };
   for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame) {
-    if (holds(frame->trigger)) return frame->picture;
+    if (holds(frame->trigger)) return *frame->picture;
   }
   return screen_;
 }
@@ -627,6 +692,12 @@ void AppendTree(Desktop& desktop, WindowId top, Json& list, std::set<WindowId>& 
 }  // namespace
 
 bool WriteRecording(Desktop& desktop, const std::filesystem::path& json, std::string* error) {
+  // The picture's name is made from the window list's: any other name than NAME.json could make
+  // them one file, or make the picture replace a file the user did not name.
+  if (json.extension() != ".json" || json.stem().empty()) {
+    if (error) *error = json.string() + ": a recording's name must end in \".json\" (its picture goes beside it as .png)";
+    return false;
+  }
   std::filesystem::path picture = json;
   picture.replace_extension(".png");
   const Size screen = desktop.ScreenSize();
@@ -647,27 +718,9 @@ bool WriteRecording(Desktop& desktop, const std::filesystem::path& json, std::st
 
   // Invalid UTF-8 in a title must not abort the dump: replace it.
   const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-  std::filesystem::path temporary = json;
-  temporary += ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      if (error) *error = json.string() + ": could not be written";
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, json, ec);
-  if (ec) {
-    if (error) *error = json.string() + ": " + ec.message();
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  // Saved as the program saves its files: never through a link planted beside it, never onto a
+  // device or a pipe, and the old file whole until the new one is.
+  return ReplaceFileContents(json, text, error, WriteMode::Binary);
 }
 
 }  // namespace tw

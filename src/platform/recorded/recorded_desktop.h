@@ -33,6 +33,9 @@
 //                                    the file, so a file without any z is in file order
 //
 // Unknown keys are errors, so a misspelt field ("minimized") cannot pass silently as a default.
+// A picture that several frames name is decoded once and shared. The pictures of one recording
+// may hold at most 2 x 8192 x 8192 pixels in all, each file counted once: the sum is taken from
+// their headers, and a recording over it is refused before any picture is decoded.
 // Picture names must stay inside the JSON file's folder: an absolute path, a ".." that climbs
 // out of it or a symbolic link that leads out of it is an error, so a recording cannot make the
 // program read any other file. A file over 64 MB is refused.
@@ -117,6 +120,9 @@ class RecordedDesktop : public Desktop {
   // nothing and saying why in `error`, for a picture not of the screen's size or a threshold
   // below that of an earlier frame of the same kind.
   [[nodiscard]] bool AddFrame(Image picture, FrameTrigger trigger, std::string* error = nullptr);
+  // The same with a picture that several frames share, held once.
+  [[nodiscard]] bool AddFrame(std::shared_ptr<const Image> picture, FrameTrigger trigger,
+                              std::string* error = nullptr);
   // The picture shown now: the last frame whose trigger holds, else the screen.
   const Image& Screen() const;
 
@@ -203,7 +209,7 @@ class RecordedDesktop : public Desktop {
   }
 
   struct Frame {
-    Image picture;
+    std::shared_ptr<const Image> picture;  // never null
     FrameTrigger trigger;
   };
 
@@ -230,8 +236,10 @@ class RecordedDesktop : public Desktop {
 // (on a RecordedDesktop, the frame shown now) into a PNG named like `json` with the extension
 // ".png", beside it, and the desktop window, the foreground, the cursor, the button swap and
 // every window (the top-level ones topmost first, each followed by its descendants) into `json`.
-// A foreground window outside the list is written as none. On failure returns false and says in
-// `error` which file could not be written.
+// A foreground window outside the list is written as none. Both files are saved as the program
+// saves its files (model/text_file.h): whole or not at all, never onto a device or a pipe. On
+// failure returns false and says in `error` which file could not be written; a `json` whose
+// name does not end in ".json" is refused before anything is written.
 bool WriteRecording(Desktop& desktop, const std::filesystem::path& json, std::string* error);
 
 }  // namespace tw

@@ -572,17 +572,32 @@ std::vector<WindowId> X11Desktop::Children(WindowId window) {
 }
 
 WindowId X11Desktop::WindowFromPoint(Point screen) {
-  for (const WindowId top : Windows()) {
-    const auto client = static_cast<::Window>(top);
+  // Every shown window counts, not only the programs' windows that Windows() lists: a menu, a
+  // tooltip or a pop-up (override-redirect, or without WM_STATE) covers what lies under it as
+  // much as a program's window does. X lists the root's children bottom to top.
+  std::vector<::Window> tops;
+  if (!QueryTree(root_, &tops, nullptr)) return root_;
+  for (auto top = tops.rbegin(); top != tops.rend(); ++top) {
     XWindowAttributes a;
-    int x = 0;
-    int y = 0;
-    if (!Attributes(client, &a) || a.map_state != IsViewable || !RootOrigin(client, &x, &y) ||
-        !RectFromExtent(x, y, a.width, a.height).Contains(screen)) {
-      continue;
+    if (!Attributes(*top, &a) || a.map_state != IsViewable || a.c_class == InputOnly) continue;
+    const int outer = 2 * a.border_width;
+    if (!RectFromExtent(a.x, a.y, a.width + outer, a.height + outer).Contains(screen)) continue;
+    // A program's window: from its client down, as the rest of the desktop names it. Over a
+    // frame's border or title, the frame itself is what lies there.
+    ::Window found = *top;
+    int x = a.x + a.border_width;
+    int y = a.y + a.border_width;
+    if (const ::Window client = ClientOf(*top)) {
+      XWindowAttributes c;
+      int cx = 0;
+      int cy = 0;
+      if (Attributes(client, &c) && RootOrigin(client, &cx, &cy) && RectFromExtent(cx, cy, c.width, c.height).Contains(screen)) {
+        found = client;
+        x = cx;
+        y = cy;
+      }
     }
     // Down to the deepest shown child under the point; (x, y) is the current window's origin.
-    ::Window found = client;
     std::vector<::Window> children;
     for (bool deeper = true; deeper;) {
       deeper = false;

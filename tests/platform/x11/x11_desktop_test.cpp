@@ -219,8 +219,11 @@ TEST_F(X11DesktopTest, ListsAndDescribesProgramWindows) {
   // A tooltip over the plain window: override-redirect, so not a program window.
   const ::Window tooltip = MakeWindow(root_, 150, 150, 30, 20, true);
   Name(tooltip, "tip", "Tip", nullptr, "tip");
+  // A pop-up with neither WM_STATE nor a class, over the plain window.
+  const ::Window popup = MakeWindow(root_, 200, 200, 20, 20);
   Show({plain, frame, client, child});
   Show({tooltip});
+  Show({popup});
 
   const std::vector<WindowId> windows = desktop_->Windows();
   ASSERT_GE(windows.size(), 2u);
@@ -253,6 +256,10 @@ TEST_F(X11DesktopTest, ListsAndDescribesProgramWindows) {
   EXPECT_EQ(desktop_->WindowFromPoint({300, 269}), desktop_->DesktopWindow());
   EXPECT_EQ(desktop_->WindowFromPoint({420, 340}), child);
   EXPECT_EQ(desktop_->WindowFromPoint({470, 340}), client);
+  // Whatever is shown over a window covers it there, listed as a program's window or not.
+  EXPECT_EQ(desktop_->WindowFromPoint({160, 160}), tooltip);
+  EXPECT_EQ(desktop_->WindowFromPoint({210, 210}), popup);
+  EXPECT_EQ(desktop_->WindowFromPoint({199, 210}), plain);
 
   ASSERT_TRUE(desktop_->SetForeground(client));
   EXPECT_EQ(desktop_->Foreground(), client);
