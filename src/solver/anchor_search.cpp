@@ -47,6 +47,7 @@ AnchorSearch::AnchorSearch(const BoardGrid& board, std::string_view rack, const 
       ++rackLetters_[c - kFirstRackLetter];
       // The walk lets a tile of either case go where a word needs its letter; Fit decides.
       const int letter = AsciiLower(c) - 'a';
+      sumsExact_ = sumsExact_ && IsAsciiLower(c);
       ++tiles_[letter];
       haveTiles_ |= 1u << letter;
     } else {
@@ -55,7 +56,11 @@ AnchorSearch::AnchorSearch(const BoardGrid& board, std::string_view rack, const 
     ++left_;
   }
   blanks_ = rackBlanks_;
+  rackTiles_ = left_;
+  rackHolds_ = haveTiles_;
   record_.crossText.reserve(256);
+  for (int length = WordList::kShortest; length <= kBoardSize; ++length)
+    entries_[length] = dictionary_.WordsOfLength(length).data(0);
 
   // The word-driven search counts every word of every length it tries, longest first, and steps
   // the progress bar each time the count reaches a fiftieth of the list; a play comes after the
@@ -65,17 +70,20 @@ AnchorSearch::AnchorSearch(const BoardGrid& board, std::string_view rack, const 
     countedBefore_[length] = counted_;
     counted_ += dictionary_.WordsOfLength(length).size();
   }
-  every_ = dictionary_.Total() / kProgressSteps;
+  wordsPerStep_ = dictionary_.Total() / kProgressSteps;
 }
 
-void AnchorSearch::Run(PlayStore& store) {
+void AnchorSearch::Run(PlayStore& store, AcceptedPlays* every) {
+  every_ = every;
+  slotOrders_.resize(PlayStore::kCapacity);
   PrepareLines();
-  if (boardEmpty_) {
-    FirstMoves(store);
-    return;
-  }
-  if (!Generate()) return;
-  AddInOrder(store);
+  if (boardEmpty_) FirstMoves(store);
+  else if (Generate()) AddInOrder(store);
+  FillSlots(store);
+}
+
+void AnchorSearch::FillSlots(PlayStore& store) const {
+  for (int slot = 0; slot < store.StoredCount(); ++slot) Build(slotOrders_[slot], store[slot]);
 }
 
 bool AnchorSearch::Stopped() const {
@@ -149,9 +157,12 @@ void AnchorSearch::PrepareLines() {
         Square& square = lines_[direction][line][position];
         square.code = snapshot_[CellIndex(row, column)];
         square.premium = PremiumAt(row, column);
+        square.letterFactor = static_cast<int8_t>(LetterMultiplier(square.premium));
+        square.wordFactor = static_cast<int8_t>(WordMultiplier(square.premium));
         square.empty = IsEmptyCell(square.code);
         if (!square.empty) {
           square.letter = TileLetter(square.code);
+          square.tileValue = static_cast<int8_t>(LetterValue(CellChar(square.code)));
           continue;
         }
         if (boardEmpty_) {
@@ -215,7 +226,8 @@ void AnchorSearch::FirstMoves(PlayStore& store) {
               Fill(Across, kCentre, start, length, word, orders[start].data(), length, 0, values[start], nullptr);
         for (Direction direction : {Across, Down})
           for (int start = kCentre + 1 - length; start <= kCentre; ++start)
-            if (fits[start] && !Hand(store, length, index, values[start], direction, kCentre, start)) return;
+            if (fits[start] && !Hand(store, Order(length, index, direction, kCentre, start), values[start]))
+              return;
       }
     }
   }
@@ -226,10 +238,13 @@ void AnchorSearch::RackWords(WordGraph::Node node, uint32_t rank, int length,
                              std::vector<std::pair<uint32_t, int>>& words) {
   if (length >= WordList::kShortest && graph_.Ends(node)) words.push_back({rank, length});
   if (left_ == 0) return;
-  for (uint32_t letters = graph_.Letters(node) & Usable(); letters; letters &= letters - 1) {
+  const uint32_t usable = Usable();
+  uint32_t edge = graph_.FirstEdge(node);
+  for (uint32_t letters = graph_.Letters(node); letters; letters &= letters - 1, ++edge) {
     const int letter = std::countr_zero(letters);
+    if (!(usable & (1u << letter))) continue;
     const bool tile = TakeTile(letter);
-    RackWords(graph_.Child(node, letter), rank + graph_.RankStep(node, letter), length + 1, words);
+    RackWords(graph_.Target(edge), rank + graph_.Step(edge), length + 1, words);
     ReturnTile(letter, tile);
   }
 }
@@ -243,11 +258,14 @@ void AnchorSearch::FromAnchor(int anchor) {
     while (start > 0 && !squares[start - 1].empty) --start;
     WordGraph::Node node = graph_.Root();
     uint32_t rank = 0;
+    boardPrefixSum_ = 0;
     for (int position = start; position < anchor; ++position) {
       const int letter = squares[position].letter;
       if (letter < 0 || !(graph_.Letters(node) & (1u << letter))) return;
-      rank += graph_.RankStep(node, letter);
-      node = graph_.Child(node, letter);
+      const uint32_t edge = graph_.EdgeOf(node, letter);
+      rank += graph_.Step(edge);
+      node = graph_.Target(edge);
+      boardPrefixSum_ += squares[position].tileValue;
     }
     ExtendRight(node, rank, start, anchor);
     return;
@@ -270,37 +288,62 @@ void AnchorSearch::LeftPart(WordGraph::Node node, uint32_t rank, int length, int
   ExtendRight(node, rank, anchor_ - length, anchor_);
   // One tile at least must stay for the anchor.
   if (length == limit || left_ < 2) return;
-  for (uint32_t letters = graph_.Letters(node) & Usable(); letters; letters &= letters - 1) {
+  const uint32_t usable = Usable();
+  uint32_t edge = graph_.FirstEdge(node);
+  for (uint32_t letters = graph_.Letters(node); letters; letters &= letters - 1, ++edge) {
     const int letter = std::countr_zero(letters);
+    if (!(usable & (1u << letter))) continue;
     const bool tile = TakeTile(letter);
-    LeftPart(graph_.Child(node, letter), rank + graph_.RankStep(node, letter), length + 1, limit);
+    // Where the left part's tiles lie, and so what they score, is known only when it is complete.
+    leftPoints_[length] = static_cast<int8_t>(tile ? LetterValue('a' + letter) : 0);
+    LeftPart(graph_.Target(edge), rank + graph_.Step(edge), length + 1, limit);
     ReturnTile(letter, tile);
   }
 }
 
 void AnchorSearch::ExtendRight(WordGraph::Node node, uint32_t rank, int start, int position) {
   const Line& squares = *squares_;
-  if (position == kBoardSize || squares[position].empty) {
-    if (position > anchor_ && graph_.Ends(node)) Record(rank, start, position - start);
-    if (position == kBoardSize || left_ == 0) return;
-    for (uint32_t letters = graph_.Letters(node) & Usable() & squares[position].allowed; letters;
-         letters &= letters - 1) {
+  // The tiles already in the line from here on belong to the word.
+  int tilesSum = 0;
+  for (; position < kBoardSize && !squares[position].empty; ++position) {
+    const int letter = squares[position].letter;
+    if (letter < 0 || !(graph_.Letters(node) & (1u << letter))) return;
+    const uint32_t edge = graph_.EdgeOf(node, letter);
+    rank += graph_.Step(edge);
+    node = graph_.Target(edge);
+    tilesSum += squares[position].tileValue;
+  }
+  const int sum = mainSum_ + tilesSum;
+  mainSum_ = sum;
+  if (position > anchor_ && graph_.Ends(node)) Record(rank, start, position - start);
+  if (position < kBoardSize && left_ > 0) {
+    const Square& square = squares[position];
+    const int factor = wordFactor_;
+    const int cross = crossSum_;
+    const uint32_t wanted = Usable() & square.allowed;
+    uint32_t edge = graph_.FirstEdge(node);
+    for (uint32_t letters = graph_.Letters(node); letters; letters &= letters - 1, ++edge) {
       const int letter = std::countr_zero(letters);
+      if (!(wanted & (1u << letter))) continue;
       const bool tile = TakeTile(letter);
-      ExtendRight(graph_.Child(node, letter), rank + graph_.RankStep(node, letter), start, position + 1);
+      const int points = tile ? LetterValue('a' + letter) * square.letterFactor : 0;
+      mainSum_ = sum + points;
+      wordFactor_ = factor * square.wordFactor;
+      crossSum_ = square.crosses ? cross + square.wordFactor * (points + square.crossBase) : cross;
+      ExtendRight(graph_.Target(edge), rank + graph_.Step(edge), start, position + 1);
       ReturnTile(letter, tile);
     }
-    return;
+    wordFactor_ = factor;
+    crossSum_ = cross;
   }
-  const int letter = squares[position].letter;
-  if (letter >= 0 && (graph_.Letters(node) & (1u << letter)))
-    ExtendRight(graph_.Child(node, letter), rank + graph_.RankStep(node, letter), start, position + 1);
+  mainSum_ = sum - tilesSum;
 }
 
 bool AnchorSearch::TakeTile(int letter) {
   --left_;
   if (tiles_[letter] == 0) {
     --blanks_;
+    if (rackHolds_ & (1u << letter)) ++blanksForHeld_;
     return false;
   }
   if (--tiles_[letter] == 0) haveTiles_ &= ~(1u << letter);
@@ -311,9 +354,27 @@ void AnchorSearch::ReturnTile(int letter, bool wasTile) {
   ++left_;
   if (!wasTile) {
     ++blanks_;
+    if (rackHolds_ & (1u << letter)) --blanksForHeld_;
     return;
   }
   if (tiles_[letter]++ == 0) haveTiles_ |= 1u << letter;
+}
+
+bool AnchorSearch::WalkValue(int start, int& value) const {
+  if (!sumsExact_ || blanksForHeld_ > 0) return false;
+  const Line& squares = *squares_;
+  int sum = mainSum_;
+  int factor = wordFactor_;
+  if (start < anchor_ && squares[start].empty) {
+    for (int position = start; position < anchor_; ++position) {
+      sum += leftPoints_[position - start] * squares[position].letterFactor;
+      factor *= squares[position].wordFactor;
+    }
+  } else if (start < anchor_) {
+    sum += boardPrefixSum_;
+  }
+  value = sum * factor + crossSum_ + (rackTiles_ - left_ == kRackSize ? kBingoBonus : 0);
+  return true;
 }
 
 void AnchorSearch::Record(uint32_t rank, int start, int length) {
@@ -323,10 +384,14 @@ void AnchorSearch::Record(uint32_t rank, int start, int length) {
   // Always so for a list read from a word list; a cache file is checked for the ranges of each
   // spelling, not for the length of its path, so the two are compared here.
   if (spelling.length != static_cast<uint32_t>(length)) return;
-  const WordList::Words words = dictionary_.WordsOfLength(length);
+  int walkValue = 0;
+  const bool walkScored = WalkValue(start, walkValue);
   for (uint32_t index = spelling.first; index < spelling.first + spelling.count; ++index) {
-    int value = 0;
-    if (Fit(direction_, line_, start, length, words.data(static_cast<int>(index)), value, nullptr))
+    const char* word = entries_[length] + static_cast<std::size_t>(index) * (length + 1);
+    // An entry in lower case is the spelling the walk placed, tile for tile.
+    int value = walkValue;
+    if ((walkScored && std::all_of(word, word + length, [](char c) { return c >= 'a'; })) ||
+        Fit(direction_, line_, start, length, word, value, nullptr))
       found_.push_back({Order(length, index, direction_, line_, start), value});
   }
 }
@@ -425,18 +490,21 @@ uint64_t AnchorSearch::Order(int length, uint32_t index, Direction direction, in
 void AnchorSearch::AddInOrder(PlayStore& store) {
   const auto earlier = [](const Found& a, const Found& b) { return a.order < b.order; };
   if (!std::is_sorted(found_.begin(), found_.end(), earlier)) std::sort(found_.begin(), found_.end(), earlier);
-  for (const Found& found : found_) {
-    const int length = kBoardSize - static_cast<int>(found.order >> kOrderLengthShift);
-    const auto index = static_cast<uint32_t>((found.order >> kOrderIndexShift) & kOrderIndexMask);
-    const int cell = static_cast<int>(found.order & ((1u << kOrderIndexShift) - 1)) / 2;
-    const auto direction = static_cast<Direction>(found.order & 1);
-    const int row = cell / kBoardSize;
-    const int column = cell % kBoardSize;
-    if (!Hand(store, length, index, found.value, direction, direction == Across ? row : column,
-              direction == Across ? column : row))
-      return;
-  }
+  for (const Found& found : found_)
+    if (!Hand(store, found.order, found.value)) return;
   FinishSteps();
+}
+
+void AnchorSearch::Build(uint64_t order, Play& play) const {
+  const int length = kBoardSize - static_cast<int>(order >> kOrderLengthShift);
+  const auto index = static_cast<uint32_t>((order >> kOrderIndexShift) & kOrderIndexMask);
+  const int cell = static_cast<int>(order & ((1u << kOrderIndexShift) - 1)) / 2;
+  const auto direction = static_cast<Direction>(order & 1);
+  const int row = cell / kBoardSize;
+  const int column = cell % kBoardSize;
+  int value = 0;
+  Fit(direction, direction == Across ? row : column, direction == Across ? column : row, length,
+      dictionary_.WordsOfLength(length).data(static_cast<int>(index)), value, &play);
 }
 
 bool AnchorSearch::StepTo(int64_t due) {
@@ -447,22 +515,23 @@ bool AnchorSearch::StepTo(int64_t due) {
   return true;
 }
 
-bool AnchorSearch::Hand(PlayStore& store, int length, uint32_t index, int value, Direction direction,
-                        int line, int start) {
-  if (every_ > 0 && !StepTo((countedBefore_[length] + index + 1) / every_)) return false;
-  if (!callbacks_.accepted && !store.WouldStore(value)) {
-    store.CountDropped();
-    return true;
+bool AnchorSearch::Hand(PlayStore& store, uint64_t order, int value) {
+  if (wordsPerStep_ > 0) {
+    const int length = kBoardSize - static_cast<int>(order >> kOrderLengthShift);
+    const auto index = static_cast<int64_t>((order >> kOrderIndexShift) & kOrderIndexMask);
+    if (!StepTo((countedBefore_[length] + index + 1) / wordsPerStep_)) return false;
   }
-  Fit(direction, line, start, length, dictionary_.WordsOfLength(length).data(static_cast<int>(index)), value,
-      &record_);
-  if (callbacks_.accepted) callbacks_.accepted(record_);
-  store.Add(record_);
+  if (every_) every_->Add(value, order);
+  if (callbacks_.accepted) {
+    Build(order, record_);
+    callbacks_.accepted(record_);
+  }
+  if (const int slot = store.Place(value); slot >= 0) slotOrders_[slot] = order;
   return true;
 }
 
 void AnchorSearch::FinishSteps() {
-  if (every_ > 0) StepTo(counted_ / every_);
+  if (wordsPerStep_ > 0) StepTo(counted_ / wordsPerStep_);
 }
 
 }  // namespace tw

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "dictionary/word_graph.h"
+#include "solver/accepted_plays.h"
 #include "solver/play_store.h"
 
 namespace tw {
@@ -29,7 +30,11 @@ class AnchorSearch {
   AnchorSearch(const BoardGrid& board, std::string_view rack, const WordList& dictionary,
                const SearchCallbacks& callbacks);
 
-  void Run(PlayStore& store);
+  // Hands every play on to the store and, when given, to `every`.
+  void Run(PlayStore& store, AcceptedPlays* every = nullptr);
+
+  // Fills `play` with the play at this place in the search's order, as handed on to `every`.
+  void Build(uint64_t order, Play& play) const;
 
  private:
   // A square seen along one line, with what the search asks of it there.
@@ -37,6 +42,9 @@ class AnchorSearch {
     int32_t code = kEmptyCell;
     int32_t premium = Plain;
     int8_t letter = -1;      // 0..25 for a letter or blank tile; -1 for an empty or unreadable square
+    int8_t letterFactor = 1;  // the premium's, for a tile placed here
+    int8_t wordFactor = 1;
+    int8_t tileValue = 0;     // the points of the tile on the square, at face value
     bool empty = true;
     bool anchor = false;
     bool crosses = false;    // an empty square with a tile beside it across the line
@@ -72,6 +80,10 @@ class AnchorSearch {
   bool TakeTile(int letter);  // true when a letter tile was taken, false when a blank
   void ReturnTile(int letter, bool wasTile);
   void Record(uint32_t rank, int start, int length);
+  // The value of the play the walk has spelled from `start`, when its running sums give it: not
+  // when a blank stands for a letter the rack also holds, as which of the word's squares takes
+  // the blank then follows the squares' premiums, not the walk's order.
+  bool WalkValue(int start, int& value) const;
   // Scores the word at the segment the rules of the word-driven search's tries: filled squares
   // must show its letters, the empty ones are filled in ascending premium order with a rack tile
   // of the letter or else a blank. Fills `record` when given.
@@ -83,11 +95,12 @@ class AnchorSearch {
             int mainSum, int& value, Play* record) const;
   static uint64_t Order(int length, uint32_t index, Direction direction, int line, int start);
   void AddInOrder(PlayStore& store);
-  // Hands one play on in order: first the progress steps its word brings, then the play, scored
-  // into a record only when the store keeps it or the caller sees every play. False when the
-  // caller asked the search to stop.
-  bool Hand(PlayStore& store, int length, uint32_t index, int value, Direction direction, int line,
-            int start);
+  // Hands one play on in order: first the progress steps its word brings, then the play. The
+  // store only learns its value and gives it a slot; the record is built when the caller sees
+  // every play as it comes, and else, after the search, only for the plays left in the store.
+  // False when the caller asked the search to stop.
+  bool Hand(PlayStore& store, uint64_t order, int value);
+  void FillSlots(PlayStore& store) const;
   bool StepTo(int64_t due);
   void FinishSteps();
   bool Stopped() const;
@@ -111,6 +124,21 @@ class AnchorSearch {
   uint32_t haveTiles_ = 0;       // letters with a tile left
   int blanks_ = 0;
   int left_ = 0;                 // tiles and blanks not yet placed
+  int rackTiles_ = 0;            // tiles and blanks on the rack
+  uint32_t rackHolds_ = 0;       // letters the rack has a tile of
+  bool sumsExact_ = true;        // false when the rack holds upper-case letters, which Fit places apart
+  int blanksForHeld_ = 0;        // blanks the walk placed for a letter the rack holds
+
+  // The running sums of the walk's play: the main word's letter points (of the part from the
+  // anchor on, when the left part is made of rack tiles), its word factor and the cross words'
+  // points; the points of each rack tile of the left part, in the order of its squares; and
+  // the points of the tiles already on the board before the anchor.
+  int mainSum_ = 0;
+  int wordFactor_ = 1;
+  int crossSum_ = 0;
+  std::array<int8_t, kRackSize> leftPoints_{};
+  int boardPrefixSum_ = 0;
+  std::array<const char*, kBoardSize + 1> entries_{};  // the list's entries of each length
 
   // The line being searched.
   Direction direction_ = Across;
@@ -119,12 +147,14 @@ class AnchorSearch {
   const Line* squares_ = nullptr;
 
   std::vector<Found> found_;
+  AcceptedPlays* every_ = nullptr;
+  std::vector<uint64_t> slotOrders_;  // the place in the order of the play in each store slot
   Play record_;
 
   // Progress: the words the word-driven search counts before each length, in all, and a step's worth.
   std::array<int64_t, kBoardSize + 1> countedBefore_{};
   int64_t counted_ = 0;
-  int64_t every_ = 0;
+  int64_t wordsPerStep_ = 0;
   int64_t steps_ = 0;
 };
 
