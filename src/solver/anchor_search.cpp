@@ -25,6 +25,13 @@ constexpr int8_t TileLetter(int32_t code) {
   return lower >= 'a' && lower <= 'z' ? static_cast<int8_t>(lower - 'a') : int8_t{-1};
 }
 
+// The points of a letter tile, by letter.
+constexpr std::array<int8_t, 26> kPoints = [] {
+  std::array<int8_t, 26> points{};
+  for (int letter = 0; letter < 26; ++letter) points[letter] = static_cast<int8_t>(LetterValue('a' + letter));
+  return points;
+}();
+
 // The cell (row, column) of a square `position` along line `line` in `direction`.
 constexpr int CellOf(Direction direction, int line, int position) {
   return direction == Across ? CellIndex(line, position) : CellIndex(position, line);
@@ -75,7 +82,7 @@ AnchorSearch::AnchorSearch(const BoardGrid& board, std::string_view rack, const 
 
 void AnchorSearch::Run(PlayStore& store, AcceptedPlays* every) {
   every_ = every;
-  slotOrders_.resize(PlayStore::kCapacity);
+  slotOrders_.reserve(PlayStore::kCapacity);
   PrepareLines();
   if (boardEmpty_) FirstMoves(store);
   else if (Generate()) AddInOrder(store);
@@ -135,8 +142,9 @@ uint32_t AnchorSearch::CrossLetters(const char* word, int length, int at) const 
     if (!(graph_.Letters(node) & (1u << letter))) return 0;
     node = graph_.Child(node, letter);
   }
+  // Only letters the rack can place matter.
   uint32_t allowed = 0;
-  for (uint32_t letters = graph_.Letters(node); letters; letters &= letters - 1) {
+  for (uint32_t letters = graph_.Letters(node) & Usable(); letters; letters &= letters - 1) {
     const int letter = std::countr_zero(letters);
     WordGraph::Node next = graph_.Child(node, letter);
     int i = at + 1;
@@ -281,24 +289,58 @@ void AnchorSearch::FromAnchor(int anchor) {
   }
   // A word may not begin right after an occupied square.
   if (anchor - limit > 0 && !squares[anchor - limit - 1].empty) --limit;
-  LeftPart(graph_.Root(), 0, 0, limit);
+  LeftParts(limit);
 }
 
-void AnchorSearch::LeftPart(WordGraph::Node node, uint32_t rank, int length, int limit) {
-  ExtendRight(node, rank, anchor_ - length, anchor_);
-  // One tile at least must stay for the anchor.
-  if (length == limit || left_ < 2) return;
+void AnchorSearch::ListLeftParts(int depth) {
+  leftParts_.clear();
+  leftPartsDepth_ = depth;
+  ListLeftParts(graph_.Root(), 0, 0, depth);
+}
+
+void AnchorSearch::ListLeftParts(WordGraph::Node node, uint32_t rank, int length, int depth) {
   const uint32_t usable = Usable();
   uint32_t edge = graph_.FirstEdge(node);
   for (uint32_t letters = graph_.Letters(node); letters; letters &= letters - 1, ++edge) {
     const int letter = std::countr_zero(letters);
     if (!(usable & (1u << letter))) continue;
-    const bool tile = TakeTile(letter);
-    // Where the left part's tiles lie, and so what they score, is known only when it is complete.
-    leftPoints_[length] = static_cast<int8_t>(tile ? LetterValue('a' + letter) : 0);
-    LeftPart(graph_.Target(edge), rank + graph_.Step(edge), length + 1, limit);
-    ReturnTile(letter, tile);
+    const auto part = static_cast<uint32_t>(leftParts_.size());
+    leftParts_.push_back({graph_.Target(edge), rank + graph_.Step(edge), 0, static_cast<int8_t>(length + 1),
+                          static_cast<int8_t>(letter)});
+    if (length + 1 < depth) {
+      const bool tile = TakeTile(letter);
+      ListLeftParts(graph_.Target(edge), rank + graph_.Step(edge), length + 1, depth);
+      ReturnTile(letter, tile);
+    }
+    leftParts_[part].end = static_cast<uint32_t>(leftParts_.size());
   }
+}
+
+void AnchorSearch::LeftParts(int limit) {
+  const uint32_t anchorLetters = (*squares_)[anchor_].allowed;
+  if (graph_.Letters(graph_.Root()) & Usable() & anchorLetters) ExtendRight(graph_.Root(), 0, anchor_, anchor_);
+  // One tile at least must stay for the anchor.
+  limit = std::min(limit, rackTiles_ - 1);
+  if (limit <= 0) return;
+  if (leftPartsDepth_ < limit) ListLeftParts(limit);
+  // The rack letters of the part being tried: whether each was a tile or a blank.
+  std::array<bool, kRackSize> tiles{};
+  std::array<int8_t, kRackSize> letters{};
+  int length = 0;
+  for (uint32_t i = 0; i < leftParts_.size();) {
+    const LeftPart& part = leftParts_[i];
+    for (; length >= part.length; --length) ReturnTile(letters[length - 1], tiles[length - 1]);
+    const bool tile = TakeTile(part.letter);
+    tiles[length] = tile;
+    letters[length] = part.letter;
+    // Where the left part's tiles lie, and so what they score, is known only when it is complete.
+    leftPoints_[length] = tile ? kPoints[part.letter] : int8_t{0};
+    ++length;
+    if (graph_.Letters(part.node) & Usable() & anchorLetters)
+      ExtendRight(part.node, part.rank, anchor_ - length, anchor_);
+    i = length == limit ? part.end : i + 1;
+  }
+  for (; length > 0; --length) ReturnTile(letters[length - 1], tiles[length - 1]);
 }
 
 void AnchorSearch::ExtendRight(WordGraph::Node node, uint32_t rank, int start, int position) {
@@ -325,18 +367,30 @@ void AnchorSearch::ExtendRight(WordGraph::Node node, uint32_t rank, int start, i
     for (uint32_t letters = graph_.Letters(node); letters; letters &= letters - 1, ++edge) {
       const int letter = std::countr_zero(letters);
       if (!(wanted & (1u << letter))) continue;
+      const WordGraph::Node child = graph_.Target(edge);
+      if (!Leads(child, position + 1)) continue;
       const bool tile = TakeTile(letter);
-      const int points = tile ? LetterValue('a' + letter) * square.letterFactor : 0;
+      const int points = tile ? kPoints[letter] * square.letterFactor : 0;
       mainSum_ = sum + points;
       wordFactor_ = factor * square.wordFactor;
       crossSum_ = square.crosses ? cross + square.wordFactor * (points + square.crossBase) : cross;
-      ExtendRight(graph_.Target(edge), rank + graph_.Step(edge), start, position + 1);
+      ExtendRight(child, rank + graph_.Step(edge), start, position + 1);
       ReturnTile(letter, tile);
     }
     wordFactor_ = factor;
     crossSum_ = cross;
   }
   mainSum_ = sum - tilesSum;
+}
+
+bool AnchorSearch::Leads(WordGraph::Node node, int position) const {
+  // Past the anchor, a word may end on an empty square or at the board's edge; a tile goes on.
+  // Asked before the tile for the square before is taken: one more must be left, and the
+  // letters usable now are as many as after or more.
+  if (position == kBoardSize) return graph_.Ends(node);
+  const Square& square = (*squares_)[position];
+  if (!square.empty) return square.letter >= 0 && (graph_.Letters(node) & (1u << square.letter));
+  return graph_.Ends(node) || (left_ > 1 && (graph_.Letters(node) & Usable() & square.allowed));
 }
 
 bool AnchorSearch::TakeTile(int letter) {
@@ -346,7 +400,7 @@ bool AnchorSearch::TakeTile(int letter) {
     if (rackHolds_ & (1u << letter)) ++blanksForHeld_;
     return false;
   }
-  if (--tiles_[letter] == 0) haveTiles_ &= ~(1u << letter);
+  haveTiles_ &= ~(static_cast<uint32_t>(--tiles_[letter] == 0) << letter);
   return true;
 }
 
@@ -357,7 +411,8 @@ void AnchorSearch::ReturnTile(int letter, bool wasTile) {
     if (rackHolds_ & (1u << letter)) --blanksForHeld_;
     return;
   }
-  if (tiles_[letter]++ == 0) haveTiles_ |= 1u << letter;
+  ++tiles_[letter];
+  haveTiles_ |= 1u << letter;
 }
 
 bool AnchorSearch::WalkValue(int start, int& value) const {
@@ -526,7 +581,9 @@ bool AnchorSearch::Hand(PlayStore& store, uint64_t order, int value) {
     Build(order, record_);
     callbacks_.accepted(record_);
   }
-  if (const int slot = store.Place(value); slot >= 0) slotOrders_[slot] = order;
+  // A store below its capacity takes the next slot.
+  if (const int slot = store.Place(value); slot == static_cast<int>(slotOrders_.size())) slotOrders_.push_back(order);
+  else if (slot >= 0) slotOrders_[slot] = order;
   return true;
 }
 

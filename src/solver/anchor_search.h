@@ -48,7 +48,8 @@ class AnchorSearch {
     bool empty = true;
     bool anchor = false;
     bool crosses = false;    // an empty square with a tile beside it across the line
-    uint32_t allowed = 0;    // letters that make a listed cross word there (every letter without one)
+    uint32_t allowed = 0;    // letters the rack can place that make a listed cross word there (every
+                             // letter without one)
     int crossBase = 0;       // letter values of the cross word's tiles
     // The cross word as its cells read, " " at this square.
     std::array<char, kBoardSize> crossWord{};
@@ -73,8 +74,15 @@ class AnchorSearch {
   void FirstMoves(PlayStore& store);
   void RackWords(WordGraph::Node node, uint32_t rank, int length, std::vector<std::pair<uint32_t, int>>& words);
   void FromAnchor(int anchor);
-  void LeftPart(WordGraph::Node node, uint32_t rank, int length, int limit);
+  // Every anchor with free squares before it tries the same left parts, those the rack spells,
+  // so they are listed once, as deep as an anchor has needed yet, and replayed at each.
+  void ListLeftParts(int depth);
+  void ListLeftParts(WordGraph::Node node, uint32_t rank, int length, int depth);
+  void LeftParts(int limit);
   void ExtendRight(WordGraph::Node node, uint32_t rank, int start, int position);
+  // Whether ExtendRight from the node at a square past the anchor can find a play, as far as
+  // one look at the node and the square tells; a call that cannot costs more than the look.
+  bool Leads(WordGraph::Node node, int position) const;
   // Letters the rack can still place: any while a blank is left.
   uint32_t Usable() const { return blanks_ > 0 ? WordGraph::kLetters : haveTiles_; }
   bool TakeTile(int letter);  // true when a letter tile was taken, false when a blank
@@ -137,6 +145,18 @@ class AnchorSearch {
   int wordFactor_ = 1;
   int crossSum_ = 0;
   std::array<int8_t, kRackSize> leftPoints_{};
+
+  // A left part: the rack's letters from the root to the node, in the order the walk takes them,
+  // each part after the one it extends; `end` is past the parts that extend it.
+  struct LeftPart {
+    WordGraph::Node node;
+    uint32_t rank;
+    uint32_t end;
+    int8_t length;
+    int8_t letter;  // the last one
+  };
+  std::vector<LeftPart> leftParts_;
+  int leftPartsDepth_ = 0;
   int boardPrefixSum_ = 0;
   std::array<const char*, kBoardSize + 1> entries_{};  // the list's entries of each length
 
