@@ -305,13 +305,13 @@ void AnchorSearch::ListLeftParts(WordGraph::Node node, uint32_t rank, int length
     const int letter = std::countr_zero(letters);
     if (!(usable & (1u << letter))) continue;
     const auto part = static_cast<uint32_t>(leftParts_.size());
-    leftParts_.push_back({graph_.Target(edge), rank + graph_.Step(edge), 0, static_cast<int8_t>(length + 1),
-                          static_cast<int8_t>(letter)});
-    if (length + 1 < depth) {
-      const bool tile = TakeTile(letter);
-      ListLeftParts(graph_.Target(edge), rank + graph_.Step(edge), length + 1, depth);
-      ReturnTile(letter, tile);
-    }
+    const WordGraph::Node child = graph_.Target(edge);
+    const bool tile = TakeTile(letter);
+    leftParts_.push_back({child, rank + graph_.Step(edge), 0, graph_.Letters(child) & Usable(),
+                          static_cast<int8_t>(length + 1), static_cast<int8_t>(letter),
+                          tile ? kPoints[letter] : int8_t{0}, tile});
+    if (length + 1 < depth) ListLeftParts(child, rank + graph_.Step(edge), length + 1, depth);
+    ReturnTile(letter, tile);
     leftParts_[part].end = static_cast<uint32_t>(leftParts_.size());
   }
 }
@@ -323,24 +323,24 @@ void AnchorSearch::LeftParts(int limit) {
   limit = std::min(limit, rackTiles_ - 1);
   if (limit <= 0) return;
   if (leftPartsDepth_ < limit) ListLeftParts(limit);
-  // The rack letters of the part being tried: whether each was a tile or a blank.
-  std::array<bool, kRackSize> tiles{};
-  std::array<int8_t, kRackSize> letters{};
-  int length = 0;
+  // The parts from the first letter to the one tried; the rack gives up their tiles only for
+  // a part whose node the anchor's square can follow.
+  std::array<const LeftPart*, kRackSize> path{};
   for (uint32_t i = 0; i < leftParts_.size();) {
     const LeftPart& part = leftParts_[i];
-    for (; length >= part.length; --length) ReturnTile(letters[length - 1], tiles[length - 1]);
-    const bool tile = TakeTile(part.letter);
-    tiles[length] = tile;
-    letters[length] = part.letter;
-    // Where the left part's tiles lie, and so what they score, is known only when it is complete.
-    leftPoints_[length] = tile ? kPoints[part.letter] : int8_t{0};
-    ++length;
-    if (graph_.Letters(part.node) & Usable() & anchorLetters)
+    const int length = part.length;
+    path[length - 1] = &part;
+    if (part.next & anchorLetters) {
+      for (int k = 0; k < length; ++k) {
+        TakeTile(path[k]->letter);
+        // Where the left part's tiles lie, and so what they score, is known only when it is complete.
+        leftPoints_[k] = path[k]->points;
+      }
       ExtendRight(part.node, part.rank, anchor_ - length, anchor_);
+      for (int k = length - 1; k >= 0; --k) ReturnTile(path[k]->letter, path[k]->tile);
+    }
     i = length == limit ? part.end : i + 1;
   }
-  for (; length > 0; --length) ReturnTile(letters[length - 1], tiles[length - 1]);
 }
 
 void AnchorSearch::ExtendRight(WordGraph::Node node, uint32_t rank, int start, int position) {

@@ -152,8 +152,11 @@ class AnchorSearch {
     WordGraph::Node node;
     uint32_t rank;
     uint32_t end;
+    uint32_t next;   // the node's letters that the rack, less the part's tiles, can still place
     int8_t length;
-    int8_t letter;  // the last one
+    int8_t letter;   // the last one
+    int8_t points;   // of its tile; 0 for a blank
+    bool tile;       // a letter tile, not a blank
   };
   std::vector<LeftPart> leftParts_;
   int leftPartsDepth_ = 0;
