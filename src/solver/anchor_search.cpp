@@ -32,6 +32,11 @@ constexpr std::array<int8_t, 26> kPoints = [] {
   return points;
 }();
 
+// The order in which a play fills its empty squares: ascending premium, then position along the
+// word (less than 16).
+constexpr int kFillPositionMask = 15;
+constexpr int FillCode(int32_t premium, int position) { return premium << 4 | position; }
+
 // The cell (row, column) of a square `position` along line `line` in `direction`.
 constexpr int CellOf(Direction direction, int line, int position) {
   return direction == Across ? CellIndex(line, position) : CellIndex(position, line);
@@ -217,7 +222,7 @@ void AnchorSearch::FirstMoves(PlayStore& store) {
     // The order in which each start's squares are filled, the same for every word.
     std::array<std::array<int, kBoardSize>, kBoardSize> orders{};
     for (int start = kCentre + 1 - length; start <= kCentre; ++start) {
-      for (int k = 0; k < length; ++k) orders[start][k] = PremiumAt(kCentre, start + k) * 100 + k;
+      for (int k = 0; k < length; ++k) orders[start][k] = FillCode(PremiumAt(kCentre, start + k), k);
       std::sort(orders[start].begin(), orders[start].begin() + length);
     }
     for (const auto& [rank, word_length] : words) {
@@ -455,12 +460,12 @@ bool AnchorSearch::Fit(Direction direction, int line, int start, int length, con
                        Play* record) const {
   const Line& squares = lines_[direction][line];
   int mainSum = 0;
-  int empty[kBoardSize];  // position codes: premium * 100 + position
+  int empty[kBoardSize];  // fill codes
   int empties = 0;
   for (int k = 0; k < length; ++k) {
     const Square& square = squares[start + k];
     if (square.empty) {
-      empty[empties++] = square.premium * 100 + k;
+      empty[empties++] = FillCode(square.premium, k);
       continue;
     }
     const int32_t cell = CellChar(square.code);
@@ -483,12 +488,14 @@ bool AnchorSearch::Fill(Direction direction, int line, int start, int length, co
   int wordFactor = 1;
   int crossScore = 0;
   for (int i = 0; i < empties; ++i) {
-    const int k = empty[i] % 100;
-    const int premium = empty[i] / 100;
+    const int k = empty[i] & kFillPositionMask;
+    const Square& square = squares[start + k];
     const char letter = word[k];
     char placed = letter;
+    int points = 0;
     if (uint8_t& tile = tiles[letter - kFirstRackLetter]; tile > 0) {
       --tile;
+      points = LetterValue(letter) * square.letterFactor;
     } else if (blanks > 0) {
       --blanks;
       placed = AsciiUpper(letter);
@@ -496,11 +503,9 @@ bool AnchorSearch::Fill(Direction direction, int line, int start, int length, co
       return false;
     }
     placedAt[k] = placed;
-    mainSum += LetterValue(placed) * LetterMultiplier(premium);
-    wordFactor *= WordMultiplier(premium);
-    const Square& square = squares[start + k];
-    if (square.crosses)
-      crossScore += WordMultiplier(premium) * (LetterValue(placed) * LetterMultiplier(premium) + square.crossBase);
+    mainSum += points;
+    wordFactor *= square.wordFactor;
+    if (square.crosses) crossScore += square.wordFactor * (points + square.crossBase);
     if (record) {
       record->cells[i] = CellOf(direction, line, start + k);
       record->placed[i] = placed;
@@ -559,7 +564,7 @@ void AnchorSearch::Build(uint64_t order, Play& play) const {
   const int column = cell % kBoardSize;
   int value = 0;
   Fit(direction, direction == Across ? row : column, direction == Across ? column : row, length,
-      dictionary_.WordsOfLength(length).data(static_cast<int>(index)), value, &play);
+      entries_[length] + static_cast<std::size_t>(index) * (length + 1), value, &play);
 }
 
 bool AnchorSearch::StepTo(int64_t due) {

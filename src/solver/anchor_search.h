@@ -97,7 +97,7 @@ class AnchorSearch {
   // of the letter or else a blank. Fills `record` when given.
   bool Fit(Direction direction, int line, int start, int length, const char* word, int& value,
            Play* record) const;
-  // The second half of Fit: the empty squares' position codes in the order they are filled, and
+  // The second half of Fit: the empty squares' fill codes in the order they are filled, and
   // the points of the word's tiles already on the board.
   bool Fill(Direction direction, int line, int start, int length, const char* word, const int* empty, int empties,
             int mainSum, int& value, Play* record) const;
