@@ -51,6 +51,13 @@ class WordGraph {
     return first_[node] + CountLetters(mask_[node] & ((1u << letter) - 1));
   }
   Node Target(uint32_t edge) const { return target_[edge]; }
+  // The letters in a set. Without the processor's own instruction, which a build for any x86-64
+  // cannot assume, std::popcount calls a library routine; these few steps cost less than the call.
+  static constexpr uint32_t CountLetters(uint32_t letters) {
+    letters -= (letters >> 1) & 0x55555555u;
+    letters = (letters & 0x33333333u) + ((letters >> 2) & 0x33333333u);
+    return (((letters + (letters >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
+  }
   uint32_t Step(uint32_t edge) const { return before_[edge]; }
 
   // Whether the lower-case text is one of the spellings.
@@ -81,13 +88,6 @@ class WordGraph {
   static std::optional<WordGraph> Read(std::string_view& in);
 
  private:
-  // The letters in a set. Without the processor's own instruction, which a build for any x86-64
-  // cannot assume, std::popcount calls a library routine; these few steps cost less than the call.
-  static constexpr uint32_t CountLetters(uint32_t letters) {
-    letters -= (letters >> 1) & 0x55555555u;
-    letters = (letters & 0x33333333u) + ((letters >> 2) & 0x33333333u);
-    return (((letters + (letters >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
-  }
   // Fills count_ and before_ from the shape; false when a child is not below its parent.
   bool Complete();
 

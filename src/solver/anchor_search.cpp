@@ -367,11 +367,11 @@ void AnchorSearch::ExtendRight(WordGraph::Node node, uint32_t rank, int start, i
     const Square& square = squares[position];
     const int factor = wordFactor_;
     const int cross = crossSum_;
-    const uint32_t wanted = Usable() & square.allowed;
-    uint32_t edge = graph_.FirstEdge(node);
-    for (uint32_t letters = graph_.Letters(node); letters; letters &= letters - 1, ++edge) {
-      const int letter = std::countr_zero(letters);
-      if (!(wanted & (1u << letter))) continue;
+    const uint32_t letters = graph_.Letters(node);
+    const uint32_t first = graph_.FirstEdge(node);
+    for (uint32_t chosen = letters & Usable() & square.allowed; chosen; chosen &= chosen - 1) {
+      const int letter = std::countr_zero(chosen);
+      const uint32_t edge = first + WordGraph::CountLetters(letters & ((1u << letter) - 1));
       const WordGraph::Node child = graph_.Target(edge);
       if (!Leads(child, position + 1)) continue;
       const bool tile = TakeTile(letter);
