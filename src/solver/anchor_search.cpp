@@ -106,6 +106,13 @@ bool AnchorSearch::Stopped() const {
 void AnchorSearch::CrossCheck(int row, int column, Direction cross, Square& square) const {
   const int dr = cross == Down ? 1 : 0;
   const int dc = cross == Across ? 1 : 0;
+  const auto occupied = [this](int r, int c) { return OnBoard(r, c) && !IsEmptyCell(snapshot_[CellIndex(r, c)]); };
+  if (!occupied(row - dr, column - dc) && !occupied(row + dr, column + dc)) {
+    // Most squares: no cross word.
+    square.crosses = false;
+    square.allowed = WordGraph::kLetters;
+    return;
+  }
   int r = row;
   int c = column;
   while (OnBoard(r - dr, c - dc) && !IsEmptyCell(snapshot_[CellIndex(r - dr, c - dc)])) {
@@ -309,15 +316,17 @@ void AnchorSearch::ListLeftParts(WordGraph::Node node, uint32_t rank, int length
   for (uint32_t letters = graph_.Letters(node); letters; letters &= letters - 1, ++edge) {
     const int letter = std::countr_zero(letters);
     if (!(usable & (1u << letter))) continue;
-    const auto part = static_cast<uint32_t>(leftParts_.size());
     const WordGraph::Node child = graph_.Target(edge);
     const bool tile = TakeTile(letter);
-    leftParts_.push_back({child, rank + graph_.Step(edge), 0, graph_.Letters(child) & Usable(),
-                          static_cast<int8_t>(length + 1), static_cast<int8_t>(letter),
-                          tile ? kPoints[letter] : int8_t{0}, tile});
-    if (length + 1 < depth) ListLeftParts(child, rank + graph_.Step(edge), length + 1, depth);
+    // A part that no rack letter can follow neither reaches an anchor nor grows.
+    if (const uint32_t next = graph_.Letters(child) & Usable()) {
+      const auto part = static_cast<uint32_t>(leftParts_.size());
+      leftParts_.push_back({child, rank + graph_.Step(edge), 0, next, static_cast<int8_t>(length + 1),
+                            static_cast<int8_t>(letter), tile ? kPoints[letter] : int8_t{0}, tile});
+      if (length + 1 < depth) ListLeftParts(child, rank + graph_.Step(edge), length + 1, depth);
+      leftParts_[part].end = static_cast<uint32_t>(leftParts_.size());
+    }
     ReturnTile(letter, tile);
-    leftParts_[part].end = static_cast<uint32_t>(leftParts_.size());
   }
 }
 
@@ -346,6 +355,16 @@ void AnchorSearch::LeftParts(int limit) {
     }
     i = length == limit ? part.end : i + 1;
   }
+}
+
+inline bool AnchorSearch::Leads(WordGraph::Node node, int position) const {
+  // Past the anchor, a word may end on an empty square or at the board's edge; a tile goes on.
+  // Asked before the tile for the square before is taken: one more must be left, and the
+  // letters usable now are as many as after or more.
+  if (position == kBoardSize) return graph_.Ends(node);
+  const Square& square = (*squares_)[position];
+  if (!square.empty) return square.letter >= 0 && (graph_.Letters(node) & (1u << square.letter));
+  return graph_.Ends(node) || (left_ > 1 && (graph_.Letters(node) & Usable() & square.allowed));
 }
 
 void AnchorSearch::ExtendRight(WordGraph::Node node, uint32_t rank, int start, int position) {
@@ -386,16 +405,6 @@ void AnchorSearch::ExtendRight(WordGraph::Node node, uint32_t rank, int start, i
     crossSum_ = cross;
   }
   mainSum_ = sum - tilesSum;
-}
-
-bool AnchorSearch::Leads(WordGraph::Node node, int position) const {
-  // Past the anchor, a word may end on an empty square or at the board's edge; a tile goes on.
-  // Asked before the tile for the square before is taken: one more must be left, and the
-  // letters usable now are as many as after or more.
-  if (position == kBoardSize) return graph_.Ends(node);
-  const Square& square = (*squares_)[position];
-  if (!square.empty) return square.letter >= 0 && (graph_.Letters(node) & (1u << square.letter));
-  return graph_.Ends(node) || (left_ > 1 && (graph_.Letters(node) & Usable() & square.allowed));
 }
 
 bool AnchorSearch::TakeTile(int letter) {
