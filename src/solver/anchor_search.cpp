@@ -180,11 +180,15 @@ void AnchorSearch::PrepareLines() {
         square.letterFactor = static_cast<int8_t>(LetterMultiplier(square.premium));
         square.wordFactor = static_cast<int8_t>(WordMultiplier(square.premium));
         square.empty = IsEmptyCell(square.code);
-        if (!square.empty) {
-          square.letter = TileLetter(square.code);
-          square.tileValue = static_cast<int8_t>(LetterValue(CellChar(square.code)));
-          continue;
-        }
+        square.letter = square.empty ? int8_t{-1} : TileLetter(square.code);
+        square.tileValue = square.empty ? int8_t{0} : static_cast<int8_t>(LetterValue(CellChar(square.code)));
+        square.anchor = false;
+        square.crosses = false;
+        square.allowed = 0;
+        square.crossBase = 0;
+        square.crossLength = 0;
+        square.crossAt = 0;
+        if (!square.empty) continue;
         if (boardEmpty_) {
           square.anchor = row == kCentre && column == kCentre;
           square.allowed = WordGraph::kLetters;

@@ -38,23 +38,24 @@ class AnchorSearch {
 
  private:
   // A square seen along one line, with what the search asks of it there.
+  // Set whole by PrepareLines, so not initialised before: a search begins with 450 of them.
   struct Square {
-    int32_t code = kEmptyCell;
-    int32_t premium = Plain;
-    int8_t letter = -1;      // 0..25 for a letter or blank tile; -1 for an empty or unreadable square
-    int8_t letterFactor = 1;  // the premium's, for a tile placed here
-    int8_t wordFactor = 1;
-    int8_t tileValue = 0;     // the points of the tile on the square, at face value
-    bool empty = true;
-    bool anchor = false;
-    bool crosses = false;    // an empty square with a tile beside it across the line
-    uint32_t allowed = 0;    // letters the rack can place that make a listed cross word there (every
-                             // letter without one)
-    int crossBase = 0;       // letter values of the cross word's tiles
-    // The cross word as its cells read, " " at this square.
-    std::array<char, kBoardSize> crossWord{};
-    int8_t crossLength = 0;
-    int8_t crossAt = 0;
+    int32_t code;
+    int32_t premium;
+    int8_t letter;        // 0..25 for a letter or blank tile; -1 for an empty or unreadable square
+    int8_t letterFactor;  // the premium's, for a tile placed here
+    int8_t wordFactor;
+    int8_t tileValue;     // the points of the tile on the square, at face value
+    bool empty;
+    bool anchor;
+    bool crosses;         // an empty square with a tile beside it across the line
+    uint32_t allowed;     // letters the rack can place that make a listed cross word there (every
+                          // letter without one)
+    int crossBase;        // letter values of the cross word's tiles
+    // The cross word as its cells read, " " at this square; only when it crosses.
+    std::array<char, kBoardSize> crossWord;
+    int8_t crossLength;
+    int8_t crossAt;
   };
   using Line = std::array<Square, kBoardSize>;
 

@@ -16,18 +16,16 @@ constexpr std::size_t kCrossTextReserve = 7 * (15 + 2 + 15 + 1) + 6 * 3;
 }  // namespace
 
 void AppendCrossWordText(std::string& crossText, std::string_view crossWord) {
-  const auto blanks = static_cast<std::size_t>(std::count_if(crossWord.begin(), crossWord.end(), IsBlankCell));
-  // Sized once and written in place: the search builds this text for every play it keeps.
-  const std::size_t at = crossText.size();
-  const std::size_t separator = at > 0 ? 3 : 0;
-  crossText.resize(at + separator + crossWord.size() + (blanks > 0 ? blanks + 3 : 0));
-  char* out = crossText.data() + at;
-  if (separator > 0) out = std::copy_n(" + ", 3, out);
-  out = std::copy(crossWord.begin(), crossWord.end(), out);
-  if (blanks == 0) return;
-  out = std::copy_n(" (", 2, out);
-  out = std::copy_if(crossWord.begin(), crossWord.end(), out, IsBlankCell);
-  *out = ')';
+  if (!crossText.empty()) crossText += " + ";
+  crossText += crossWord;
+  bool anyBlank = false;
+  for (char c : crossWord) {
+    if (!IsBlankCell(c)) continue;
+    crossText += anyBlank ? "" : " (";
+    crossText += c;
+    anyBlank = true;
+  }
+  if (anyBlank) crossText += ')';
 }
 
 PlayStore::PlayStore(const WordList& dictionary)
