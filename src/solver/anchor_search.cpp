@@ -168,6 +168,7 @@ uint32_t AnchorSearch::CrossLetters(const char* word, int length, int at) const 
 }
 
 void AnchorSearch::PrepareLines() {
+  const auto& premiums = StandardPremiums();
   for (Direction direction : {Across, Down}) {
     const Direction cross = direction == Across ? Down : Across;
     for (int line = 0; line < kBoardSize; ++line) {
@@ -176,7 +177,7 @@ void AnchorSearch::PrepareLines() {
         const int column = direction == Across ? position : line;
         Square& square = lines_[direction][line][position];
         square.code = snapshot_[CellIndex(row, column)];
-        square.premium = PremiumAt(row, column);
+        square.premium = premiums[CellIndex(row, column)];
         square.letterFactor = static_cast<int8_t>(LetterMultiplier(square.premium));
         square.wordFactor = static_cast<int8_t>(WordMultiplier(square.premium));
         square.empty = IsEmptyCell(square.code);
@@ -205,7 +206,31 @@ void AnchorSearch::PrepareLines() {
   }
 }
 
+int AnchorSearch::LeftLimit(const Line& squares, int anchor) const {
+  // Rack tiles may go before the anchor on the free squares back to the previous anchor: a word
+  // reaching further covers that anchor and is found from it. A square with a cross word there
+  // is no free square (it is next to an unreadable tile, or it would be an anchor).
+  int limit = 0;
+  while (anchor - limit > 0) {
+    const Square& square = squares[anchor - limit - 1];
+    if (!square.empty || square.anchor || square.crosses) break;
+    ++limit;
+  }
+  // A word may not begin right after an occupied square.
+  if (anchor - limit > 0 && !squares[anchor - limit - 1].empty) --limit;
+  // One tile at least must stay for the anchor.
+  return std::min(limit, rackTiles_ - 1);
+}
+
 bool AnchorSearch::Generate() {
+  // The left parts are listed once, as deep as the anchors need.
+  int deepest = 0;
+  for (const auto& lines : lines_)
+    for (const Line& squares : lines)
+      for (int anchor = 1; anchor < kBoardSize; ++anchor)
+        if (squares[anchor].anchor && squares[anchor - 1].empty)
+          deepest = std::max(deepest, LeftLimit(squares, anchor));
+  if (deepest > 0) ListLeftParts(deepest);
   for (Direction direction : {Across, Down}) {
     for (int line = 0; line < kBoardSize; ++line) {
       if (Stopped()) return false;
@@ -294,23 +319,11 @@ void AnchorSearch::FromAnchor(int anchor) {
     ExtendRight(node, rank, start, anchor);
     return;
   }
-  // Rack tiles may go before the anchor on the free squares back to the previous anchor: a word
-  // reaching further covers that anchor and is found from it. A square with a cross word there
-  // is no free square (it is next to an unreadable tile, or it would be an anchor).
-  int limit = 0;
-  while (anchor - limit > 0) {
-    const Square& square = squares[anchor - limit - 1];
-    if (!square.empty || square.anchor || square.crosses) break;
-    ++limit;
-  }
-  // A word may not begin right after an occupied square.
-  if (anchor - limit > 0 && !squares[anchor - limit - 1].empty) --limit;
-  LeftParts(limit);
+  LeftParts(LeftLimit(squares, anchor));
 }
 
 void AnchorSearch::ListLeftParts(int depth) {
   leftParts_.clear();
-  leftPartsDepth_ = depth;
   ListLeftParts(graph_.Root(), 0, 0, depth);
 }
 
@@ -337,10 +350,7 @@ void AnchorSearch::ListLeftParts(WordGraph::Node node, uint32_t rank, int length
 void AnchorSearch::LeftParts(int limit) {
   const uint32_t anchorLetters = (*squares_)[anchor_].allowed;
   if (graph_.Letters(graph_.Root()) & Usable() & anchorLetters) ExtendRight(graph_.Root(), 0, anchor_, anchor_);
-  // One tile at least must stay for the anchor.
-  limit = std::min(limit, rackTiles_ - 1);
   if (limit <= 0) return;
-  if (leftPartsDepth_ < limit) ListLeftParts(limit);
   // The parts from the first letter to the one tried; the rack gives up their tiles only for
   // a part whose node the anchor's square can follow.
   std::array<const LeftPart*, kRackSize> path{};

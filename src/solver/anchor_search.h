@@ -75,8 +75,10 @@ class AnchorSearch {
   void FirstMoves(PlayStore& store);
   void RackWords(WordGraph::Node node, uint32_t rank, int length, std::vector<std::pair<uint32_t, int>>& words);
   void FromAnchor(int anchor);
+  // How many rack tiles may go before the anchor, whose square before is empty.
+  int LeftLimit(const Line& squares, int anchor) const;
   // Every anchor with free squares before it tries the same left parts, those the rack spells,
-  // so they are listed once, as deep as an anchor has needed yet, and replayed at each.
+  // so they are listed once, as deep as the deepest anchor needs, and replayed at each.
   void ListLeftParts(int depth);
   void ListLeftParts(WordGraph::Node node, uint32_t rank, int length, int depth);
   void LeftParts(int limit);
@@ -160,7 +162,6 @@ class AnchorSearch {
     bool tile;       // a letter tile, not a blank
   };
   std::vector<LeftPart> leftParts_;
-  int leftPartsDepth_ = 0;
   int boardPrefixSum_ = 0;
   std::array<const char*, kBoardSize + 1> entries_{};  // the list's entries of each length
 
