@@ -88,6 +88,8 @@ AnchorSearch::AnchorSearch(const BoardGrid& board, std::string_view rack, const 
 void AnchorSearch::Run(PlayStore& store, AcceptedPlays* every) {
   every_ = every;
   slotOrders_.reserve(PlayStore::kCapacity);
+  // Most positions give fewer plays than a store holds; growing costs more than the memory.
+  if (!boardEmpty_) found_.reserve(PlayStore::kCapacity);
   PrepareLines();
   if (boardEmpty_) FirstMoves(store);
   else if (Generate()) AddInOrder(store);
@@ -351,24 +353,29 @@ void AnchorSearch::LeftParts(int limit) {
   const uint32_t anchorLetters = (*squares_)[anchor_].allowed;
   if (graph_.Letters(graph_.Root()) & Usable() & anchorLetters) ExtendRight(graph_.Root(), 0, anchor_, anchor_);
   if (limit <= 0) return;
-  // The parts from the first letter to the one tried; the rack gives up their tiles only for
-  // a part whose node the anchor's square can follow.
+  // The parts from the first letter to the one tried. The rack gives up their tiles only for a
+  // part whose node the anchor's square can follow, and keeps them out while the parts that
+  // follow share them.
   std::array<const LeftPart*, kRackSize> path{};
-  for (uint32_t i = 0; i < leftParts_.size();) {
-    const LeftPart& part = leftParts_[i];
+  int taken = 0;
+  const LeftPart* const parts = leftParts_.data();
+  const auto count = static_cast<uint32_t>(leftParts_.size());
+  for (uint32_t i = 0; i < count;) {
+    const LeftPart& part = parts[i];
     const int length = part.length;
+    for (; taken >= length; --taken) ReturnTile(path[taken - 1]->letter, path[taken - 1]->tile);
     path[length - 1] = &part;
     if (part.next & anchorLetters) {
-      for (int k = 0; k < length; ++k) {
-        TakeTile(path[k]->letter);
+      for (; taken < length; ++taken) {
+        TakeTile(path[taken]->letter);
         // Where the left part's tiles lie, and so what they score, is known only when it is complete.
-        leftPoints_[k] = path[k]->points;
+        leftPoints_[taken] = path[taken]->points;
       }
       ExtendRight(part.node, part.rank, anchor_ - length, anchor_);
-      for (int k = length - 1; k >= 0; --k) ReturnTile(path[k]->letter, path[k]->tile);
     }
     i = length == limit ? part.end : i + 1;
   }
+  for (; taken > 0; --taken) ReturnTile(path[taken - 1]->letter, path[taken - 1]->tile);
 }
 
 inline bool AnchorSearch::Leads(WordGraph::Node node, int position) const {
@@ -428,7 +435,7 @@ bool AnchorSearch::TakeTile(int letter) {
     if (rackHolds_ & (1u << letter)) ++blanksForHeld_;
     return false;
   }
-  haveTiles_ &= ~(static_cast<uint32_t>(--tiles_[letter] == 0) << letter);
+  if (--tiles_[letter] == 0) haveTiles_ &= ~(1u << letter);
   return true;
 }
 
@@ -571,8 +578,7 @@ uint64_t AnchorSearch::Order(int length, uint32_t index, Direction direction, in
 }
 
 void AnchorSearch::AddInOrder(PlayStore& store) {
-  const auto earlier = [](const Found& a, const Found& b) { return a.order < b.order; };
-  if (!std::is_sorted(found_.begin(), found_.end(), earlier)) std::sort(found_.begin(), found_.end(), earlier);
+  std::sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) { return a.order < b.order; });
   for (const Found& found : found_)
     if (!Hand(store, found.order, found.value)) return;
   FinishSteps();

@@ -39,23 +39,6 @@ void PlayStore::Clear() {
   worst_ = -1;
 }
 
-int PlayStore::Place(int value) {
-  ++found_;
-  if (stored_ < kCapacity) {
-    const int slot = stored_;
-    values_[slot] = value;
-    if (worst_ == -1 || value < values_[worst_]) worst_ = slot;
-    if (++stored_ == kCapacity) BuildTournament();
-    return slot;
-  }
-  if (value <= values_[worst_]) return -1;
-  const int slot = worst_;
-  values_[slot] = value;
-  Replay(slot);
-  worst_ = tournament_[1];
-  return slot;
-}
-
 void PlayStore::BuildTournament() {
   for (int slot = 0; slot < kLeaves; ++slot) tournament_[kLeaves + slot] = slot;
   for (int node = kLeaves - 1; node >= 1; --node)

@@ -86,7 +86,22 @@ class PlayStore {
   }
   // All Add does but copying the record: the slot a play of this value goes into, which the
   // caller then fills, or -1 when it is dropped.
-  int Place(int value);
+  int Place(int value) {
+    ++found_;
+    if (stored_ < kCapacity) {
+      const int slot = stored_;
+      values_[slot] = value;
+      if (worst_ == -1 || value < values_[worst_]) worst_ = slot;
+      if (++stored_ == kCapacity) BuildTournament();
+      return slot;
+    }
+    if (value <= values_[worst_]) return -1;
+    const int slot = worst_;
+    values_[slot] = value;
+    Replay(slot);
+    worst_ = tournament_[1];
+    return slot;
+  }
 
   // Clears the store and finds every legal play for `rack` (at most 7 characters are read) on
   // `board`. The search reads only its own copy, so the caller's board may change meanwhile.
