@@ -43,22 +43,25 @@ class WordGraph {
   // with a lower letter.
   uint32_t RankStep(Node node, int letter) const { return before_[EdgeOf(node, letter)]; }
 
-  // A walk through all of a node's letters needs no counting: the node's first edge belongs to
-  // its lowest letter, and each higher letter of Letters(node) takes the next edge.
+  // A node's edges lie together in letter order from its first: a letter's edge is the first
+  // plus the number of the node's lower letters, and a walk through all its letters takes the
+  // next edge for each.
   uint32_t FirstEdge(Node node) const { return first_[node]; }
-  // The edge of a letter in Letters(node): the node's first, and one more for each lower letter.
+  // For a letter in Letters(node) only.
   uint32_t EdgeOf(Node node, int letter) const {
     return first_[node] + CountLetters(mask_[node] & ((1u << letter) - 1));
   }
   Node Target(uint32_t edge) const { return target_[edge]; }
+  // RankStep of the edge's letter.
+  uint32_t Step(uint32_t edge) const { return before_[edge]; }
   // The letters in a set. Without the processor's own instruction, which a build for any x86-64
-  // cannot assume, std::popcount calls a library routine; these few steps cost less than the call.
+  // cannot assume, std::popcount calls a library routine; these few steps cost less than the call,
+  // and the search counts at every step it takes.
   static constexpr uint32_t CountLetters(uint32_t letters) {
     letters -= (letters >> 1) & 0x55555555u;
     letters = (letters & 0x33333333u) + ((letters >> 2) & 0x33333333u);
     return (((letters + (letters >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
   }
-  uint32_t Step(uint32_t edge) const { return before_[edge]; }
 
   // Whether the lower-case text is one of the spellings.
   bool Contains(std::string_view spelling) const;

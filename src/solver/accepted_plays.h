@@ -30,7 +30,7 @@ class AcceptedPlays {
   int Value(std::size_t i) const { return kept_[i].value; }
   // The play's number in the order of acceptance, from 0.
   long Index(std::size_t i) const { return kept_[i].index; }
-  // Fills `play` with the kept play `i`.
+  // Fills `play` with the kept play `i`; the word list searched must still be there.
   void Build(std::size_t i, Play& play) const;
 
  private:

@@ -8,6 +8,7 @@
 #include "base/ascii.h"
 #include "base/progress.h"
 #include "dictionary/word_list.h"
+#include "solver/accepted_plays.h"
 
 namespace tw {
 namespace {

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "dictionary/word_graph.h"
-#include "solver/accepted_plays.h"
 #include "solver/play_store.h"
 
 namespace tw {
@@ -148,6 +147,7 @@ class AnchorSearch {
   int wordFactor_ = 1;
   int crossSum_ = 0;
   std::array<int8_t, kRackSize> leftPoints_{};
+  int boardPrefixSum_ = 0;
 
   // A left part: the rack's letters from the root to the node, in the order the walk takes them,
   // each part after the one it extends; `end` is past the parts that extend it.
@@ -162,7 +162,6 @@ class AnchorSearch {
     bool tile;       // a letter tile, not a blank
   };
   std::vector<LeftPart> leftParts_;
-  int boardPrefixSum_ = 0;
   std::array<const char*, kBoardSize + 1> entries_{};  // the list's entries of each length
 
   // The line being searched.
