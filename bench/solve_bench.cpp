@@ -11,6 +11,7 @@
 #include "dictionary/word_list.h"
 #include "model/position_file.h"
 #include "model/text_file.h"
+#include "solver/accepted_plays.h"
 #include "solver/play_store.h"
 
 namespace tw {
@@ -90,6 +91,26 @@ BENCHMARK_CAPTURE(BM_Solve, midgame_one_tile, "midgame.tsb", "s")->Unit(benchmar
 // Every tile of a game is on this board.
 BENCHMARK_CAPTURE(BM_Solve, full_eioqrxz, "full-board.tsb", "eioqrxz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve, full_consonants_bcdfgmr, "full-board.tsb", "bcdfgmr")->Unit(benchmark::kMillisecond);
+
+// Every play, as tilewright-solve --all finds them: each play's value and place kept while the
+// search runs, sorted once at its end; the full plays are built only when listed, outside.
+void BM_SolveAll(benchmark::State& state, const std::string& position, const std::string& rack) {
+  const WordList& dictionary = DefaultList();
+  const BoardGrid board = Position(position);
+  PlayStore store(dictionary);
+  AcceptedPlays every(1'000'000);
+  for (auto _ : state) {
+    store.Search(board, rack, {}, SearchMethod::Anchor, &every);
+    benchmark::DoNotOptimize(every.size());
+  }
+  state.counters["found"] = static_cast<double>(every.Accepted());
+}
+BENCHMARK_CAPTURE(BM_SolveAll, empty_retains, "", "retains")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SolveAll, empty_seven_blanks, "", "???????")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SolveAll, midgame_aeinrst, "midgame.tsb", "aeinrst")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SolveAll, midgame_blanks_two_blanks_abcde, "midgame-blanks.tsb", "??abcde")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SolveAll, full_eioqrxz, "full-board.tsb", "eioqrxz")->Unit(benchmark::kMillisecond);
 
 // Building the automaton of the whole list, as applying the dictionary editor's edits does.
 void BM_BuildWordGraph(benchmark::State& state) {

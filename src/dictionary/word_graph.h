@@ -43,6 +43,26 @@ class WordGraph {
   // with a lower letter.
   uint32_t RankStep(Node node, int letter) const { return before_[EdgeOf(node, letter)]; }
 
+  // A node's edges lie together in letter order from its first: a letter's edge is the first
+  // plus the number of the node's lower letters, and a walk through all its letters takes the
+  // next edge for each.
+  uint32_t FirstEdge(Node node) const { return first_[node]; }
+  // For a letter in Letters(node) only.
+  uint32_t EdgeOf(Node node, int letter) const {
+    return first_[node] + CountLetters(mask_[node] & ((1u << letter) - 1));
+  }
+  Node Target(uint32_t edge) const { return target_[edge]; }
+  // RankStep of the edge's letter.
+  uint32_t Step(uint32_t edge) const { return before_[edge]; }
+  // The letters in a set. Without the processor's own instruction, which a build for any x86-64
+  // cannot assume, std::popcount calls a library routine; these few steps cost less than the call,
+  // and the search counts at every step it takes.
+  static constexpr uint32_t CountLetters(uint32_t letters) {
+    letters -= (letters >> 1) & 0x55555555u;
+    letters = (letters & 0x33333333u) + ((letters >> 2) & 0x33333333u);
+    return (((letters + (letters >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
+  }
+
   // Whether the lower-case text is one of the spellings.
   bool Contains(std::string_view spelling) const;
   // How many spellings the graph holds.
@@ -71,9 +91,6 @@ class WordGraph {
   static std::optional<WordGraph> Read(std::string_view& in);
 
  private:
-  uint32_t EdgeOf(Node node, int letter) const {
-    return first_[node] + static_cast<uint32_t>(std::popcount(mask_[node] & ((1u << letter) - 1)));
-  }
   // Fills count_ and before_ from the shape; false when a child is not below its parent.
   bool Complete();
 

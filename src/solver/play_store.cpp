@@ -1,7 +1,9 @@
 #include "solver/play_store.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "solver/accepted_plays.h"
 #include "solver/anchor_search.h"
 #include "solver/placement_search.h"
 
@@ -37,22 +39,6 @@ void PlayStore::Clear() {
   worst_ = -1;
 }
 
-void PlayStore::Add(const Play& record) {
-  const int value = record.Value();
-  if (stored_ < kCapacity) {
-    slots_[stored_] = record;
-    values_[stored_] = value;
-    if (worst_ == -1 || value < values_[worst_]) worst_ = stored_;
-    if (++stored_ == kCapacity) BuildTournament();
-  } else if (value > values_[worst_]) {
-    slots_[worst_] = record;
-    values_[worst_] = value;
-    Replay(worst_);
-    worst_ = tournament_[1];
-  }
-  ++found_;
-}
-
 void PlayStore::BuildTournament() {
   for (int slot = 0; slot < kLeaves; ++slot) tournament_[kLeaves + slot] = slot;
   for (int node = kLeaves - 1; node >= 1; --node)
@@ -65,16 +51,30 @@ void PlayStore::Replay(int slot) {
 }
 
 void PlayStore::Search(const BoardGrid& board, std::string_view rack, const SearchCallbacks& callbacks,
-                       SearchMethod method) {
+                       SearchMethod method, AcceptedPlays* every) {
   Clear();
+  if (every) every->Clear();
   // A cell's code is matched with word letters as one char, but whether a play touches a tile is
   // told by the whole code. For a code outside a byte the two disagree (a cross word through it
   // can be listed though the tile does not count as touching), a case the anchor search does not
   // follow. No board the program makes holds such a code; one is left to the reference.
   const bool bytes =
       std::all_of(board.begin(), board.end(), [](int32_t code) { return code >= -128 && code <= 255; });
-  if (method == SearchMethod::Anchor && bytes) AnchorSearch(board, rack, dictionary_, callbacks).Run(*this);
-  else PlacementSearch(board, rack, dictionary_, callbacks).Run(*this);
+  if (method == SearchMethod::Anchor && bytes) {
+    // Every play found is built from the search's own copy of the board, after it.
+    auto search = std::make_shared<AnchorSearch>(board, rack, dictionary_, callbacks);
+    search->Run(*this, every);
+    if (every) every->Finish(std::move(search));
+  } else {
+    SearchCallbacks each = callbacks;
+    if (every)
+      each.accepted = [&callbacks, every](const Play& play) {
+        every->Add(play);
+        if (callbacks.accepted) callbacks.accepted(play);
+      };
+    PlacementSearch(board, rack, dictionary_, each).Run(*this);
+    if (every) every->Finish(nullptr);
+  }
 }
 
 }  // namespace tw

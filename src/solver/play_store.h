@@ -64,6 +64,7 @@ struct SearchCallbacks {
 };
 
 class WordList;
+class AcceptedPlays;
 
 // How a search finds the plays. Both find the same plays, in the same order; the word-driven
 // search tries every word of the list against every candidate segment and is kept as the
@@ -80,15 +81,33 @@ class PlayStore {
   // Stores a copy of the record or drops it; always counts it as found. Below capacity it takes
   // the next slot; at capacity it replaces the first lowest-valued record, but only when its
   // value is strictly higher.
-  void Add(const Play& record);
-  // Whether Add would keep a record of this value; when not, CountDropped does all Add would.
-  bool WouldStore(int value) const { return stored_ < kCapacity || value > values_[worst_]; }
-  void CountDropped() { ++found_; }
+  void Add(const Play& record) {
+    if (const int slot = Place(record.Value()); slot >= 0) slots_[slot] = record;
+  }
+  // All Add does but copying the record: the slot a play of this value goes into, which the
+  // caller then fills, or -1 when it is dropped.
+  int Place(int value) {
+    ++found_;
+    if (stored_ < kCapacity) {
+      const int slot = stored_;
+      values_[slot] = value;
+      if (worst_ == -1 || value < values_[worst_]) worst_ = slot;
+      if (++stored_ == kCapacity) BuildTournament();
+      return slot;
+    }
+    if (value <= values_[worst_]) return -1;
+    const int slot = worst_;
+    values_[slot] = value;
+    Replay(slot);
+    worst_ = tournament_[1];
+    return slot;
+  }
 
   // Clears the store and finds every legal play for `rack` (at most 7 characters are read) on
   // `board`. The search reads only its own copy, so the caller's board may change meanwhile.
+  // `every`, when given, is cleared and receives every play the search accepts.
   void Search(const BoardGrid& board, std::string_view rack, const SearchCallbacks& callbacks = {},
-              SearchMethod method = SearchMethod::Anchor);
+              SearchMethod method = SearchMethod::Anchor, AcceptedPlays* every = nullptr);
 
   int FoundCount() const { return found_; }
   int StoredCount() const { return stored_; }

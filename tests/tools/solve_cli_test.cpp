@@ -104,6 +104,28 @@ TEST(SolveCommand, AllListsEveryAcceptedPlayBeyondTheStore) {
   const std::string warning = "warning: --all lists the best 50 of " + std::to_string(found) + " plays";
   EXPECT_NE(capped.err.find(warning), std::string::npos) << capped.err;
   EXPECT_EQ(all.err.find("warning"), std::string::npos) << all.err;
+  // The word-driven search hands on whole plays, which the cap drops as it goes.
+  const Outcome cappedReference = Solve({"--rack", "aeinst?", "--all", "--word-driven"}, WordList::DefaultPath(), 50);
+  EXPECT_EQ(cappedReference.out, capped.out);
+}
+
+// A search repeated in one process gives the same rows, and its median time.
+TEST(SolveCommand, RepeatGivesTheMedianOfWarmSearches) {
+  const std::string board = kData + "/midgame.tsb";
+  for (const char* list : {"", "--all"}) {
+    std::vector<std::string> args = {"--board", board, "--rack", "??abcde"};
+    if (*list) args.push_back(list);
+    const Outcome once = Solve(args, WordList::DefaultPath());
+    args.insert(args.end(), {"--repeat", "3"});
+    const Outcome repeated = Solve(args, WordList::DefaultPath());
+    ASSERT_EQ(repeated.status, 0) << repeated.err;
+    EXPECT_GT(Lines(once.out).size(), 2000u);
+    EXPECT_EQ(repeated.out, once.out);
+    EXPECT_THAT(Lines(repeated.err).back(),
+                ::testing::MatchesRegex("found [0-9]+ plays, stored 2000, in [0-9]+\\.[0-9][0-9][0-9] ms, "
+                                        "the median of 3 searches"));
+  }
+  EXPECT_EQ(Solve({"--rack", "cat", "--repeat", "0"}).status, 2);
 }
 
 // The word-driven search stays as a reference: it lists the same rows, indices included.

@@ -11,6 +11,7 @@
 #include "dictionary/word_list.h"
 #include "model/cgp.h"
 #include "model/position_file.h"
+#include "solver/accepted_plays.h"
 #include "solver/play_store.h"
 #include "solver/result_text.h"
 
@@ -48,6 +49,7 @@ struct Options {
   std::optional<std::string> rack;
   bool all = false;
   std::optional<int> limit;
+  int repeat = 1;
   SearchMethod method = SearchMethod::Anchor;
 };
 
@@ -62,6 +64,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
       ("rack", "rack letters, \"?\" for a blank (overrides the CGP rack)", cxxopts::value<std::string>(), "LETTERS")
       ("all", "every play the search accepted, not only the 2000 the store keeps")
       ("limit", "print only the first N rows", cxxopts::value<std::string>(), "N")
+      ("repeat", "run the search N times and give the median time, a warm search's", cxxopts::value<std::string>(),
+       "N")
       ("word-driven", "search by trying every word of the list against every place (slower; the reference the "
                       "default search is checked against)")
       ("h,help", "show this help");
@@ -79,75 +83,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
   options.all = parsed->count("all") > 0;
   if (parsed->count("word-driven")) options.method = SearchMethod::WordDriven;
   if (parsed->count("limit")) options.limit = cli::WholeNumber(*parsed, "limit", 0);
+  if (parsed->count("repeat")) options.repeat = cli::WholeNumber(*parsed, "repeat", 1);
   return options;
 }
-
-// A play as the listing shows it: `index` is its slot in the store or, with --all, the order in
-// which the search accepted it.
-struct Row {
-  long index;
-  const Play* play;
-};
 
 // The listing's order: higher score first, then the lower index.
 bool ListedBefore(long indexA, const Play& a, long indexB, const Play& b) {
   return a.Value() != b.Value() ? a.Value() > b.Value() : indexA < indexB;
 }
 
-void PrintRows(const std::vector<Row>& rows, std::ostream& out) {
-  out << "index\tword\tsubword\tscore\trow\tcol\tdir\tmain\tcross\ttiles\ttext\n";
-  for (const Row& row : rows) {
-    const Play& play = *row.play;
-    out << row.index << '\t' << WordColumnText(play) << '\t' << SubwordColumnText(play) << '\t' << play.Value() << '\t'
-        << play.row << '\t' << play.column << '\t' << (play.direction == Across ? "across" : "down") << '\t'
-        << play.mainScore << '\t' << play.crossScore << '\t' << play.tilesUsed << '\t' << play.Word() << '\n';
-  }
+void PrintHeader(std::ostream& out) { out << "index\tword\tsubword\tscore\trow\tcol\tdir\tmain\tcross\ttiles\ttext\n"; }
+
+// A play as the listing shows it: `index` is its slot in the store or, with --all, the order in
+// which the search accepted it.
+void PrintRow(long index, const Play& play, std::ostream& out) {
+  out << index << '\t' << WordColumnText(play) << '\t' << SubwordColumnText(play) << '\t' << play.Value() << '\t'
+      << play.row << '\t' << play.column << '\t' << (play.direction == Across ? "across" : "down") << '\t'
+      << play.mainScore << '\t' << play.crossScore << '\t' << play.tilesUsed << '\t' << play.Word() << '\n';
 }
-
-// What --all keeps while the search runs: the best `capacity` plays accepted so far, in a heap
-// whose front is the one listed last. A huge word list can give more plays than the memory holds,
-// so the plays beyond the capacity are counted and dropped.
-class BestPlays {
- public:
-  explicit BestPlays(std::size_t capacity) : capacity_(capacity) {}
-
-  void Add(const Play& play) {
-    const long index = accepted_++;
-    if (capacity_ == 0) return;
-    if (heap_.size() == capacity_) {
-      if (!Before(index, play, heap_.front())) return;
-      std::pop_heap(heap_.begin(), heap_.end(), Later);
-      heap_.pop_back();
-    }
-    heap_.push_back({index, play});
-    std::push_heap(heap_.begin(), heap_.end(), Later);
-  }
-
-  long Accepted() const { return accepted_; }
-
-  // The kept plays in the listing's order; call once, after the search.
-  std::vector<Row> Rows() {
-    std::sort_heap(heap_.begin(), heap_.end(), Later);
-    std::vector<Row> rows;
-    rows.reserve(heap_.size());
-    for (const Numbered& kept : heap_) rows.push_back({kept.index, &kept.play});
-    return rows;
-  }
-
- private:
-  struct Numbered {
-    long index;
-    Play play;
-  };
-  static bool Before(long index, const Play& play, const Numbered& kept) {
-    return ListedBefore(index, play, kept.index, kept.play);
-  }
-  static bool Later(const Numbered& a, const Numbered& b) { return ListedBefore(a.index, a.play, b.index, b.play); }
-
-  std::size_t capacity_;
-  long accepted_ = 0;
-  std::vector<Numbered> heap_;
-};
 
 int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std::ostream& err) {
   WordList dictionary;
@@ -174,32 +127,45 @@ int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std
   PlayStore store(dictionary);
   const std::size_t capacity =
       options.limit ? std::min(static_cast<std::size_t>(*options.limit), mostListed) : mostListed;
-  BestPlays best(capacity);
-  SearchCallbacks callbacks;
-  if (options.all) callbacks.accepted = [&best](const Play& play) { best.Add(play); };
+  AcceptedPlays every(capacity);
 
-  const auto start = std::chrono::steady_clock::now();
-  store.Search(board, rack, callbacks, options.method);
-  const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-
-  std::vector<Row> rows;
-  if (options.all) {
-    rows = best.Rows();
-  } else {
-    for (int slot = 0; slot < store.StoredCount(); ++slot) rows.push_back({slot, &store[slot]});
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return ListedBefore(a.index, *a.play, b.index, *b.play); });
-    if (options.limit && static_cast<std::size_t>(*options.limit) < rows.size()) rows.resize(*options.limit);
+  // With --repeat the first runs warm the caches and the memory up, as the program's own searches
+  // after the first are.
+  std::vector<std::chrono::microseconds> times;
+  for (int run = 0; run < options.repeat; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    store.Search(board, rack, {}, options.method, options.all ? &every : nullptr);
+    times.push_back(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
   }
-  PrintRows(rows, out);
+  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+  const std::chrono::microseconds elapsed = times[times.size() / 2];
+
+  PrintHeader(out);
+  if (options.all) {
+    Play play;
+    for (std::size_t i = 0; i < every.size(); ++i) {
+      every.Build(i, play);
+      PrintRow(every.Index(i), play, out);
+    }
+  } else {
+    std::vector<int> slots(static_cast<std::size_t>(store.StoredCount()));
+    for (int slot = 0; slot < store.StoredCount(); ++slot) slots[slot] = slot;
+    std::stable_sort(slots.begin(), slots.end(),
+                     [&store](int a, int b) { return ListedBefore(a, store[a], b, store[b]); });
+    if (options.limit && static_cast<std::size_t>(*options.limit) < slots.size()) slots.resize(*options.limit);
+    for (int slot : slots) PrintRow(slot, store[slot], out);
+  }
   out.flush();
-  if (options.all && capacity == mostListed && best.Accepted() > static_cast<long>(mostListed))
-    err << kProgram << ": warning: --all lists the best " << mostListed << " of " << best.Accepted() << " plays\n";
+  if (options.all && capacity == mostListed && every.Accepted() > static_cast<long>(mostListed))
+    err << kProgram << ": warning: --all lists the best " << mostListed << " of " << every.Accepted() << " plays\n";
   // Microseconds: a search on a small position ends well within a millisecond.
   char milliseconds[32];
   std::snprintf(milliseconds, sizeof milliseconds, "%.3f", static_cast<double>(elapsed.count()) / 1000.0);
   err << "found " << store.FoundCount() << " plays, stored " << store.StoredCount() << ", in " << milliseconds
-      << " ms\n";
+      << " ms";
+  if (options.repeat > 1) err << ", the median of " << options.repeat << " searches";
+  err << "\n";
   return 0;
 }
 
