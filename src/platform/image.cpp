@@ -1,17 +1,15 @@
 #include "platform/image.h"
 
-#include "model/text_file.h"
-
 #include <png.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <system_error>
+
+#include "model/text_file.h"
 
 namespace tw {
 

@@ -21,6 +21,7 @@ namespace {
 const char kPage[] = "file://" TW_SOURCE_DIR "/practice/index.html#look=2&script=short&tally=1";
 const char kRecordings[] = TW_SOURCE_DIR "/tests/data/looks/practice-2/";
 const char* const kLearnSet[] = {"learn-letters-1", "learn-letters-2", "learn-letters-3", "learn-letters-4",
+                                 "learn-letters-5", "learn-letters-6", "learn-letters-7", "learn-letters-8",
                                  "learn-board-play", "learn-screen-2", "learn-screen-3", "learn-screen-5"};
 
 }  // namespace
