@@ -5,6 +5,8 @@
 // wait of a play instant.
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -68,6 +70,8 @@ class MainWindowPlayTest : public QObject {
     settings.dictionarySource = words.fileName();
     settings.alwaysOnTop = false;
     settings_->Write(settings);
+    // The program's data folder (the auto-play log, the refused words) lies in the test's folder.
+    qputenv("XDG_DATA_HOME", dir_.filePath("data").toUtf8());
     support_ = std::make_unique<SupportPages>(*services_);
     window_ = std::make_unique<MainWindow>(*desktop_, *services_, *settings_, *support_);
     window_->show();
@@ -105,6 +109,18 @@ class MainWindowPlayTest : public QObject {
  private slots:
   void cleanup() { window_.reset(); }
 
+  // Found, the game is not covered: the window stands beside it.
+  void theWindowStandsBesideTheGame() {
+    auto& window = OpenOnTheGame();
+    const Rect game = desktop_->WindowRect(window.CurrentGameWindow());
+    QVERIFY(!window.frameGeometry().intersects(QRect(QPoint(game.left, game.top), QPoint(game.right, game.bottom))));
+    QCOMPARE(window.frameGeometry().left(), game.right + 1);
+    // Put back over the game, it moves aside again at the next tick.
+    window.move(100, 100);
+    window.WatchGame();
+    QCOMPARE(window.frameGeometry().topLeft(), QPoint(game.right + 1, game.top));
+  }
+
   void playWithoutAPreviewSendsNothing() {
     auto& window = OpenOnTheGame();
     window.Scan();
@@ -128,8 +144,19 @@ class MainWindowPlayTest : public QObject {
     QCOMPARE(window.SelectedPlay(), -1);
     QCOMPARE(window.Board().Model().Highlight().count, 0);
     QCOMPARE(Column11(), QString("quilts"));
-    QVERIFY(window.PlayButton().isEnabled());
+    // The auto-play log keeps every play sent, where it went and what it scored.
+    QFile log(MainWindow::AutoPlayLogFile());
+    QVERIFY(log.fileName().startsWith(dir_.path()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  played quilts at L3 for \\d+ points\n$")
+                 .match(QString::fromUtf8(log.readAll()))
+                 .hasMatch(),
+             "the log's line");
+    // The play is made: PLAY waits for the next one instead of doing nothing when pressed.
+    QVERIFY(!window.PlayButton().isEnabled());
     QVERIFY(!window.Playing());
+    window.ResultList().SelectRow(1);
+    QVERIFY(window.PlayButton().isEnabled());
   }
 
   void autoPlaysTurn_data() {

@@ -33,7 +33,7 @@ namespace {
 class ScriptedServices : public tw::QtShellServices {
  public:
   explicit ScriptedServices(QString position) : position_(std::move(position)) {}
-  QString ChooseFileToOpen(QWidget*, const tw::FileFilter&) override { return position_; }
+  QString ChooseFileToOpen(QWidget*, const tw::FileFilter&, const QString& = {}) override { return position_; }
   void ShowMessage(QWidget*, const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
 
  private:

@@ -21,6 +21,8 @@ const FileFilter kSoundFiles{"Sound Files (*.wav)", "wav"};
 // The note on a stored word list that could not be read takes two lines below the word list's
 // edit, and everything under it moves down by as much.
 constexpr int kNoteUnits = 20;
+// The note on the letter case of the list in use takes one line.
+constexpr int kCaseNoteUnits = 10;
 const QColor kNoteRed(150, 0, 0);
 
 }  // namespace
@@ -29,8 +31,8 @@ OptionsDialog::OptionsDialog(ShellServices& services, const ProgramSettings& val
     : OptionsDialog(services, values, values.dictionarySource, parent) {}
 
 OptionsDialog::OptionsDialog(ShellServices& services, const ProgramSettings& values, const QString& wordListInUse,
-                             QWidget* parent)
-    : QDialog(parent), services_(services), values_(values) {
+                             QWidget* parent, const QString& caseNote)
+    : QDialog(parent), services_(services), values_(values), wordListInUse_(wordListInUse) {
   // An empty setting names the list beside the program, and so does a fallback from a stored
   // list that could not be read; only the latter is news.
   // Paths that differ only in letter case are taken for the same list, as a change of the
@@ -39,8 +41,12 @@ OptionsDialog::OptionsDialog(ShellServices& services, const ProgramSettings& val
                         wordListInUse.compare(values_.dictionarySource, Qt::CaseInsensitive) != 0;
   setWindowTitle("Program Options");
   setModal(true);
-  setFixedSize(DialogUnitsX(200), DialogUnitsY(170 + (fellBack ? kNoteUnits : 0)));
-  BuildControls(fellBack);
+  const bool noteOnCase = !caseNote.isEmpty();
+  setFixedSize(DialogUnitsX(200),
+               DialogUnitsY(170 + (fellBack ? kNoteUnits : 0) + (noteOnCase ? kCaseNoteUnits : 0)));
+  BuildControls(fellBack, noteOnCase);
+  caseNote_->setText(caseNote);
+  caseNote_->setVisible(noteOnCase);
 
   alwaysOnTop_->setChecked(values_.alwaysOnTop);
   alwaysPlayAgain_->setChecked(values_.alwaysPlayAgain);
@@ -63,7 +69,7 @@ OptionsDialog::OptionsDialog(ShellServices& services, const ProgramSettings& val
   alwaysOnTop_->setFocus();
 }
 
-void OptionsDialog::BuildControls(bool noteOnWordList) {
+void OptionsDialog::BuildControls(bool noteOnWordList, bool noteOnCase) {
   // Created in tab order. Every control is a child of the dialog, placed over its group box; the
   // group boxes stay below because each is created before the controls it frames.
   //
@@ -80,11 +86,13 @@ void OptionsDialog::BuildControls(bool noteOnWordList) {
   play_ = PlaceInUnits(new BitmapButton(Bitmap::PlaySoundButton, this), 157, 57, 15, 13);
   browseSound_ = PlaceInUnits(new BitmapButton(Bitmap::BrowseButton, this), 175, 57, 15, 13);
 
-  const int below = noteOnWordList ? kNoteUnits : 0;
+  const int caseBelow = noteOnCase ? kCaseNoteUnits : 0;
+  const int below = (noteOnWordList ? kNoteUnits : 0) + caseBelow;
   PlaceInUnits(new QGroupBox("Dictionary", this), 6, 79, 191, 32 + below);
   wordList_ = PlaceInUnits(new QLineEdit(this), 12, 91, 160, 13);
   browseWordList_ = PlaceInUnits(new BitmapButton(Bitmap::BrowseButton, this), 175, 91, 15, 13);
-  wordListNote_ = PlaceInUnits(new QLabel(this), 12, 106, 178, 18);
+  caseNote_ = PlaceInUnits(new QLabel(this), 12, 106, 178, 8);
+  wordListNote_ = PlaceInUnits(new QLabel(this), 12, 106 + caseBelow, 178, 18);
   QPalette red = wordListNote_->palette();
   red.setColor(QPalette::WindowText, kNoteRed);
   wordListNote_->setPalette(red);
@@ -129,7 +137,9 @@ void OptionsDialog::BrowseInto(QLineEdit& edit, const FileFilter& filter) {
 }
 
 void OptionsDialog::BrowseForWordList() {
-  const QString chosen = services_.ChooseFileToOpen(this, kWordListFiles);
+  const QString typed = wordList_->text();
+  const QString chosen =
+      services_.ChooseFileToOpen(this, kWordListFiles, WordListFolder(typed.isEmpty() ? wordListInUse_ : typed));
   if (chosen.isEmpty()) return;
   // Said now, while the user is choosing, rather than after OK.
   const QString problem = CheckWordListFile(chosen, services_);

@@ -31,8 +31,9 @@ class OptionsDialog : public QDialog {
   // `wordListInUse` is the file of the list the program uses. When the stored list could not be
   // read the program uses the one beside it: the dialog then shows that one, and says that the
   // stored one could not be read.
+  // `caseNote` says how the list in use takes its letter case (CaseNote), empty for nothing.
   OptionsDialog(ShellServices& services, const ProgramSettings& values, const QString& wordListInUse,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, const QString& caseNote = {});
 
   // The values the dialog was filled with until OK reads the controls back; Cancel reads nothing.
   ProgramSettings Values() const { return values_; }
@@ -47,6 +48,8 @@ class OptionsDialog : public QDialog {
   QLineEdit& WordListEdit() const { return *wordList_; }
   // Hidden unless the stored word list could not be read.
   QLabel& WordListNote() const { return *wordListNote_; }
+  // Hidden unless the list in use is read from capitals or has entries in capitals.
+  QLabel& CaseNoteLabel() const { return *caseNote_; }
   BitmapButton& WordListBrowseButton() const { return *browseWordList_; }
   QSlider& DelaySlider() const { return *delay_; }
   QLabel& DelayReadout() const { return *readout_; }
@@ -56,7 +59,7 @@ class OptionsDialog : public QDialog {
   void accept() override;
 
  private:
-  void BuildControls(bool noteOnWordList);
+  void BuildControls(bool noteOnWordList, bool caseNote);
   void PlaySoundClicked();
   void BrowseInto(QLineEdit& edit, const FileFilter& filter);
   void BrowseForWordList();
@@ -64,6 +67,7 @@ class OptionsDialog : public QDialog {
 
   ShellServices& services_;
   ProgramSettings values_;
+  QString wordListInUse_;
   // The list in use, shown in place of a stored one that could not be read; empty otherwise.
   QString fallbackShown_;
 
@@ -76,6 +80,7 @@ class OptionsDialog : public QDialog {
   QLineEdit* wordList_ = nullptr;
   BitmapButton* browseWordList_ = nullptr;
   QLabel* wordListNote_ = nullptr;
+  QLabel* caseNote_ = nullptr;
   QSlider* delay_ = nullptr;
   QLabel* readout_ = nullptr;
   QPushButton* ok_ = nullptr;

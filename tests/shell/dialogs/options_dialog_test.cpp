@@ -25,9 +25,9 @@ namespace {
 // suffix is caught.
 class BrowsingServices : public test::FakeServices {
  public:
-  QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter) override {
+  QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter, const QString& folder = {}) override {
     suffixes << filter.defaultSuffix;
-    return FakeServices::ChooseFileToOpen(parent, filter);
+    return FakeServices::ChooseFileToOpen(parent, filter, folder);
   }
   QStringList suffixes;
 };
@@ -240,8 +240,9 @@ class OptionsDialogTest : public QObject {
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<bool>("forTheWordList");
     QTest::newRow("sound") << "Sound Files (*.wav)" << "wav" << false;
-    // The list beside the program is "dictionary.dat": the word list dialog offers all files too.
-    QTest::newRow("word list") << "Dictionary Files (*.dic);;All files (*)" << "dic" << true;
+    // The list beside the program is "dictionary.dat": the word list dialog offers both, and all
+    // files too.
+    QTest::newRow("word list") << "Dictionary Files (*.dic *.dat);;All files (*)" << "dic" << true;
   }
   void browsingPutsTheChosenFileInItsEdit() {
     QFETCH(QString, filter);
@@ -265,6 +266,8 @@ class OptionsDialogTest : public QObject {
     QCOMPARE(services_.nameFilters, QStringList({filter, filter}));
     QVERIFY(services_.messages.isEmpty());
     QCOMPARE(services_.suffixes, QStringList({suffix, suffix}));
+    // The word list dialog opens where the list named in the edit lies.
+    if (forTheWordList) QCOMPARE(services_.folders, QStringList({"/lists", dir_.path()}));
     QCOMPARE(other.text(), otherText);
     QVERIFY(services_.sounds.isEmpty());
   }
