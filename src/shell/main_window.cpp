@@ -339,9 +339,9 @@ void MainWindow::EditDictionary() {
     const QScopedValueRollback editing(editingDictionary_, true);
     editor.exec();
   }
-  // The editor stored the new list's path; the options must show and keep the same one.
   // A word allowed again is listed again.
   if (refused_.Words() != refusedBefore && store_.StoredCount() > 0 && !CommandRunning()) FillResultList();
+  // The editor stored the new list's path; the options must show and keep the same one.
   if (editor.FileChanged()) {
     settings_.dictionarySource = editor.NewFileName();
     SayWhenReadFromCapitals();
@@ -364,7 +364,11 @@ void MainWindow::ProgramOptions() {
   if (searching_) return;
   OptionsDialog options(services_, settings_, QString::fromStdString(dictionary_.FileName()), this,
                         CaseNote(dictionary_));
+  const bool useLearned = settingsStore_.ProgramValue(kUseShippedLook) != "1";
+  options.SetLookChoice({LookDescription(look_), LearnedLookPresent(), useLearned});
   if (options.exec() != QDialog::Accepted) return;
+  if (options.UseLearnedLook() != useLearned)
+    settingsStore_.WriteProgramValue(kUseShippedLook, options.UseLearnedLook() ? "0" : "1");
   // Let the window repaint where the dialog was before the settings are applied.
   QCoreApplication::processEvents();
   const QString previousList = settings_.dictionarySource;
@@ -399,6 +403,7 @@ void MainWindow::AutoPlayToggled() {
   gameScreen_.SetAutoPlay(autoPlayOn_);
   if (autoPlayOn_) {
     autoPlayStopReason_.clear();
+    autoPlay_->setToolTip(QString());
     Log("auto play switched on");
     StartTimer(MainWindowTimer::AutoPlay, 1000);
     SetStatus(QString());

@@ -40,6 +40,8 @@ class ShellServices;
 class SupportPages;
 
 inline constexpr char kWindowCaption[] = "Tilewright 2.4 - Pogo Version";
+// "1" when the user chose the shipped look over a learned one.
+inline constexpr char kUseShippedLook[] = "UseShippedLook";
 // Scan says it in a message box, Play in the status line.
 inline constexpr auto& kGameMissing = kGameClosed;
 
@@ -207,7 +209,8 @@ class MainWindow : public QDialog, private WatchWindow {
   QString autoPlayStopReason_;
   // Why the user's look was refused at start-up (empty when it was not); said once shown.
   std::string lookProblem_;
-  const Look look_ = LoadStartupLook(lookProblem_);
+  // The user may go back to the shipped look although a learned one is there (and forward again).
+  const Look look_ = settingsStore_.ProgramValue(kUseShippedLook) == "1" ? Look::Shipped() : LoadStartupLook(lookProblem_);
   GameScreen gameScreen_{desktop_, look_.Templates(), look_.Glyphs()};
   GameWatch watch_{gameScreen_, *this};
   PlaySide playSide_{*this};

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,6 +117,8 @@ void MainWindow::PlaySide::PlayRefused(const tw::Play& play) {
 void MainWindow::PlaySide::AutoPlayStopped(const std::string& reason) {
   window_.autoPlayStopReason_ = QString::fromStdString(reason).trimmed();
   window_.Log("auto play stopped: " + window_.autoPlayStopReason_);
+  window_.autoPlay_->setToolTip(QString("Auto play stopped at %1: %2")
+                                    .arg(QTime::currentTime().toString("hh:mm"), window_.autoPlayStopReason_));
 }
 
 QString MainWindow::AutoPlayLogFile() {

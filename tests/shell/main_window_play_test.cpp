@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "autoplay/auto_play.h"
 #include "autoplay/move_entry.h"
 #include "fake_services.h"
 #include "input_log.h"
@@ -72,6 +73,7 @@ class MainWindowPlayTest : public QObject {
     settings_->Write(settings);
     // The program's data folder (the auto-play log, the refused words) lies in the test's folder.
     qputenv("XDG_DATA_HOME", dir_.filePath("data").toUtf8());
+    QFile::remove(MainWindow::AutoPlayLogFile());  // each case reads its own
     support_ = std::make_unique<SupportPages>(*services_);
     window_ = std::make_unique<MainWindow>(*desktop_, *services_, *settings_, *support_);
     window_->show();
@@ -119,6 +121,36 @@ class MainWindowPlayTest : public QObject {
     window.move(100, 100);
     window.WatchGame();
     QCOMPARE(window.frameGeometry().topLeft(), QPoint(game.right + 1, game.top));
+  }
+
+  // A stop auto play makes by itself says why, in place of the idle text until auto play is
+  // started again, and in the switch's tip and the log.
+  void aStopSaysWhyUntilTheNextStart() {
+    auto& window = OpenOnTheGame();
+    SwitchAutoPlay();
+    QVERIFY(window.AutoPlayOn());
+    desktop_->FindWindow(window.CurrentGameWindow())->minimised = true;
+    window.AutoPlayTick();
+    QCoreApplication::sendPostedEvents(&window, EventType(MainWindowEvent::AutoPlayToggled));
+    QVERIFY(!window.AutoPlayOn());
+    const QString why = QString(kGameWindowGone).trimmed();
+    QCOMPARE(Status(), why);
+    QVERIFY2(window.AutoPlayButton().toolTip().contains(why), qPrintable(window.AutoPlayButton().toolTip()));
+
+    desktop_->FindWindow(window.CurrentGameWindow())->minimised = false;
+    window.WatchGame();  // the watch's idle text does not replace it
+    QCOMPARE(Status(), why);
+    QFile log(MainWindow::AutoPlayLogFile());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    QVERIFY2(logged.contains("  auto play switched on\n") && logged.contains("  auto play stopped: " + why + "\n"),
+             qPrintable(logged));
+
+    SwitchAutoPlay();
+    QVERIFY(window.AutoPlayOn());
+    QVERIFY(window.AutoPlayStopReason().isEmpty());
+    SwitchAutoPlay();  // the user's own stop
+    QCOMPARE(Status(), QString(kMonitoringGame));
   }
 
   void playWithoutAPreviewSendsNothing() {

@@ -23,6 +23,8 @@ const FileFilter kSoundFiles{"Sound Files (*.wav)", "wav"};
 constexpr int kNoteUnits = 20;
 // The note on the letter case of the list in use takes one line.
 constexpr int kCaseNoteUnits = 10;
+// The "Game look" group, between Click Speed and the buttons.
+constexpr int kLookUnits = 36;
 const QColor kNoteRed(150, 0, 0);
 
 }  // namespace
@@ -43,7 +45,7 @@ OptionsDialog::OptionsDialog(ShellServices& services, const ProgramSettings& val
   setModal(true);
   const bool noteOnCase = !caseNote.isEmpty();
   setFixedSize(DialogUnitsX(200),
-               DialogUnitsY(170 + (fellBack ? kNoteUnits : 0) + (noteOnCase ? kCaseNoteUnits : 0)));
+               DialogUnitsY(170 + kLookUnits + (fellBack ? kNoteUnits : 0) + (noteOnCase ? kCaseNoteUnits : 0)));
   BuildControls(fellBack, noteOnCase);
   caseNote_->setText(caseNote);
   caseNote_->setVisible(noteOnCase);
@@ -66,6 +68,7 @@ OptionsDialog::OptionsDialog(ShellServices& services, const ProgramSettings& val
   // subtraction from overflowing.
   delay_->setValue(kMaxClickDelay - std::clamp(values_.clickDelay, 0, kMaxClickDelay));
   ShowDelay(delay_->value());
+  SetLookChoice({});
   alwaysOnTop_->setFocus();
 }
 
@@ -109,9 +112,15 @@ void OptionsDialog::BuildControls(bool noteOnWordList, bool noteOnCase) {
   // Centred both ways, its text lines up with "Slow" and "Fast" although the box stands higher.
   readout_->setAlignment(Qt::AlignCenter);
 
-  ok_ = PlaceInUnits(new QPushButton("OK", this), 47, 150 + below, 50, 14);
+  PlaceInUnits(new QGroupBox("Game look", this), 6, 146 + below, 191, 32);
+  lookInUse_ = PlaceInUnits(new QLabel(this), 12, 157 + below, 178, 8);
+  useLearned_ = PlaceInUnits(new QCheckBox("Use the learned look (from the next start)", this), 12,
+                             166 + below, 178, 10);
+
+  const int buttons = 150 + kLookUnits + below;
+  ok_ = PlaceInUnits(new QPushButton("OK", this), 47, buttons, 50, 14);
   ok_->setDefault(true);
-  cancel_ = PlaceInUnits(new QPushButton("Cancel", this), 103, 150 + below, 50, 14);
+  cancel_ = PlaceInUnits(new QPushButton("Cancel", this), 103, buttons, 50, 14);
 
   connect(playSound_, &QCheckBox::clicked, this, &OptionsDialog::PlaySoundClicked);
   connect(play_, &QAbstractButton::clicked, this, [this] { services_.PlaySound(soundPath_->text()); });
@@ -120,6 +129,16 @@ void OptionsDialog::BuildControls(bool noteOnWordList, bool noteOnCase) {
   connect(delay_, &QSlider::valueChanged, this, &OptionsDialog::ShowDelay);
   connect(ok_, &QPushButton::clicked, this, &OptionsDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &OptionsDialog::reject);
+}
+
+void OptionsDialog::SetLookChoice(const LookChoice& look) {
+  look_ = look;
+  const QString text = look.inUse.isEmpty() ? QString("Game look: the shipped one") : look.inUse;
+  lookInUse_->setText(lookInUse_->fontMetrics().elidedText(text, Qt::ElideMiddle, lookInUse_->width()));
+  lookInUse_->setToolTip(text);
+  useLearned_->setChecked(look.learnedPresent && look.useLearned);
+  useLearned_->setEnabled(look.learnedPresent);
+  useLearned_->setToolTip(look.learnedPresent ? QString() : "No look has been learned (tilewright-learn)");
 }
 
 void OptionsDialog::PlaySoundClicked() {
@@ -166,6 +185,7 @@ void OptionsDialog::accept() {
   // unless the user chose another: OK for a new click speed must not forget it.
   if (fallbackShown_.isEmpty() || wordList_->text() != fallbackShown_) values_.dictionarySource = wordList_->text();
   values_.clickDelay = kMaxClickDelay - delay_->value();
+  if (look_.learnedPresent) look_.useLearned = useLearned_->isChecked();
   QDialog::accept();
 }
 

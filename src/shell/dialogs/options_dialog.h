@@ -20,6 +20,14 @@ namespace tw {
 
 class BitmapButton;
 
+// The look the game is read with: the one in use, and whether the user's learned look may be
+// chosen instead of the shipped one. A choice takes effect at the next start.
+struct LookChoice {
+  QString inUse;  // as the About box names it
+  bool learnedPresent = false;
+  bool useLearned = true;
+};
+
 class OptionsDialog : public QDialog {
   Q_OBJECT
  public:
@@ -38,6 +46,10 @@ class OptionsDialog : public QDialog {
   // The values the dialog was filled with until OK reads the controls back; Cancel reads nothing.
   ProgramSettings Values() const { return values_; }
 
+  // Shows the look in use and the choice of look; UseLearnedLook() is read back by OK.
+  void SetLookChoice(const LookChoice& look);
+  bool UseLearnedLook() const { return look_.useLearned; }
+
   // The controls, for tests.
   QCheckBox& AlwaysOnTopBox() const { return *alwaysOnTop_; }
   QCheckBox& AlwaysPlayAgainBox() const { return *alwaysPlayAgain_; }
@@ -53,6 +65,8 @@ class OptionsDialog : public QDialog {
   BitmapButton& WordListBrowseButton() const { return *browseWordList_; }
   QSlider& DelaySlider() const { return *delay_; }
   QLabel& DelayReadout() const { return *readout_; }
+  QLabel& LookInUseLabel() const { return *lookInUse_; }
+  QCheckBox& LearnedLookBox() const { return *useLearned_; }
   QPushButton& OkButton() const { return *ok_; }
   QPushButton& CancelButton() const { return *cancel_; }
 
@@ -68,6 +82,7 @@ class OptionsDialog : public QDialog {
   ShellServices& services_;
   ProgramSettings values_;
   QString wordListInUse_;
+  LookChoice look_;
   // The list in use, shown in place of a stored one that could not be read; empty otherwise.
   QString fallbackShown_;
 
@@ -83,6 +98,8 @@ class OptionsDialog : public QDialog {
   QLabel* caseNote_ = nullptr;
   QSlider* delay_ = nullptr;
   QLabel* readout_ = nullptr;
+  QLabel* lookInUse_ = nullptr;
+  QCheckBox* useLearned_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
 };

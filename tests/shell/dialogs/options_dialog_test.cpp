@@ -235,6 +235,26 @@ class OptionsDialogTest : public QObject {
     QCOMPARE(services_.sounds, QStringList({"/sounds/chime.wav", "/sounds/not there.wav"}));
   }
 
+  void theLookChoiceIsShownAndReadBackByOk() {
+    OptionsDialog none(services_, Customised());
+    none.SetLookChoice({"Game look: the shipped one", false, true});
+    QVERIFY(!none.LearnedLookBox().isEnabled());
+    QVERIFY(!none.LearnedLookBox().isChecked());
+    none.OkButton().click();
+    QVERIFY(none.UseLearnedLook());  // nothing to choose: the stored choice stays
+
+    OptionsDialog learned(services_, Customised());
+    learned.SetLookChoice({"Game look: learned, from /looks/mine", true, true});
+    QCOMPARE(learned.LookInUseLabel().toolTip(), QString("Game look: learned, from /looks/mine"));
+    QVERIFY(learned.LearnedLookBox().isChecked());
+    learned.LearnedLookBox().setChecked(false);
+    learned.CancelButton().click();
+    QVERIFY(learned.UseLearnedLook());
+    learned.LearnedLookBox().setChecked(false);
+    learned.OkButton().click();
+    QVERIFY(!learned.UseLearnedLook());
+  }
+
   void browsingPutsTheChosenFileInItsEdit_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("suffix");
