@@ -210,7 +210,8 @@ class MainWindow : public QDialog, private WatchWindow {
   // Why the user's look was refused at start-up (empty when it was not); said once shown.
   std::string lookProblem_;
   // The user may go back to the shipped look although a learned one is there (and forward again).
-  const Look look_ = settingsStore_.ProgramValue(kUseShippedLook) == "1" ? Look::Shipped() : LoadStartupLook(lookProblem_);
+  const Look look_ =
+      settingsStore_.ProgramValue(kUseShippedLook) == "1" ? Look::Shipped() : LoadStartupLook(lookProblem_);
   GameScreen gameScreen_{desktop_, look_.Templates(), look_.Glyphs()};
   GameWatch watch_{gameScreen_, *this};
   PlaySide playSide_{*this};

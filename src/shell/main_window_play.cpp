@@ -89,7 +89,8 @@ void MainWindow::PlaySide::RaiseAboveGame() { window_.raise(); }
 namespace {
 
 QString PlayText(const Play& play) {
-  return QString("%1 at %2").arg(QString::fromStdString(WordColumnText(play)), QString::fromStdString(PlaceColumnText(play)));
+  return QString("%1 at %2").arg(QString::fromStdString(WordColumnText(play)),
+                                 QString::fromStdString(PlaceColumnText(play)));
 }
 
 // A per-list file in the program's data folder, named by the list's file name and a hash of its

@@ -78,8 +78,8 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
     case Qt::InitialSortOrderRole:
       return Qt::AscendingOrder;
     case Qt::ToolTipRole:
-      if (section == PlaceColumn) return QString("Where the play goes: 8H runs across row 8 from column H, H8 down column H from row 8");
-      return {};
+      if (section != PlaceColumn) return {};
+      return QString("Where the play goes: 8H runs across row 8 from column H, H8 down column H from row 8");
     default:
       return {};
   }

@@ -93,10 +93,6 @@ bool SettingsStore::WriteDictionarySource(const QString& path) {
   return settings_->status() == QSettings::NoError && settings_->isWritable();
 }
 
-}  // namespace tw
-
-namespace tw {
-
 QString SettingsStore::ProgramValue(const QString& name) const {
   return settings_->value(kProgramGroup + name).toString();
 }

@@ -169,7 +169,8 @@ int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std
     std::size_t skipped = 0;
     if (!ReadPositionFile(PathFromUtf8(*options.boardFile), grid, &error, &skipped))
       throw InputError{"cannot read the board file: " + error};
-    if (skipped > 0) err << kProgram << ": warning: " << *options.boardFile << ": " << SkippedLinesText(skipped) << "\n";
+    if (skipped > 0)
+      err << kProgram << ": warning: " << *options.boardFile << ": " << SkippedLinesText(skipped) << "\n";
     board = grid;
   } else if (options.cgp) {
     CgpPosition position;
