@@ -640,7 +640,7 @@ class MainWindowTest : public test::MainWindowFixture {
     QCOMPARE(services_->messages, QStringList{kGameMissing});
     QCOMPARE(window.ResultList().ItemCount(), 0);
     QCOMPARE(window.SelectedPlay(), -1);
-    QCOMPARE(window.StatusLine().text(), QString());  // no more "Found 2 words"
+    QCOMPARE(window.StatusLine().text(), QString());  // no more "Found 2 plays"
   }
 
   void autoPlayWithoutAGameSwitchesStraightBackOff() {
