@@ -3,12 +3,12 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QStandardPaths>
+#include <QTime>
 
 #include <algorithm>
 
