@@ -12,7 +12,10 @@ void AutoPlayStep::Tick(bool alwaysPlayAgain) {
   Desktop& desktop = screen_.GameDesktop();
   const WindowId game = window_.CurrentGameWindow();
   if (game == 0 || !desktop.IsWindow(game) || !desktop.IsVisible(game) || desktop.IsMinimised(game)) {
-    if (window_.AutoPlayOn()) window_.PressAutoPlay();
+    if (window_.AutoPlayOn()) {
+      window_.AutoPlayStopped(kGameWindowGone);
+      window_.PressAutoPlay();
+    }
     return;
   }
 
@@ -46,7 +49,10 @@ void AutoPlayStep::Tick(bool alwaysPlayAgain) {
     // The button that starts the next game: left alone, and auto play ended, unless the user
     // wants to play again.
     const bool seen = screen_.FindButton(GameButton::Rematch).has_value();
-    if (!alwaysPlayAgain && seen) window_.PressAutoPlay();
+    if (!alwaysPlayAgain && seen) {
+      window_.AutoPlayStopped(kGameEnded);
+      window_.PressAutoPlay();
+    }
     if (alwaysPlayAgain && window_.AutoPlayOn()) Press(GameButton::Rematch);
   }
   if (screen_.ScreenKind() == kRewardScreen) Press(GameButton::Collect);

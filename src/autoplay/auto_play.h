@@ -11,6 +11,9 @@ namespace tw {
 
 inline constexpr char kOpponentsTurn[] = " Opponents turn";
 inline constexpr char kNoGamesFoundStatus[] = " No games found";
+// Why auto play stopped by itself.
+inline constexpr char kGameWindowGone[] = " The game's window was closed, hidden or minimised: auto play stopped";
+inline constexpr char kGameEnded[] = " The game ended and \"Always play again\" is off: auto play stopped";
 
 class AutoPlayStep {
  public:

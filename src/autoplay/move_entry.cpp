@@ -38,8 +38,8 @@ bool MoveEntry::UserInterrupted(Point startCursor) {
   // One press only: the flag changes when the button's event is handled, and a second press
   // before that would switch auto play straight back on.
   if (taken && window_.AutoPlayOn() && !pressedAutoPlay_) {
-    pressedAutoPlay_ = true;
-    window_.PressAutoPlay();
+    // Said, not only done: a tile may be left on the game's board.
+    StopAutoPlay(screen_.GameWindow() == 0 ? kGameWindowLost : kMouseTaken);
   }
   return taken;
 }
@@ -77,6 +77,7 @@ void MoveEntry::StopAutoPlay(const std::string& text) {
   stopText_ = text + (startAutoPlay_ && text != kPlaysExhausted ? kAutoPlayStopped : "");
   if (window_.AutoPlayOn() && !pressedAutoPlay_) {
     pressedAutoPlay_ = true;
+    window_.AutoPlayStopped(stopText_);
     window_.PressAutoPlay();
   }
 }
@@ -226,12 +227,15 @@ void MoveEntry::Play(Point scanAnchor, const PlaySettings& settings) {
       }
     }
 
+    const tw::Play* sent = window_.SelectedPlay();
     if (Press(GameButton::Play)) {
+      if (sent) window_.PlayMade(*sent);
       Wait(2000);
       return Finish(true);
     }
     if (stop_ || !Press(GameButton::Recall)) return Finish(true);
     // The game refused the word and its tiles went back to the rack.
+    if (sent) window_.PlayRefused(*sent);
     Wait(500);
     if (!window_.AutoPlayOn()) return Finish(true);
     if (!window_.SelectNextPlay()) {

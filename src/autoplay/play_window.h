@@ -35,6 +35,13 @@ class PlayWindow {
   // Raises the main window above the game without keeping it on top.
   virtual void RaiseAboveGame() = 0;
 
+  // What the auto-play log keeps, each told once as it happens: a play sent to the game, a play
+  // the game refused (its word is not to be proposed again), and auto play stopped by the
+  // program, with why.
+  virtual void PlayMade(const tw::Play& play) = 0;
+  virtual void PlayRefused(const tw::Play& play) = 0;
+  virtual void AutoPlayStopped(const std::string& reason) = 0;
+
   // The window's commands, as auto play runs them.
   virtual void Scan() = 0;
   virtual void Solve() = 0;

@@ -65,6 +65,7 @@ void WordList::Free() {
   for (Bucket& bucket : buckets_) bucket = Bucket{};
   total_ = 0;
   skipped_ = 0;
+  readFromCapitals_ = false;
   fromCache_ = false;
   read_.reset();
   appliedAdditions_.clear();
@@ -77,6 +78,7 @@ void WordList::SwapList(WordList& other) noexcept {
   std::swap(fileName_, other.fileName_);
   std::swap(total_, other.total_);
   std::swap(skipped_, other.skipped_);
+  std::swap(readFromCapitals_, other.readFromCapitals_);
   std::swap(fromCache_, other.fromCache_);
   std::swap(buckets_, other.buckets_);
   std::swap(spellings_, other.spellings_);
@@ -110,9 +112,10 @@ bool WordList::LoadFrom(const std::string& path, std::string* error) {
   if (!ReadWholeFile(PathFromUtf8(path), text, kWordListReadLimit, error)) return false;
   fileName_ = path;
   LoadText(text);
-  // Named by what was read, in case the file changed since it was hashed.
+  // Named by what was read, in case the file changed since it was hashed. A list read from
+  // capitals is not cached: its cache would hold lower case and no longer tell it came in capitals.
   read_ = FileState{text.size(), HashText(text)};
-  if (cacheable) WriteCache(path, read_->size, read_->hash);
+  if (cacheable && !readFromCapitals_) WriteCache(path, read_->size, read_->hash);
   return true;
 }
 
@@ -125,28 +128,36 @@ void WordList::LoadText(std::string_view text) {
   // Two passes, so that every bucket is allocated once at its final size. The first also counts
   // the lines that hold something other than words: an overlong line is read in pieces, and it
   // counts once however many of its pieces are no word.
-  ForEachLine(text, [this](std::string_view line) {
+  bool anyLower = false;
+  ForEachLine(text, [this, &anyLower](std::string_view line) {
     bool lost = false;
-    ForEachLinePiece(line, [this, &lost](std::string_view word) {
+    ForEachLinePiece(line, [this, &lost, &anyLower](std::string_view word) {
       if (!IsValidWord(word)) {
         lost = lost || !word.empty();
         return;
       }
+      anyLower = anyLower || std::any_of(word.begin(), word.end(), IsAsciiLower);
       ++BucketOf(static_cast<int>(word.size())).count;
       ++total_;
     });
     if (lost) ++skipped_;
   });
+  // A list in capitals alone is taken in lower case; a mixed one stays as written, its capitals
+  // marking words (names, say) that are not to be played.
+  readFromCapitals_ = total_ > 0 && !anyLower;
+  const bool lower = readFromCapitals_;
   std::array<std::size_t, kLongest - kShortest + 1> fill{};
   for (int length = kShortest; length <= kLongest; ++length) {
     Bucket& bucket = BucketOf(length);
     bucket.data.assign(static_cast<std::size_t>(bucket.count) * (length + 1), '\0');
   }
-  ForEachLinePiece(text, [this, &fill](std::string_view word) {
+  ForEachLinePiece(text, [this, &fill, lower](std::string_view word) {
     if (!IsValidWord(word)) return;
     const int length = static_cast<int>(word.size());
     std::size_t& next = fill[length - kShortest];
-    std::copy(word.begin(), word.end(), BucketOf(length).data.begin() + next);
+    const auto to = BucketOf(length).data.begin() + next;
+    if (lower) std::transform(word.begin(), word.end(), to, [](char c) { return AsciiLower(c); });
+    else std::copy(word.begin(), word.end(), to);
     next += length + 1;
   });
   SortBuckets();
@@ -206,6 +217,16 @@ WordList::Words WordList::WordsOfLength(int length) const {
   return Words(bucket.data.data(), bucket.count, length);
 }
 
+int WordList::EntriesWithCapitals() const {
+  int count = 0;
+  for (int length = kShortest; length <= kLongest; ++length) {
+    const Words words = WordsOfLength(length);
+    for (int i = 0; i < words.size(); ++i)
+      if (std::any_of(words[i].begin(), words[i].end(), IsAsciiUpper)) ++count;
+  }
+  return count;
+}
+
 bool WordList::Lookup(std::string_view text) const {
   if (text.size() < kShortest || text.size() > kLongest) return false;
   const Words words = WordsOfLength(static_cast<int>(text.size()));
@@ -263,6 +284,7 @@ bool WordList::Save(std::string* error) {
     skipped_ = 0;
     appliedAdditions_.clear();
     appliedRemovals_.clear();
+    readFromCapitals_ = false;  // the file holds the words as the list does now
     // Named by the file as written: a save in text mode has other line ends on Windows.
     std::size_t size = 0;
     uint64_t hash = 0;

@@ -82,6 +82,12 @@ class WordList {
   // Whether the last load read a word list: some words, and no more skipped lines than words. A
   // program or a text document read as a word list gives few words or none.
   bool HoldsWordList() const { return total_ > 0 && skipped_ <= total_; }
+  // Whether the last load found a list written in capitals alone and took its words in lower
+  // case: most published lists are in capitals, and the search compares letters exactly.
+  bool ReadFromCapitals() const { return readFromCapitals_; }
+  // Entries that hold a capital letter. Lookups find them, but the search compares letters
+  // exactly, so they are never played.
+  int EntriesWithCapitals() const;
   // Exchanges what the two have read (file name, words, skipped count). The pending edits and the
   // busy handler stay where they are: a list read on the side takes over without losing them.
   void SwapList(WordList& other) noexcept;
@@ -169,6 +175,7 @@ class WordList {
   std::string fileName_;
   int total_ = 0;
   int skipped_ = 0;
+  bool readFromCapitals_ = false;
   bool fromCache_ = false;
   std::array<Bucket, kLongest - kShortest + 1> buckets_;
   std::vector<Spelling> spellings_;  // by rank

@@ -71,6 +71,12 @@ BoardGrid ParsePosition(std::string_view text, std::size_t* skippedLines) {
   return board;
 }
 
+std::string SkippedLinesText(std::size_t skippedLines) {
+  if (skippedLines == 0) return {};
+  if (skippedLines == 1) return "1 line of the file was not a tile and was skipped.";
+  return std::to_string(skippedLines) + " lines of the file were not tiles and were skipped.";
+}
+
 bool ReadPositionFile(const std::filesystem::path& path, BoardGrid& board, std::string* error,
                       std::size_t* skippedLines) {
   std::string text;

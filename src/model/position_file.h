@@ -27,6 +27,10 @@ BoardGrid ParsePosition(std::string_view text, std::size_t* skippedLines = nullp
 bool ReadPositionFile(const std::filesystem::path& path, BoardGrid& board, std::string* error = nullptr,
                       std::size_t* skippedLines = nullptr);
 
+// What the user is told about the lines a read skipped: "1 line of the file was not a tile and
+// was skipped." Empty for none.
+std::string SkippedLinesText(std::size_t skippedLines);
+
 // Writes a position file; the old file stays as it was if the write fails.
 bool WritePositionFile(const std::filesystem::path& path, const BoardGrid& board,
                        std::string* error = nullptr);

@@ -35,6 +35,8 @@ Look LoadStartupLook(std::string& problem) {
   return Look::Shipped();
 }
 
+bool LearnedLookPresent() { return QDir(UserLookFolder()).exists(); }
+
 QString LookDescription(const Look& look) {
   if (look.IsShipped()) return "Game look: the shipped one";
   return "Game look: learned, from " + QString::fromStdString(look.Name());

@@ -18,6 +18,9 @@ QString UserLookFolder();
 // `problem` saying why a folder that exists was refused (empty when there was nothing to refuse).
 Look LoadStartupLook(std::string& problem);
 
+// Whether the user's look folder is there, whole or not: a look was learned.
+bool LearnedLookPresent();
+
 // How the About box names the look in use.
 QString LookDescription(const Look& look);
 

@@ -33,6 +33,11 @@ namespace {
 
 const FileFilter kPositionFiles{"Tessarix Files (*.tsb)", "tsb"};
 constexpr char kDefinitionAddress[] = "http://www.dictionary.com/search";
+// The list in capitals the user was last told about.
+constexpr char kCapitalListNoted[] = "CapitalListNoted";
+// The board (as a position file holds it) and the rack at the last closing.
+constexpr char kKeptBoard[] = "KeptBoard";
+constexpr char kKeptRack[] = "KeptRack";
 
 // Solve's and Scan's texts tell about the board and the plays they found on it; the game watch's
 // and Play's tell about the game.
@@ -77,8 +82,6 @@ void MainWindow::Connect() {
   connect(results_, &ResultListView::itemChanged, this, [this] { PreviewSelectedRow(); });
   connect(results_, &ResultListView::contextMenuRequested, this,
           [this](const QPoint& where) { contextMenu_->popup(where); });
-  // Shortcuts come before the focused control's own keys (Ctrl+A saves even in the rack field).
-  rack_->installEventFilter(this);
 }
 
 void MainWindow::Initialise() {
@@ -89,8 +92,12 @@ void MainWindow::Initialise() {
   dictionary_.SetBusyHandler([this](bool busy) { services_.SetBusy(busy); });
   dictionary_.SetFileName(settings_.dictionarySource.toStdString());
   if (!dictionary_.Load()) services_.ShowMessage(this, "Can't read dictionary");
+  SayWhenReadFromCapitals();
+  LoadRefusedWords();
   if (!lookProblem_.empty()) services_.ShowMessage(this, QString::fromStdString(lookProblem_));
 
+  RestoreKeptBoard();
+  RestorePlace();
   ClearResults();  // which gives the columns their widths for an empty list
   cellFilter_->setCurrentIndex(AllCells);
   wordFilter_->setCurrentIndex(kAllLengths);
@@ -117,7 +124,14 @@ void MainWindow::ApplyTopmost() {
   show();
 }
 
-void MainWindow::SetStatus(const QString& text) { status_->setText(text); }
+void MainWindow::SetStatus(const QString& text) {
+  // Why auto play stopped by itself stays in place of the idle text until it is started again.
+  if (text == kMonitoringGame && !autoPlayOn_ && !autoPlayStopReason_.isEmpty()) {
+    status_->setText(autoPlayStopReason_);
+    return;
+  }
+  status_->setText(text);
+}
 
 QString MainWindow::SecondsText(uint32_t milliseconds) {
   // Three digits for the milliseconds: two would show 1.050 seconds as "1.50".
@@ -163,19 +177,6 @@ bool MainWindow::event(QEvent* event) {
   }
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    for (QAction* action : menuBar_->findChildren<QAction*>()) {
-      if (!action->shortcut().isEmpty() && action->shortcut() == QKeySequence(key->keyCombination())) {
-        event->ignore();
-        return true;
-      }
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   // Enter solves when SOLVE is enabled and never closes the window.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -199,9 +200,32 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   for (auto& [id, timer] : timers_) timer.stop();
   WithdrawPreview();
+  KeepBoardForNextStart();
+  KeepPlace();
   ClearResults();
   event->accept();
   QDialog::done(QDialog::Rejected);
+}
+
+BoardGrid MainWindow::BoardWithoutPreview() const {
+  BoardGrid grid = board_->Model().Grid();
+  if (selectedPlay_ == -1) return grid;
+  const tw::Play& play = store_[selectedPlay_];
+  for (int i = 0; i < play.tilesUsed; ++i) grid[play.cells[i]] = kEmptyCell;
+  return grid;
+}
+
+// The board and the rack are kept at closing and put back at the next start, so that a position
+// typed in and never saved is not lost.
+void MainWindow::KeepBoardForNextStart() {
+  settingsStore_.WriteProgramValue(kKeptBoard, QString::fromStdString(FormatPosition(BoardWithoutPreview())));
+  settingsStore_.WriteProgramValue(kKeptRack, rack_->text());
+}
+
+void MainWindow::RestoreKeptBoard() {
+  board_->Model().SetGrid(ParsePosition(settingsStore_.ProgramValue(kKeptBoard).toStdString()));
+  rack_->setText(settingsStore_.ProgramValue(kKeptRack).left(kRackSize));
+  board_->update();
 }
 
 void MainWindow::ClearBoard() {
@@ -227,23 +251,21 @@ void MainWindow::OpenPosition() {
   ClearBoard();
   board_->Model().SetGrid(grid);
   board_->update();
-  if (skipped == 1) {
-    services_.ShowMessage(this, "1 line of the file was not a tile and was skipped.");
-  } else if (skipped > 1) {
-    services_.ShowMessage(this, QString("%1 lines of the file were not tiles and were skipped.").arg(skipped));
-  }
+  if (skipped > 0) services_.ShowMessage(this, QString::fromStdString(SkippedLinesText(skipped)));
 }
 
 void MainWindow::SavePositionAs() {
   const QString file = services_.ChooseFileToSave(this, kPositionFiles);
   if (file.isEmpty()) return;
-  if (!WritePositionFile(PathFromUtf8(file.toStdString()), board_->Model().Grid()))
+  // A previewed play is not on the board yet: the position is saved without it.
+  if (!WritePositionFile(PathFromUtf8(file.toStdString()), BoardWithoutPreview()))
     services_.ShowMessage(this, "File could not be opened");
 }
 
 void MainWindow::WatchGame() {
   StopTimer(MainWindowTimer::Watch);
   watch_.Tick(autoPlayOn_);
+  StayBesideGame();
   if (autoPlayWhenFound_ && currentGame_ != 0) {
     autoPlayWhenFound_ = false;
     if (!autoPlay_->IsOn()) autoPlay_->Press();
@@ -309,21 +331,44 @@ void MainWindow::CheckWord() {
 void MainWindow::EditDictionary() {
   // A search reads the word list while it pumps events: the list must not change under it.
   if (searching_) return;
-  EditDictionaryDialog editor(dictionary_, services_, settingsStore_, this);
+  EditDictionaryDialog editor(dictionary_, services_, settingsStore_, this, &refused_);
+  const std::vector<std::string> refusedBefore = refused_.Words();
   {
     // Auto play's timer keeps running under the dialog; its turn's search must not read a list
     // the editor may replace.
     const QScopedValueRollback editing(editingDictionary_, true);
     editor.exec();
   }
+  // A word allowed again is listed again.
+  if (refused_.Words() != refusedBefore && store_.StoredCount() > 0 && !CommandRunning()) FillResultList();
   // The editor stored the new list's path; the options must show and keep the same one.
-  if (editor.FileChanged()) settings_.dictionarySource = editor.NewFileName();
+  if (editor.FileChanged()) {
+    settings_.dictionarySource = editor.NewFileName();
+    SayWhenReadFromCapitals();
+    LoadRefusedWords();
+  }
+}
+
+void MainWindow::SayWhenReadFromCapitals() {
+  if (!dictionary_.ReadFromCapitals()) return;
+  // Once for each list: the Options and the dictionary editor say it for as long as it is in use.
+  const QString file = QString::fromStdString(dictionary_.FileName());
+  if (settingsStore_.ProgramValue(kCapitalListNoted) == file) return;
+  services_.ShowMessage(this, QString("The word list %1\nis written in capital letters. Its words are read as lower "
+                                      "case, so that they can be played.")
+                                  .arg(file));
+  settingsStore_.WriteProgramValue(kCapitalListNoted, file);
 }
 
 void MainWindow::ProgramOptions() {
   if (searching_) return;
-  OptionsDialog options(services_, settings_, QString::fromStdString(dictionary_.FileName()), this);
+  OptionsDialog options(services_, settings_, QString::fromStdString(dictionary_.FileName()), this,
+                        CaseNote(dictionary_));
+  const bool useLearned = settingsStore_.ProgramValue(kUseShippedLook) != "1";
+  options.SetLookChoice({LookDescription(look_), LearnedLookPresent(), useLearned});
   if (options.exec() != QDialog::Accepted) return;
+  if (options.UseLearnedLook() != useLearned)
+    settingsStore_.WriteProgramValue(kUseShippedLook, options.UseLearnedLook() ? "0" : "1");
   // Let the window repaint where the dialog was before the settings are applied.
   QCoreApplication::processEvents();
   const QString previousList = settings_.dictionarySource;
@@ -342,19 +387,29 @@ void MainWindow::ProgramOptions() {
     settings_.dictionarySource = previousList;
   }
   if (!settingsStore_.Write(settings_)) {
-    services_.ShowMessage(this, "Options setting could not be saved in registry file");
+    services_.ShowMessage(this, kSettingsNotSaved);
     return;
   }
+  const std::string before = dictionary_.FileName();
   wordList.Apply(dictionary_);
+  if (dictionary_.FileName() != before) {
+    SayWhenReadFromCapitals();
+    LoadRefusedWords();
+  }
 }
 
 void MainWindow::AutoPlayToggled() {
   autoPlayOn_ = !autoPlayOn_;
   gameScreen_.SetAutoPlay(autoPlayOn_);
   if (autoPlayOn_) {
+    autoPlayStopReason_.clear();
+    autoPlay_->setToolTip(QString());
+    Log("auto play switched on");
     StartTimer(MainWindowTimer::AutoPlay, 1000);
     SetStatus(QString());
   } else {
+    // A stop the program made has said why already.
+    if (autoPlayStopReason_.isEmpty()) Log("auto play switched off");
     StopTimer(MainWindowTimer::AutoPlay);
     SetStatus(kMonitoringGame);
     autoPlayStep_.ClearBusy();

@@ -14,6 +14,7 @@
 #include "autoplay/game_watch.h"
 #include "autoplay/move_entry.h"
 #include "capture/game_screen.h"
+#include "dictionary/refused_words.h"
 #include "dictionary/word_list.h"
 #include "platform/desktop.h"
 #include "recognition/look.h"
@@ -39,6 +40,8 @@ class ShellServices;
 class SupportPages;
 
 inline constexpr char kWindowCaption[] = "Tilewright 2.4 - Pogo Version";
+// "1" when the user chose the shipped look over a learned one.
+inline constexpr char kUseShippedLook[] = "UseShippedLook";
 // Scan says it in a message box, Play in the status line.
 inline constexpr auto& kGameMissing = kGameClosed;
 
@@ -64,6 +67,8 @@ class MainWindow : public QDialog, private WatchWindow {
   void ProgramOptions();
   void EditDictionary();
   void CheckWord();
+  // Opens the auto-play log, a text file in the program's data folder.
+  void ShowAutoPlayLog();
 
   // The result list: refilled through the filters; the selected row previewed on the board.
   void FillResultList();
@@ -102,6 +107,11 @@ class MainWindow : public QDialog, private WatchWindow {
   const ProgramSettings& Settings() const { return settings_; }
   WordList& Dictionary() { return dictionary_; }
   const PlayStore& Results() const { return store_; }
+  // The words the game refused from the list in use; their plays are not listed.
+  const RefusedWords& Refused() const { return refused_; }
+  static QString AutoPlayLogFile();
+  // Why auto play last stopped by itself; empty after the user switched it off or on.
+  const QString& AutoPlayStopReason() const { return autoPlayStopReason_; }
   int SelectedPlay() const { return selectedPlay_; }
   WindowId CurrentGameWindow() const { return currentGame_; }
   // The anchor the last Scan read the board at: moves are placed from it.
@@ -118,9 +128,10 @@ class MainWindow : public QDialog, private WatchWindow {
 
  protected:
   bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Only the height can change; the result list takes what the window gains.
+  void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -142,6 +153,21 @@ class MainWindow : public QDialog, private WatchWindow {
   void ClearResults();
   void AutoPlayToggled();
   void ApplyTopmost();
+  // The board as it is without the previewed play, which is not on it yet.
+  BoardGrid BoardWithoutPreview() const;
+  void KeepBoardForNextStart();
+  // The refused words of the list in use, read again whenever the list changes.
+  void LoadRefusedWords();
+  void Log(const QString& text);
+  void RestoreKeptBoard();
+  // The window's place and height, kept at closing and taken again at the next start.
+  void KeepPlace();
+  void RestorePlace();
+  // Moves the window beside the game when it covers it, and on a first start once the game is
+  // found.
+  void StayBesideGame();
+  // Tells the user, once for each list, that the list in use is in capitals and read as lower case.
+  void SayWhenReadFromCapitals();
   // A search or a play is running. Both pump events, and a command that changed the board or the
   // results meanwhile would pull them from under it.
   bool CommandRunning() const { return searching_ || playing_; }
@@ -163,6 +189,9 @@ class MainWindow : public QDialog, private WatchWindow {
     void Scan() override { window_.Scan(); }
     void Solve() override { window_.Solve(); }
     void Play() override { window_.Play(); }
+    void PlayMade(const tw::Play& play) override;
+    void PlayRefused(const tw::Play& play) override;
+    void AutoPlayStopped(const std::string& reason) override;
 
    private:
     MainWindow& window_;
@@ -176,9 +205,13 @@ class MainWindow : public QDialog, private WatchWindow {
   ProgramSettings settings_;
   WordList dictionary_;
   PlayStore store_{dictionary_};
+  RefusedWords refused_;
+  QString autoPlayStopReason_;
   // Why the user's look was refused at start-up (empty when it was not); said once shown.
   std::string lookProblem_;
-  const Look look_ = LoadStartupLook(lookProblem_);
+  // The user may go back to the shipped look although a learned one is there (and forward again).
+  const Look look_ =
+      settingsStore_.ProgramValue(kUseShippedLook) == "1" ? Look::Shipped() : LoadStartupLook(lookProblem_);
   GameScreen gameScreen_{desktop_, look_.Templates(), look_.Glyphs()};
   GameWatch watch_{gameScreen_, *this};
   PlaySide playSide_{*this};
@@ -190,6 +223,8 @@ class MainWindow : public QDialog, private WatchWindow {
   bool autoPlayOn_ = false;
   bool autoPlayWhenFound_ = false;
   double playWaitScale_ = 1.0;
+  // What the last Solve found, as the status line says it; empty once its plays are cleared.
+  QString solveReport_;
   bool searching_ = false;
   int pumpIntervalMs_ = 15;
   bool playing_ = false;
@@ -218,6 +253,12 @@ class MainWindow : public QDialog, private WatchWindow {
   BitmapButton* playButton_ = nullptr;
   ResultListView* results_ = nullptr;
   QLabel* status_ = nullptr;
+  // Where the client area, the result list and the status line lie at the window's least height.
+  int baseClientHeight_ = 0;
+  QRect baseResults_;
+  QRect baseStatus_;
+  bool placeRestored_ = false;
+  WindowId placedBeside_ = 0;
 
 };
 

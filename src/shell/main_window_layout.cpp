@@ -129,6 +129,7 @@ void MainWindow::BuildMenus() {
   QMenu* options = menuBar_->addMenu("&Options");
   item(options, "&Edit Dictionary...\tCtrl+E", [this] { EditDictionary(); }, "Ctrl+E");
   item(options, "&Program Options...\tCtrl+P", [this] { ProgramOptions(); }, "Ctrl+P");
+  item(options, "Auto-play &log...", [this] { ShowAutoPlayLog(); });
   options->addSeparator();
   item(options, "Request a feature", [this] { support_.RequestFeature(); });
 
@@ -148,7 +149,13 @@ void MainWindow::BuildMenus() {
   menuBar_->adjustSize();
   menuBar_->setGeometry(0, 0, client_->width(), menuBar_->sizeHint().height());
   client_->move(0, menuBar_->height());
-  setFixedSize(client_->width(), menuBar_->height() + client_->height());
+  // The width is fixed; the user may make the window taller, for more rows of the result list.
+  setMinimumSize(client_->width(), menuBar_->height() + client_->height());
+  setMaximumSize(client_->width(), QWIDGETSIZE_MAX);
+  resize(minimumSize());
+  baseClientHeight_ = client_->height();
+  baseResults_ = results_->geometry();
+  baseStatus_ = status_->geometry();
 }
 
 // The window menu gains About and Program Options where the platform lets a program extend it.

@@ -2,15 +2,25 @@
 // reach the window through its play side.
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QStandardPaths>
+#include <QTime>
 
 #include <algorithm>
 
+#include "base/ascii.h"
+#include "base/paths.h"
 #include "shell/board_view.h"
 #include "shell/buttons.h"
 #include "shell/events.h"
 #include "shell/main_window.h"
 #include "shell/result_list.h"
+#include "shell/services.h"
+#include "solver/result_text.h"
 
 namespace tw {
 
@@ -65,13 +75,79 @@ bool MainWindow::PlaySide::SelectNextPlay() {
 
 void MainWindow::PlaySide::FinishSelectedPlay() {
   if (window_.selectedPlay_ == -1) return;
-  // The tiles stay as ordinary tiles of the board; PLAY stays enabled.
+  // The tiles stay as ordinary tiles of the board. PLAY has nothing left to play until another
+  // row is chosen.
   BoardView& board = *window_.board_;
   board.Model().EndHighlight();
   board.Repaint(WordRect(window_.store_[window_.selectedPlay_]));
   window_.selectedPlay_ = -1;
+  window_.playButton_->setEnabled(false);
 }
 
 void MainWindow::PlaySide::RaiseAboveGame() { window_.raise(); }
+
+namespace {
+
+QString PlayText(const Play& play) {
+  return QString("%1 at %2").arg(QString::fromStdString(WordColumnText(play)),
+                                 QString::fromStdString(PlaceColumnText(play)));
+}
+
+// A per-list file in the program's data folder, named by the list's file name and a hash of its
+// whole path, so that lists of one name in two folders keep apart.
+QString RefusedFileFor(const std::string& listFile) {
+  const QString path = QString::fromStdString(listFile);
+  const QString name = QString("%1-%2.txt").arg(QFileInfo(path).fileName()).arg(qHash(path), 16, 16, QChar('0'));
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath("refused/" + name);
+}
+
+}  // namespace
+
+void MainWindow::PlaySide::PlayMade(const tw::Play& play) {
+  window_.Log(QString("played %1 for %2 points").arg(PlayText(play)).arg(play.Value()));
+}
+
+void MainWindow::PlaySide::PlayRefused(const tw::Play& play) {
+  // The game plays by another list than the program's: the word is not proposed again.
+  window_.Log("refused by the game: " + PlayText(play));
+  std::string error;
+  if (!window_.refused_.Add(AsciiLower(std::string(play.Word())), &error))
+    window_.Log("the refused word could not be kept: " + QString::fromStdString(error));
+}
+
+void MainWindow::PlaySide::AutoPlayStopped(const std::string& reason) {
+  window_.autoPlayStopReason_ = QString::fromStdString(reason).trimmed();
+  window_.Log("auto play stopped: " + window_.autoPlayStopReason_);
+  window_.autoPlay_->setToolTip(QString("Auto play stopped at %1: %2")
+                                    .arg(QTime::currentTime().toString("hh:mm"), window_.autoPlayStopReason_));
+}
+
+QString MainWindow::AutoPlayLogFile() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath("auto-play.log");
+}
+
+void MainWindow::Log(const QString& text) {
+  const QString file = AutoPlayLogFile();
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  QFile log(file);
+  // A log that cannot be written loses its line, never the turn.
+  if (!log.open(QIODevice::Append | QIODevice::Text)) return;
+  log.write((QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss") + "  " + text + "\n").toUtf8());
+}
+
+void MainWindow::ShowAutoPlayLog() {
+  const QString file = AutoPlayLogFile();
+  if (!QFile::exists(file)) {
+    services_.ShowMessage(this, "Auto play has not played yet, so its log is empty.\nIt will be kept in " + file);
+    return;
+  }
+  services_.OpenUrl(QUrl::fromLocalFile(file));
+}
+
+void MainWindow::LoadRefusedWords() {
+  std::string error;
+  if (!refused_.Load(PathFromUtf8(RefusedFileFor(dictionary_.FileName()).toStdString()), &error))
+    services_.ShowMessage(this, "The words the game refused could not be read: " + QString::fromStdString(error));
+}
 
 }  // namespace tw

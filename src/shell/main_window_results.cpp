@@ -26,16 +26,18 @@ namespace {
 
 constexpr int kSubwordColumn = ResultTableModel::SubwordColumn;
 constexpr int kScoreColumn = ResultTableModel::ScoreColumn;
+constexpr int kWordWidth = 84;
 constexpr int kSubwordWidth = 72;
 constexpr int kWideScore = 67;
 // Beside more than five rows, where the vertical scroll bar takes room.
 constexpr int kNarrowScore = 50;
 // The list's own widths for Subword and Score, fitted so that no heading is cut: in a font wider
-// than the one they were chosen for, Subword gives up what a heading needs.
+// than the one they were chosen for, Subword and then Word give up what a heading needs.
 void SizeColumns(ResultListView& list, int score) {
+  list.SetColumnWidth(ResultTableModel::WordColumn, kWordWidth);
   list.SetColumnWidth(kSubwordColumn, kSubwordWidth);
   list.SetColumnWidth(kScoreColumn, score);
-  list.FitHeadings(kSubwordColumn);
+  list.FitHeadings({kSubwordColumn, ResultTableModel::WordColumn});
 }
 
 }  // namespace
@@ -85,11 +87,13 @@ void MainWindow::Solve() {
     return;
   }
   const QString seconds = SecondsText(desktop_.TickCount() - start);
-  SetStatus(QString(" Found %1 words in %2 seconds").arg(store_.FoundCount()).arg(seconds));
+  solveReport_ = QString(" Found %1 plays in %2 seconds").arg(store_.FoundCount()).arg(seconds);
+  SetStatus(solveReport_);
   FillResultList();
 }
 
 void MainWindow::ClearResults() {
+  solveReport_.clear();
   store_.Clear();
   results_->Clear();
   SizeColumns(*results_, kWideScore);
@@ -124,7 +128,10 @@ void MainWindow::FillResultList() {
   std::vector<int> listed;
   for (int slot = 0; slot < store_.StoredCount(); ++slot) {
     const tw::Play& play = store_[slot];
-    if (PassesCellFilter(play, cellFilter, selected) && PassesWordFilter(play, wordFilter)) listed.push_back(slot);
+    // A word the game refused is not proposed again.
+    if (PassesCellFilter(play, cellFilter, selected) && PassesWordFilter(play, wordFilter) &&
+        !refused_.Contains(play.Word()))
+      listed.push_back(slot);
   }
   results_->SetPlays(store_, listed);
   results_->sortByColumn(kScoreColumn, Qt::DescendingOrder);
@@ -134,6 +141,11 @@ void MainWindow::FillResultList() {
     results_->setFocus();
   }
   results_->show();
+  // Under a filter the status says how many of the plays found are listed.
+  if (!solveReport_.isEmpty() && (cellFilter != AllCells || wordFilter != kAllLengths))
+    SetStatus(solveReport_ + QString(", %1 listed").arg(results_->ItemCount()));
+  else if (!solveReport_.isEmpty() && status_->text().startsWith(solveReport_))
+    SetStatus(solveReport_);
 }
 
 void MainWindow::PreviewSelectedRow() {

@@ -27,9 +27,10 @@ struct ColumnLook {
 };
 constexpr std::array<ColumnLook, ResultTableModel::kColumnCount> kColumns = {{
     {"Index", Qt::AlignRight, 0},
-    {"Word", Qt::AlignLeft, 100},
-    {"Subword", Qt::AlignLeft, 72},
+    {"Word", Qt::AlignLeft, 84},
+    {"Subword", Qt::AlignLeft, 60},
     {"Score", Qt::AlignRight, 50},
+    {"At", Qt::AlignLeft, 30},
 }};
 
 }  // namespace
@@ -45,6 +46,7 @@ QString ResultTableModel::Text(const Row& row, int column) {
     case IndexColumn: return QString::number(row.slot);
     case WordColumn: return row.word;
     case SubwordColumn: return row.subword;
+    case PlaceColumn: return row.place;
     default: return QString::number(row.score);
   }
 }
@@ -56,6 +58,10 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
       return Text(rows_[index.row()], index.column());
     case Qt::TextAlignmentRole:
       return static_cast<int>(kColumns[index.column()].alignment | Qt::AlignVCenter);
+    case Qt::ToolTipRole:
+      // The cross words whole, however narrow the column.
+      if (index.column() == SubwordColumn && !rows_[index.row()].subword.isEmpty()) return rows_[index.row()].subword;
+      return {};
     default:
       return {};
   }
@@ -71,6 +77,9 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
       return static_cast<int>(look.alignment | Qt::AlignVCenter);
     case Qt::InitialSortOrderRole:
       return Qt::AscendingOrder;
+    case Qt::ToolTipRole:
+      if (section != PlaceColumn) return {};
+      return QString("Where the play goes: 8H runs across row 8 from column H, H8 down column H from row 8");
     default:
       return {};
   }
@@ -81,6 +90,7 @@ bool ResultTableModel::Before(const Row& a, const Row& b, int column) {
     case IndexColumn: return a.slot < b.slot;
     case WordColumn: return QString::localeAwareCompare(a.word, b.word) < 0;
     case SubwordColumn: return QString::localeAwareCompare(a.subword, b.subword) < 0;
+    case PlaceColumn: return QString::localeAwareCompare(a.place, b.place) < 0;
     default: return a.score < b.score;
   }
 }
@@ -121,7 +131,7 @@ void ResultTableModel::SetPlays(const PlayStore& store, const std::vector<int>& 
   for (const int slot : listed) {
     const Play& play = store[slot];
     rows_.append({slot, QString::fromStdString(WordColumnText(play)), QString::fromStdString(SubwordColumnText(play)),
-                  play.Value()});
+                  play.Value(), QString::fromStdString(PlaceColumnText(play))});
   }
   endResetModel();
 }
@@ -229,7 +239,8 @@ int ResultListView::HeadingWidth(int column) const {
   return header.fontMetrics().horizontalAdvance(heading) + option.rect.width() - label;
 }
 
-void ResultListView::FitHeadings(int yielding) {
+void ResultListView::FitHeadings(std::vector<int> yielding) {
+  yielding_ = std::move(yielding);
   int total = 0;
   for (int column = 0; column < ResultTableModel::kColumnCount; ++column) {
     if (columnWidth(column) == 0) continue;  // hidden on purpose
@@ -242,21 +253,39 @@ void ResultListView::FitHeadings(int yielding) {
   const bool scrollBar = ItemCount() * verticalHeader()->defaultSectionSize() > rowsHigh;
   const int wide = width() - frame -
                    (scrollBar ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()) : 0);
-  if (total <= wide || yielding < 0 || yielding >= ResultTableModel::kColumnCount || columnWidth(yielding) == 0) return;
-  setColumnWidth(yielding, qMax(HeadingWidth(yielding), columnWidth(yielding) - (total - wide)));
+  for (const int column : yielding_) {
+    if (total <= wide) return;
+    if (column < 0 || column >= ResultTableModel::kColumnCount || columnWidth(column) == 0) continue;
+    const int narrowed = qMax(HeadingWidth(column), columnWidth(column) - (total - wide));
+    total -= columnWidth(column) - narrowed;
+    setColumnWidth(column, narrowed);
+  }
+}
+
+void ResultListView::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  // The headings' needs are measured in the font the list has once it is shown or changed.
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitHeadings(yielding_);
+}
+
+void ResultListView::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  FitHeadings(yielding_);
 }
 
 bool ResultListView::viewportEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::ToolTip: {
-      // Info tips: a cell's whole text, but only where the column cuts it off.
+      // Info tips: a cell's whole text where the column cuts it off, and the cross words always.
       const auto* help = static_cast<QHelpEvent*>(event);
       const QModelIndex index = indexAt(help->pos());
       QStyleOptionViewItem option;
       initViewItemOption(&option);
       option.rect = visualRect(index);
-      const QString text = index.data().toString();
-      if (!text.isEmpty() && itemDelegateForIndex(index)->sizeHint(option, index).width() > option.rect.width())
+      const QString tip = index.data(Qt::ToolTipRole).toString();
+      const QString text = tip.isEmpty() ? index.data().toString() : tip;
+      if (!tip.isEmpty() ||
+          (!text.isEmpty() && itemDelegateForIndex(index)->sizeHint(option, index).width() > option.rect.width()))
         QToolTip::showText(help->globalPos(), text, viewport(), option.rect);
       else
         QToolTip::hideText();

@@ -1,6 +1,7 @@
 #pragma once
-// The result list: the plays the filters let through, one row for each store slot, in four
-// columns: Index (the slot, unseen until the user widens it), Word, Subword and Score. A table
+// The result list: the plays the filters let through, one row for each store slot, in five
+// columns: Index (the slot, unseen until the user widens it), Word, Subword, Score and At (where
+// the play goes, which tells apart plays of the same word and score). A table
 // model over the plays and a table view that sorts it when a heading is clicked, with Qt's own
 // sort indicator on the sorted heading.
 
@@ -21,7 +22,7 @@ class ResultTableModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  enum Column : int { IndexColumn, WordColumn, SubwordColumn, ScoreColumn, kColumnCount };
+  enum Column : int { IndexColumn, WordColumn, SubwordColumn, ScoreColumn, PlaceColumn, kColumnCount };
 
   using QAbstractTableModel::QAbstractTableModel;
 
@@ -46,9 +47,10 @@ class ResultTableModel : public QAbstractTableModel {
     QString word;
     QString subword;
     int score;
+    QString place;
   };
   // The one comparison of the list: numbers for Index and Score, locale-aware, case-sensitive
-  // text for Word and Subword.
+  // text for Word, Subword and Place.
   static bool Before(const Row& a, const Row& b, int column);
   static QString Text(const Row& row, int column);
 
@@ -85,8 +87,9 @@ class ResultListView : public QTableView {
   int HeadingWidth(int column) const;
   // Widens every shown column whose heading would be cut to the width its heading needs, then,
   // if the columns no longer fit beside each other (the vertical scroll bar counted when the rows
-  // need it), narrows `yielding` by what they are over, but not below its own heading's needs.
-  void FitHeadings(int yielding);
+  // need it), narrows the `yielding` columns in turn by what they are over, but none below its own
+  // heading's needs. Done again whenever the list's font or style changes, or it is shown.
+  void FitHeadings(std::vector<int> yielding);
 
  signals:
   // The selected row changed (selected, deselected or another row chosen). Sorting moves the
@@ -97,6 +100,8 @@ class ResultListView : public QTableView {
 
  protected:
   bool viewportEvent(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void OnHeadingClicked();
@@ -107,6 +112,7 @@ class ResultListView : public QTableView {
   void Refill(Change change);
 
   ResultTableModel* model_;
+  std::vector<int> yielding_;
 };
 
 }  // namespace tw

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -62,6 +63,18 @@ bool QtShellServices::Confirm(QWidget* parent, const QString& question) {
                                QMessageBox::No) == QMessageBox::Yes;
 }
 
+int QtShellServices::Ask(QWidget* parent, const QString& question, const QStringList& answers) {
+  QMessageBox box(QMessageBox::Question, kMessageCaption, question, QMessageBox::NoButton, parent);
+  QList<QAbstractButton*> buttons;
+  for (const QString& answer : answers) buttons << box.addButton(answer, QMessageBox::AcceptRole);
+  if (buttons.isEmpty()) return -1;
+  box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+  box.setEscapeButton(buttons.back());
+  box.exec();
+  const int index = static_cast<int>(buttons.indexOf(box.clickedButton()));
+  return index < 0 ? static_cast<int>(buttons.size()) - 1 : index;
+}
+
 QStringList NameFilters(const FileFilter& filter) {
   QStringList filters{filter.description};
   if (filter.offerAllFiles) filters << kAllFiles;
@@ -102,8 +115,9 @@ class FileDialog : public QFileDialog {
 
 }  // namespace
 
-QString QtShellServices::ChooseFileToOpen(QWidget* parent, const FileFilter& filter) {
+QString QtShellServices::ChooseFileToOpen(QWidget* parent, const FileFilter& filter, const QString& folder) {
   FileDialog dialog(parent, filter);
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

@@ -33,8 +33,11 @@ class ShellServices {
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
   // A question with Yes and No buttons, titled kMessageCaption, No the default; true for Yes.
   virtual bool Confirm(QWidget* parent, const QString& question) = 0;
-  // Empty when the user cancels.
-  virtual QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter) = 0;
+  // A question with one button for each answer, titled kMessageCaption; the first answer is the
+  // default and the last is taken when the user closes the box. Returns the answer's index.
+  virtual int Ask(QWidget* parent, const QString& question, const QStringList& answers) = 0;
+  // Empty when the user cancels. The dialog opens in `folder` when it is given.
+  virtual QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter, const QString& folder = {}) = 0;
   // Files of the filter's own kind (its default suffix, in any case) are replaced without asking;
   // for an existing file of another kind the user is asked first, and No goes back to choosing.
   virtual QString ChooseFileToSave(QWidget* parent, const FileFilter& filter) = 0;
@@ -51,7 +54,8 @@ class QtShellServices : public ShellServices {
   ~QtShellServices() override;
   void ShowMessage(QWidget* parent, const QString& text) override;
   bool Confirm(QWidget* parent, const QString& question) override;
-  QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter) override;
+  int Ask(QWidget* parent, const QString& question, const QStringList& answers) override;
+  QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter, const QString& folder = {}) override;
   QString ChooseFileToSave(QWidget* parent, const FileFilter& filter) override;
   void OpenUrl(const QUrl& url) override;
   void PlaySound(const QString& path) override;

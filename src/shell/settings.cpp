@@ -17,6 +17,7 @@ constexpr char kAlwaysPlayAgain[] = "AlwaysPlayAgain";
 constexpr char kPlaySoundOnStartup[] = "PlaySoundOnStartup2";
 constexpr char kClickDelay[] = "ClickDelay";
 constexpr char kDefaultWave[] = "Quorvane.wav";
+constexpr char kProgramGroup[] = "Tilewright/";
 
 // The longest text each value may hold; a longer one is a failed read, as a fixed read buffer
 // would make it, and leaves the default.
@@ -51,7 +52,8 @@ SettingsStore::~SettingsStore() = default;
 ProgramSettings SettingsStore::Read() const {
   ProgramSettings settings;
   settings_->sync();
-  if (settings_->allKeys().isEmpty()) return settings;
+  // The program's own values, in their group, do not make the six settings present.
+  if (settings_->childKeys().isEmpty()) return settings;
 
   const auto text = [this](const char* name, int limit) -> QString {
     const QString value = settings_->value(name).toString();
@@ -87,6 +89,16 @@ bool SettingsStore::Write(const ProgramSettings& settings) {
 
 bool SettingsStore::WriteDictionarySource(const QString& path) {
   settings_->setValue(kDictionarySource, path);
+  settings_->sync();
+  return settings_->status() == QSettings::NoError && settings_->isWritable();
+}
+
+QString SettingsStore::ProgramValue(const QString& name) const {
+  return settings_->value(kProgramGroup + name).toString();
+}
+
+bool SettingsStore::WriteProgramValue(const QString& name, const QString& value) {
+  settings_->setValue(kProgramGroup + name, value);
   settings_->sync();
   return settings_->status() == QSettings::NoError && settings_->isWritable();
 }

@@ -11,6 +11,13 @@ class QSettings;
 
 namespace tw {
 
+// Said when the settings cannot be stored: in the registry on Windows, in a file elsewhere.
+#ifdef _WIN32
+inline constexpr char kSettingsNotSaved[] = "Options setting could not be saved in registry file";
+#else
+inline constexpr char kSettingsNotSaved[] = "Options setting could not be saved in settings file";
+#endif
+
 struct ProgramSettings {
   bool alwaysOnTop = true;
   bool alwaysPlayAgain = true;
@@ -38,6 +45,12 @@ class SettingsStore {
   // Records the word list file alone, as the dictionary editor does after choosing another one.
   // False when the store cannot be written.
   bool WriteDictionarySource(const QString& path);
+
+  // What the program keeps for itself beside the six settings (where its window stood, the board
+  // left at closing, ...), each under a name of its own in a group apart from them. Empty when
+  // absent. False when the store cannot be written.
+  QString ProgramValue(const QString& name) const;
+  bool WriteProgramValue(const QString& name, const QString& value);
 
  private:
   std::unique_ptr<QSettings> settings_;

@@ -76,6 +76,7 @@ TEST(AutoPlay, TheGameWindowGoingAwaySwitchesAutoPlayOff) {
     w.window.PumpEvents();
     EXPECT_FALSE(w.window.AutoPlayOn());
     EXPECT_TRUE(w.window.commands.empty());
+    EXPECT_EQ(w.window.stopReasons, std::vector<std::string>{kGameWindowGone});
   }
 }
 

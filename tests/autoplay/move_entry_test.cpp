@@ -96,6 +96,8 @@ TEST(MoveEntry, APlayDownIsDraggedTileByTileCheckedAndSent) {
   EXPECT_EQ(game.window.statuses, (std::vector<std::string>{kPlaying, kMonitoringGame}));
   EXPECT_EQ(game.window.finished, std::vector<int>{0});
   EXPECT_EQ(game.window.raises, 0);  // the window stays on top by itself
+  EXPECT_EQ(game.window.made, std::vector<std::string>{"quilts"});
+  EXPECT_TRUE(game.window.refused.empty());
 }
 
 TEST(MoveEntry, ABlankIsNamedAndATileThatDoesNotShowIsRecalledRetriedOnceAndReported) {
@@ -157,6 +159,9 @@ TEST(MoveEntry, ARefusedWordTriesTheNextRowAndTheLastOnePassesAndStopsAutoPlay) 
   game.window.PumpEvents();
   EXPECT_EQ(game.window.statuses.back(), kPlaysExhausted);
   EXPECT_EQ(game.window.autoPlayPresses, 1);
+  EXPECT_EQ(game.window.refused, (std::vector<std::string>{"quite", "quite"}));
+  EXPECT_TRUE(game.window.made.empty());
+  EXPECT_EQ(game.window.stopReasons, std::vector<std::string>{kPlaysExhausted});
 }
 
 TEST(MoveEntry, TheUserTakingTheMouseStopsEverythingAndSwitchesAutoPlayOff) {
@@ -178,7 +183,10 @@ TEST(MoveEntry, TheUserTakingTheMouseStopsEverythingAndSwitchesAutoPlayOff) {
   EXPECT_EQ(game.window.autoPlayPresses, 1);
   game.window.PumpEvents();
   EXPECT_FALSE(game.window.AutoPlayOn());
-  EXPECT_EQ(game.window.statuses.back(), kMonitoringGame);
+  // Said, not only done: the tile already dropped is left on the game's board.
+  const std::string why = std::string(kMouseTaken) + kAutoPlayStopped;
+  EXPECT_EQ(game.window.statuses.back(), why);
+  EXPECT_EQ(game.window.stopReasons, std::vector<std::string>{why});
 }
 
 // The user takes the mouse a few tens of milliseconds into a drag and moves it far away: the tile

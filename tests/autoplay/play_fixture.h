@@ -82,6 +82,9 @@ class FakePlayWindow : public PlayWindow {
   void Scan() override { commands.push_back("scan"); if (onScan) onScan(); }
   void Solve() override { commands.push_back("solve"); }
   void Play() override { commands.push_back("play"); }
+  void PlayMade(const tw::Play& play) override { made.emplace_back(play.Word()); }
+  void PlayRefused(const tw::Play& play) override { refused.emplace_back(play.Word()); }
+  void AutoPlayStopped(const std::string& reason) override { stopReasons.push_back(reason); }
 
   void SetAutoPlay(bool on) { autoPlay_ = on; }
   void Select(int row) { selected_ = row; }
@@ -91,6 +94,10 @@ class FakePlayWindow : public PlayWindow {
   std::vector<std::string> statuses;
   std::vector<std::string> commands;
   std::vector<int> finished;
+  // What the auto-play log would keep: the words sent and refused, and why auto play stopped.
+  std::vector<std::string> made;
+  std::vector<std::string> refused;
+  std::vector<std::string> stopReasons;
   int autoPlayPresses = 0;
   int raises = 0;
   std::function<void()> onPump;

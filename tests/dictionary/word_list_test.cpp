@@ -1,3 +1,4 @@
+#include "dictionary/refused_words.h"
 #include "dictionary/word_list.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,33 @@ TEST(WordList, CaseInsensitiveOrderKeepsUppercaseWordsFindable) {
   dictionary.LoadText("Cab\nabc\nBAD\nbac\n");
   EXPECT_EQ(AllWords(dictionary, 3), (std::vector<std::string>{"abc", "bac", "BAD", "Cab"}));
   for (const char* word : {"cab", "bad", "ABC"}) EXPECT_TRUE(dictionary.Lookup(word)) << word;
+}
+
+// Most published lists are in capitals; the search compares letters exactly, so such a list
+// would give no plays. A list in capitals alone is taken in lower case; in a mixed one capitals
+// mark entries that are never played, and they are counted.
+TEST(WordList, AListInCapitalsAloneIsReadInLowerCase) {
+  struct Case {
+    const char* name;
+    const char* text;
+    bool readFromCapitals;
+    std::vector<std::string> threes;
+    int withCapitals;
+  };
+  const Case cases[] = {
+      {"capitals", "CAT\nDOG\nQI\n", true, {"cat", "dog"}, 0},
+      {"capitals and no words", "CAT\nx-ray\n", true, {"cat"}, 0},
+      {"lower case", "cat\ndog\n", false, {"cat", "dog"}, 0},
+      {"mixed", "cat\nParis\nDOG\n", false, {"cat", "DOG"}, 2},
+      {"empty", "", false, {}, 0},
+  };
+  for (const Case& c : cases) {
+    WordList dictionary;
+    dictionary.LoadText(c.text);
+    EXPECT_EQ(dictionary.ReadFromCapitals(), c.readFromCapitals) << c.name;
+    EXPECT_EQ(AllWords(dictionary, 3), c.threes) << c.name;
+    EXPECT_EQ(dictionary.EntriesWithCapitals(), c.withCapitals) << c.name;
+  }
 }
 
 TEST(WordList, IsValidWord) {
@@ -153,6 +181,37 @@ TEST_F(WordListFiles, AConfiguredFileThatIsNoWordListFallsBackToTheDefaultList) 
   EXPECT_EQ(dictionary.FileName(), WordList::DefaultPath());
   EXPECT_TRUE(dictionary.Lookup("quixotic"));
   EXPECT_EQ(dictionary.Skipped(), 0);
+}
+
+TEST_F(WordListFiles, AListInCapitalsSaysSoAtEveryLoad) {
+  const std::string path = Write("capitals.dic", "CAT\nDOGS\n");
+  for (int load = 1; load <= 2; ++load) {  // the second would come from a cache, if one were kept
+    WordList dictionary;
+    ASSERT_TRUE(dictionary.LoadFrom(path));
+    EXPECT_TRUE(dictionary.ReadFromCapitals()) << "load " << load;
+    EXPECT_EQ(AllWords(dictionary, 4), std::vector<std::string>{"dogs"});
+  }
+}
+
+// The words a game refused are kept in a file of their own, in lower case, and come back with it.
+TEST_F(WordListFiles, RefusedWordsAreKeptInTheirFile) {
+  const fs::path file = dir_ / "refused" / "list.txt";  // its folder is made when needed
+  RefusedWords refused;
+  ASSERT_TRUE(refused.Load(file));
+  EXPECT_TRUE(refused.Words().empty());
+  EXPECT_TRUE(refused.Add("JIVIER"));
+  EXPECT_TRUE(refused.Add("howdie"));
+  EXPECT_TRUE(refused.Add("jivier"));
+  EXPECT_EQ(refused.Words(), (std::vector<std::string>{"howdie", "jivier"}));
+  EXPECT_TRUE(refused.Contains("Jivier"));
+
+  RefusedWords again;
+  ASSERT_TRUE(again.Load(file));
+  EXPECT_EQ(again.Words(), refused.Words());
+  EXPECT_TRUE(again.Remove("HOWDIE"));
+  EXPECT_FALSE(again.Contains("howdie"));
+  ASSERT_TRUE(refused.Load(file));
+  EXPECT_EQ(refused.Words(), std::vector<std::string>{"jivier"});
 }
 
 TEST_F(WordListFiles, SwappingExchangesTheListsAndKeepsThePendingEdits) {

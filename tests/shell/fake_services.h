@@ -11,6 +11,13 @@
 
 namespace tw::test {
 
+// What the user reads when the settings cannot be stored: the registry on Windows, a file elsewhere.
+#ifdef _WIN32
+inline constexpr char kSettingsNotSavedHere[] = "Options setting could not be saved in registry file";
+#else
+inline constexpr char kSettingsNotSavedHere[] = "Options setting could not be saved in settings file";
+#endif
+
 class FakeServices : public ShellServices {
  public:
   void ShowMessage(QWidget*, const QString& text) override { messages << text; }
@@ -21,7 +28,18 @@ class FakeServices : public ShellServices {
     confirmAnswers.pop_front();
     return yes;
   }
-  QString ChooseFileToOpen(QWidget*, const FileFilter& filter) override { return Answer(filter); }
+  int Ask(QWidget*, const QString& question, const QStringList& answers) override {
+    questions << question;
+    askedAnswers << answers;
+    if (askAnswers.empty()) return static_cast<int>(answers.size()) - 1;  // closed: the last answer
+    const int answer = askAnswers.front();
+    askAnswers.pop_front();
+    return answer;
+  }
+  QString ChooseFileToOpen(QWidget*, const FileFilter& filter, const QString& folder = {}) override {
+    folders << folder;
+    return Answer(filter);
+  }
   QString ChooseFileToSave(QWidget*, const FileFilter& filter) override { return Answer(filter); }
   void OpenUrl(const QUrl& url) override { urls << url; }
   void PlaySound(const QString& path) override { sounds << path; }
@@ -33,6 +51,9 @@ class FakeServices : public ShellServices {
   QStringList messages;
   QStringList questions;
   std::deque<bool> confirmAnswers;  // none left: No
+  std::deque<int> askAnswers;       // the index of the answer; none left: the last one
+  QList<QStringList> askedAnswers;
+  QStringList folders;              // where each file-open dialog opened
   QList<QUrl> urls;
   QStringList sounds;
   QList<bool> busyChanges;

@@ -39,6 +39,8 @@ class MainWindowFixture : public QObject {
 
   MainWindow& OpenWithStoredSettings() {
     window_.reset();
+    // The program's data folder (its auto-play log, the refused words) lies in the test's folder.
+    qputenv("XDG_DATA_HOME", Path("data").toUtf8());
     services_ = std::make_unique<FakeServices>();
     settings_ = std::make_unique<SettingsStore>(Path("settings.ini"));
     support_ = std::make_unique<SupportPages>(*services_);

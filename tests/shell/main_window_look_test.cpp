@@ -2,9 +2,13 @@
 // look, else the shipped one, with a message naming what is wrong with a folder it refuses; the
 // About box names the look in use.
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +18,7 @@
 #include "base/paths.h"
 #include "main_window_fixture.h"
 #include "shell/dialogs/about_dialog.h"
+#include "shell/dialogs/options_dialog.h"
 #include "shell/look_folder.h"
 
 namespace tw {
@@ -70,6 +75,36 @@ class MainWindowLookTest : public test::MainWindowFixture {
     QVERIFY(!window_->GameLook().IsShipped());
     QCOMPARE(QString::fromStdString(window_->GameLook().Name()), UserLookFolder());
     QCOMPARE(AboutLookLine(), "Game look: learned, from " + UserLookFolder());
+  }
+
+  // The options show the look in use and let the user go back to the shipped look, and forward
+  // again, from the next start.
+  void theOptionsChooseBetweenTheLearnedAndTheShippedLook() {
+    WriteWholeLook();
+    Open(QString());
+    const auto choose = [this](bool learned) {
+      QString inUse;
+      QTimer::singleShot(0, this, [&inUse, learned] {
+        auto* options = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
+        if (!options) {
+          QApplication::activeModalWidget()->close();
+          return;
+        }
+        inUse = options->LookInUseLabel().toolTip();
+        QVERIFY(options->LearnedLookBox().isEnabled());
+        options->LearnedLookBox().setChecked(learned);
+        options->OkButton().click();
+      });
+      window_->ProgramOptions();
+      return inUse;
+    };
+    QCOMPARE(choose(false), "Game look: learned, from " + UserLookFolder());
+    QVERIFY(!window_->GameLook().IsShipped());  // until the next start
+    OpenWithStoredSettings();
+    QVERIFY(window_->GameLook().IsShipped());
+    QCOMPARE(choose(true), QString("Game look: the shipped one"));
+    OpenWithStoredSettings();
+    QVERIFY(!window_->GameLook().IsShipped());
   }
 
   void anIncompleteLookFolderIsRefusedWithAMessage() {

@@ -5,6 +5,8 @@
 // wait of a play instant.
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "autoplay/auto_play.h"
 #include "autoplay/move_entry.h"
 #include "fake_services.h"
 #include "input_log.h"
@@ -68,6 +71,9 @@ class MainWindowPlayTest : public QObject {
     settings.dictionarySource = words.fileName();
     settings.alwaysOnTop = false;
     settings_->Write(settings);
+    // The program's data folder (the auto-play log, the refused words) lies in the test's folder.
+    qputenv("XDG_DATA_HOME", dir_.filePath("data").toUtf8());
+    QFile::remove(MainWindow::AutoPlayLogFile());  // each case reads its own
     support_ = std::make_unique<SupportPages>(*services_);
     window_ = std::make_unique<MainWindow>(*desktop_, *services_, *settings_, *support_);
     window_->show();
@@ -105,6 +111,48 @@ class MainWindowPlayTest : public QObject {
  private slots:
   void cleanup() { window_.reset(); }
 
+  // Found, the game is not covered: the window stands beside it.
+  void theWindowStandsBesideTheGame() {
+    auto& window = OpenOnTheGame();
+    const Rect game = desktop_->WindowRect(window.CurrentGameWindow());
+    QVERIFY(!window.frameGeometry().intersects(QRect(QPoint(game.left, game.top), QPoint(game.right, game.bottom))));
+    QCOMPARE(window.frameGeometry().left(), game.right + 1);
+    // Put back over the game, it moves aside again at the next tick.
+    window.move(100, 100);
+    window.WatchGame();
+    QCOMPARE(window.frameGeometry().topLeft(), QPoint(game.right + 1, game.top));
+  }
+
+  // A stop auto play makes by itself says why, in place of the idle text until auto play is
+  // started again, and in the switch's tip and the log.
+  void aStopSaysWhyUntilTheNextStart() {
+    auto& window = OpenOnTheGame();
+    SwitchAutoPlay();
+    QVERIFY(window.AutoPlayOn());
+    desktop_->FindWindow(window.CurrentGameWindow())->minimised = true;
+    window.AutoPlayTick();
+    QCoreApplication::sendPostedEvents(&window, EventType(MainWindowEvent::AutoPlayToggled));
+    QVERIFY(!window.AutoPlayOn());
+    const QString why = QString(kGameWindowGone).trimmed();
+    QCOMPARE(Status(), why);
+    QVERIFY2(window.AutoPlayButton().toolTip().contains(why), qPrintable(window.AutoPlayButton().toolTip()));
+
+    desktop_->FindWindow(window.CurrentGameWindow())->minimised = false;
+    window.WatchGame();  // the watch's idle text does not replace it
+    QCOMPARE(Status(), why);
+    QFile log(MainWindow::AutoPlayLogFile());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    QVERIFY2(logged.contains("  auto play switched on\n") && logged.contains("  auto play stopped: " + why + "\n"),
+             qPrintable(logged));
+
+    SwitchAutoPlay();
+    QVERIFY(window.AutoPlayOn());
+    QVERIFY(window.AutoPlayStopReason().isEmpty());
+    SwitchAutoPlay();  // the user's own stop
+    QCOMPARE(Status(), QString(kMonitoringGame));
+  }
+
   void playWithoutAPreviewSendsNothing() {
     auto& window = OpenOnTheGame();
     window.Scan();
@@ -128,8 +176,19 @@ class MainWindowPlayTest : public QObject {
     QCOMPARE(window.SelectedPlay(), -1);
     QCOMPARE(window.Board().Model().Highlight().count, 0);
     QCOMPARE(Column11(), QString("quilts"));
-    QVERIFY(window.PlayButton().isEnabled());
+    // The auto-play log keeps every play sent, where it went and what it scored.
+    QFile log(MainWindow::AutoPlayLogFile());
+    QVERIFY(log.fileName().startsWith(dir_.path()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  played quilts at L3 for \\d+ points\n$")
+                 .match(QString::fromUtf8(log.readAll()))
+                 .hasMatch(),
+             "the log's line");
+    // The play is made: PLAY waits for the next one instead of doing nothing when pressed.
+    QVERIFY(!window.PlayButton().isEnabled());
     QVERIFY(!window.Playing());
+    window.ResultList().SelectRow(1);
+    QVERIFY(window.PlayButton().isEnabled());
   }
 
   void autoPlaysTurn_data() {

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -137,11 +139,35 @@ class MainWindowTest : public test::MainWindowFixture {
     QVERIFY(window.TimerRunning(MainWindowTimer::Blink));
     QVERIFY(window.TimerRunning(MainWindowTimer::Watch));
     QVERIFY(!window.TimerRunning(MainWindowTimer::AutoPlay));
-    QCOMPARE(window.ResultList().model()->columnCount(), 4);
+    QCOMPARE(window.ResultList().model()->columnCount(), 5);
     QCOMPARE(window.ResultList().ColumnWidth(0), 0);
     QCOMPARE(window.ResultList().ColumnWidth(3), 67);
-    QVERIFY(!window.isSizeGripEnabled());
-    QCOMPARE(window.minimumSize(), window.maximumSize());
+    // Only taller: the width is the layout's.
+    QCOMPARE(window.minimumWidth(), window.maximumWidth());
+    QVERIFY(window.maximumHeight() > window.minimumHeight());
+    QCOMPARE(window.height(), window.minimumHeight());
+  }
+
+  // The result list takes the height the user gives the window, and the window's place and height
+  // are there again at the next start.
+  void aTallerWindowListsMoreAndItsPlaceIsKept() {
+    auto& window = Open(kData + "/wordlists/cat.txt");
+    const int listHigh = window.ResultList().height();
+    const int statusGap = window.height() - window.StatusLine().mapTo(&window, QPoint(0, 0)).y();
+    window.resize(window.width(), window.minimumHeight() + 120);
+    QCOMPARE(window.ResultList().height(), listHigh + 120);
+    QCOMPARE(window.height() - window.StatusLine().mapTo(&window, QPoint(0, 0)).y(), statusGap);
+    SolveFor("cat");  // 16 rows
+    const QHeaderView& rows = *window.ResultList().verticalHeader();
+    QVERIFY(rows.visualIndexAt(window.ResultList().viewport()->height() - 2) > 5);
+
+    window.move(150, 90);
+    const QPoint corner = window.frameGeometry().topLeft();
+    window.close();
+    auto& next = OpenWithStoredSettings();
+    QCOMPARE(next.frameGeometry().topLeft(), corner);
+    QCOMPARE(next.height(), next.minimumHeight() + 120);
+    QCOMPARE(next.ResultList().height(), listHigh + 120);
   }
 
   void anUnreadableWordListIsReportedAndTheWindowRunsOn() {
@@ -172,8 +198,9 @@ class MainWindowTest : public test::MainWindowFixture {
     SolveFor("s");
     QCOMPARE(Column(1), (QStringList{"cats", "as"}));
     QCOMPARE(Column(3), (QStringList{"6", "2"}));
-    QVERIFY(window.StatusLine().text().startsWith(" Found 2 words in 0."));
-    QVERIFY(QRegularExpression("^ Found 2 words in \\d+\\.\\d{3} seconds$").match(window.StatusLine().text()).hasMatch());
+    QCOMPARE(Column(4), (QStringList{"8G", "H8"}));  // cats across row 8 from G, as down column H
+    QVERIFY(window.StatusLine().text().startsWith(" Found 2 plays in 0."));
+    QVERIFY(QRegularExpression("^ Found 2 plays in \\d+\\.\\d{3} seconds$").match(window.StatusLine().text()).hasMatch());
     QCOMPARE(window.ProgressBar().value(), 50);
     // The best play is previewed at once: its tile is on the board and PLAY is enabled.
     QCOMPARE(window.SelectedPlay(), 0);
@@ -232,6 +259,12 @@ class MainWindowTest : public test::MainWindowFixture {
     QCOMPARE(Column(1), words);
     QCOMPARE(window.PlayButton().isEnabled(), !words.isEmpty());
     QCOMPARE(window.SelectedPlay() != -1, !words.isEmpty());
+    // The status counts the plays found, and under a filter those it lets through.
+    const QRegularExpression report(QString("^ Found 2 plays in \\d+\\.\\d{3} seconds, %1 listed$").arg(words.size()));
+    QVERIFY2(report.match(window.StatusLine().text()).hasMatch(), qPrintable(window.StatusLine().text()));
+    window.CellFilterBox().setCurrentIndex(3);
+    window.WordFilterBox().setCurrentIndex(8);
+    QVERIFY2(window.StatusLine().text().endsWith(" seconds"), qPrintable(window.StatusLine().text()));
   }
 
   void aMovedCellRefillsOnlyACellFilteredList() {
@@ -279,9 +312,13 @@ class MainWindowTest : public test::MainWindowFixture {
     const auto check = [&list](const char* when) {
       QCoreApplication::processEvents();
       const QHeaderView& header = *list.horizontalHeader();
-      for (int column = 1; column <= 3; ++column) {
+      for (int column = 1; column < ResultTableModel::kColumnCount; ++column) {
         if (!test::HeadingShowsWhole(header, column, header.sectionSize(column)))
-          return QString("%1: heading %2 is cut in %3 pixels").arg(when).arg(column).arg(header.sectionSize(column));
+          return QString("%1: heading %2 is cut in %3 pixels (needs %4)")
+              .arg(when)
+              .arg(column)
+              .arg(header.sectionSize(column))
+              .arg(list.HeadingWidth(column));
       }
       if (list.horizontalScrollBar()->maximum() > 0) return QString("%1: the columns do not fit").arg(when);
       return QString();
@@ -336,7 +373,7 @@ class MainWindowTest : public test::MainWindowFixture {
     auto& window = Open();
     PutOnBoard(kCatPosition);
     SolveFor("s");
-    QVERIFY(window.StatusLine().text().startsWith(" Found 2 words"));
+    QVERIFY(window.StatusLine().text().startsWith(" Found 2 plays"));
     window.ClearBoard();
     QCOMPARE(window.StatusLine().text(), QString());
 
@@ -382,19 +419,74 @@ class MainWindowTest : public test::MainWindowFixture {
   void savedAndOpenedPositionsRoundTrip() {
     auto& window = Open();
     PutOnBoard(kCatPosition);
-    SolveFor("s");  // the previewed s is part of the board while shown, so it is saved too
+    SolveFor("s");  // the previewed s is not played: it is not part of the saved position
+    QCOMPARE(window.Board().Model().Cell(7, 9), int32_t('s'));
     services_->fileAnswers = {Path("game.tsb")};
     window.SavePositionAs();
     QCOMPARE(services_->filters, QStringList{"Tessarix Files (*.tsb)"});
     BoardGrid saved;
     QVERIFY(ReadPositionFile(PathFromUtf8(Path("game.tsb").toStdString()), saved));
-    QCOMPARE(saved[CellIndex(7, 9)], int32_t('s'));
+    QCOMPARE(saved, ParsePosition(kCatPosition));
+    QCOMPARE(window.Board().Model().Cell(7, 9), int32_t('s'));  // the preview stays on the view
 
     window.ClearBoard();
     services_->fileAnswers = {Path("game.tsb")};
     window.OpenPosition();
     QCOMPARE(window.Board().Model().Grid(), saved);
     QVERIFY(services_->messages.isEmpty());
+  }
+
+  // A board typed in and never saved outlives the window: closing keeps it and the rack, without
+  // the preview, for the next start.
+  void theBoardAndRackAreKeptForTheNextStart() {
+    auto& window = Open();
+    PutOnBoard(kCatPosition);
+    SolveFor("s");
+    window.close();
+    auto& next = OpenWithStoredSettings();
+    QCOMPARE(next.Board().Model().Grid(), ParsePosition(kCatPosition));
+    QCOMPARE(next.RackField().text(), QString("s"));
+
+    next.ClearBoard();
+    next.RackField().clear();
+    next.close();
+    auto& emptied = OpenWithStoredSettings();
+    QCOMPARE(emptied.Board().Model().Grid(), EmptyBoard());
+    QCOMPARE(emptied.RackField().text(), QString());
+  }
+
+  // Most published word lists are in capitals; the window says once that such a list is read in
+  // lower case, and the options say it for as long as the list is in use.
+  void aListInCapitalsIsPlayedAndSaidOnce() {
+    const QString list = WriteFile("CAPITALS.DIC", "CATS\nAS\nCAT\n");
+    auto& window = Open(list);
+    QCOMPARE(services_->messages.size(), 1);
+    QVERIFY2(services_->messages.front().contains("capital letters"), qPrintable(services_->messages.front()));
+    PutOnBoard(kCatPosition);
+    SolveFor("s");
+    QCOMPARE(Column(1), (QStringList{"cats", "as"}));
+    QString note;
+    WhenShown<OptionsDialog>([&note](OptionsDialog& options) {
+      note = options.CaseNoteLabel().isVisible() ? options.CaseNoteLabel().text() : QString();
+      options.CancelButton().click();
+    });
+    window.ProgramOptions();
+    QCOMPARE(note, QString("Written in capital letters: its words are read as lower case."));
+
+    OpenWithStoredSettings();
+    QVERIFY2(services_->messages.isEmpty(), "said once for each list");
+  }
+
+  void theOptionsCountEntriesThatCapitalsKeepFromPlay() {
+    auto& window = Open(WriteFile("mixed.dic", "cats\nAs\nParis\n"));
+    QVERIFY(services_->messages.isEmpty());
+    QString note;
+    WhenShown<OptionsDialog>([&note](OptionsDialog& options) {
+      note = options.CaseNoteLabel().isVisible() ? options.CaseNoteLabel().text() : QString();
+      options.CancelButton().click();
+    });
+    window.ProgramOptions();
+    QCOMPARE(note, QString("2 entries hold capital letters and will never be played."));
   }
 
   // The lines that are not tiles are skipped, and the user is told how many once the rest is on
@@ -464,19 +556,66 @@ class MainWindowTest : public test::MainWindowFixture {
     QCOMPARE(window.RackField().text(), QString("abcdefg"));
   }
 
-  void shortcutsRunTheirCommandsEvenInTheRackField() {
+  // A word the game refused is not proposed again; the dictionary editor shows it, and allowing it
+  // there lists its plays again.
+  void wordsTheGameRefusedAreNotProposedUntilAllowed() {
+    auto& first = Open();
+    const QString refusedFile = QString::fromStdString(PathToUtf8(first.Refused().File()));
+    QVERIFY(refusedFile.startsWith(Path("data")));
+    QVERIFY(QDir().mkpath(QFileInfo(refusedFile).absolutePath()));
+    QFile file(refusedFile);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("as\n") == 3);
+    file.close();
+    auto& window = OpenWithStoredSettings();
+    PutOnBoard(kCatPosition);
+    SolveFor("s");
+    QCOMPARE(Column(1), QStringList{"cats"});
+
+    QStringList shown;
+    WhenShown<EditDictionaryDialog>([&shown](EditDictionaryDialog& editor) {
+      for (int i = 0; i < editor.RefusedBox().count(); ++i) shown << editor.RefusedBox().itemText(i);
+      editor.AllowButton().click();
+      editor.DoneButton().click();
+    });
+    window.EditDictionary();
+    QCOMPARE(shown, QStringList{"as"});
+    QCOMPARE(Column(1), (QStringList{"cats", "as"}));
+    auto& reopened = OpenWithStoredSettings();
+    QVERIFY(reopened.Refused().Words().empty());
+  }
+
+  // In the rack field its own editing keys win (Ctrl+X cuts, Ctrl+A selects all); the other
+  // shortcuts still run there, and all of them run elsewhere in the window.
+  void editingKeysWinInTheRackFieldAndShortcutsElsewhere() {
     auto& window = Open();
     PutOnBoard(kCatPosition);
     window.RackField().setFocus();
-    services_->fileAnswers = {Path("shortcut.tsb")};
+    QTest::keyClicks(&window.RackField(), "abc");
     QTest::keyClick(&window.RackField(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(window.RackField().selectedText(), QString("abc"));
+    QTest::keyClick(&window.RackField(), Qt::Key_X, Qt::ControlModifier);
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.RackField().text(), QString());
+    QVERIFY(services_->filters.isEmpty());
+
+    services_->fileAnswers = {QString()};  // cancelled
+    QTest::keyClick(&window.RackField(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(services_->filters, QStringList{"Tessarix Files (*.tsb)"});
+
+    window.Board().setFocus();
+    services_->fileAnswers = {Path("shortcut.tsb")};
+    QTest::keyClick(&window.Board(), Qt::Key_A, Qt::ControlModifier);
     QVERIFY(QFile::exists(Path("shortcut.tsb")));
+    QTest::keyClick(&window.Board(), Qt::Key_X, Qt::ControlModifier);
+    QVERIFY(!window.isVisible());
+
     QStringList texts;
     for (QAction* menu : window.MenuBar().actions())
       for (QAction* action : menu->menu()->actions())
         if (!action->isSeparator()) texts << action->text();
     QCOMPARE(texts, (QStringList{"&Open...\tCtrl+O", "Save &As...\tCtrl+A", "E&xit\tCtrl+X",
-                                 "&Edit Dictionary...\tCtrl+E", "&Program Options...\tCtrl+P", "Request a feature",
+                                 "&Edit Dictionary...\tCtrl+E", "&Program Options...\tCtrl+P", "Auto-play &log...",
+                                 "Request a feature",
                                  "Pogo", "&About...", "Website", "Instructions", "&Submit a bug report"}));
   }
 
@@ -501,7 +640,7 @@ class MainWindowTest : public test::MainWindowFixture {
     QCOMPARE(services_->messages, QStringList{kGameMissing});
     QCOMPARE(window.ResultList().ItemCount(), 0);
     QCOMPARE(window.SelectedPlay(), -1);
-    QCOMPARE(window.StatusLine().text(), QString());  // no more "Found 2 words"
+    QCOMPARE(window.StatusLine().text(), QString());  // no more "Found 2 plays"
   }
 
   void autoPlayWithoutAGameSwitchesStraightBackOff() {
@@ -627,7 +766,7 @@ class MainWindowTest : public test::MainWindowFixture {
       options.OkButton().click();
     });
     window.ProgramOptions();
-    QCOMPARE(services_->messages, QStringList{"Options setting could not be saved in registry file"});
+    QCOMPARE(services_->messages, QStringList{test::kSettingsNotSavedHere});
     QCOMPARE(window.Settings().clickDelay, 2000);
     QCOMPARE(window.Dictionary().FileName(), list);  // not reloaded
     QDir(Path("settings.ini")).removeRecursively();

@@ -18,9 +18,13 @@ namespace tw {
 namespace {
 
 // A play as the list shows it: its word (a blank's letter in upper case), cross words and score.
-Play MakePlay(const std::string& word, const std::string& crossText, int score) {
+Play MakePlay(const std::string& word, const std::string& crossText, int score, int row = 7, int column = 7,
+              Direction direction = Across) {
   Play play;
   play.tilesUsed = 1;
+  play.row = row;
+  play.column = column;
+  play.direction = direction;
   play.length = static_cast<int>(word.size());
   std::copy(word.begin(), word.end(), play.word.begin());
   play.crossText = crossText;
@@ -32,9 +36,9 @@ Play MakePlay(const std::string& word, const std::string& crossText, int score) 
 class Plays {
  public:
   Plays() {
-    store.Add(MakePlay("quIz", "qi", 22));
-    store.Add(MakePlay("ax", "xi", 9));
-    store.Add(MakePlay("zoo", "", 100));
+    store.Add(MakePlay("quIz", "qi", 22, 7, 7, Down));
+    store.Add(MakePlay("ax", "xi", 9, 14, 0, Down));
+    store.Add(MakePlay("zoo", "", 100, 0, 14, Across));
   }
   std::unique_ptr<ResultListView> List(std::vector<int> listed = {0, 1, 2}) const {
     auto list = std::make_unique<ResultListView>();
@@ -81,14 +85,14 @@ class ResultListTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void showsEachPlayInFourColumns() {
+  void showsEachPlayInFiveColumns() {
     Plays plays;
     auto list = plays.List({2, 0});
     const QAbstractItemModel& model = *list->model();
-    QCOMPARE(model.columnCount(), 4);
-    const QStringList headings{"Index", "Word", "Subword", "Score"};
-    const QList<int> widths{0, 100, 72, 50};
-    for (int column = 0; column < 4; ++column) {
+    QCOMPARE(model.columnCount(), 5);
+    const QStringList headings{"Index", "Word", "Subword", "Score", "At"};
+    const QList<int> widths{0, 84, 60, 50, 30};
+    for (int column = 0; column < 5; ++column) {
       QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), headings[column]);
       QCOMPARE(list->ColumnWidth(column), widths[column]);
       const auto align = Qt::Alignment(model.index(0, column).data(Qt::TextAlignmentRole).toInt());
@@ -99,7 +103,14 @@ class ResultListTest : public QObject {
     QCOMPARE(Column(*list, 1), (QStringList{"zoo", "quiz (i)"}));
     QCOMPARE(Column(*list, 2), (QStringList{"", "qi"}));
     QCOMPARE(Column(*list, 3), (QStringList{"100", "22"}));
+    // Where it goes: row number then column letter across, the other way round down.
+    QCOMPARE(Column(*list, 4), (QStringList{"1O", "H8"}));
+    QCOMPARE(plays.List({1})->ItemText(0, 4), QString("A15"));
     QCOMPARE(list->ItemText(2, 1), QString());  // outside the list
+    // The cross words are always in the Subword cell's tip, however wide the column; an empty
+    // one has none.
+    QCOMPARE(model.index(1, 2).data(Qt::ToolTipRole).toString(), QString("qi"));
+    QVERIFY(model.index(0, 2).data(Qt::ToolTipRole).isNull());
   }
 
   void sortOrder_data() {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "dictionary/word_list.h"
@@ -153,6 +155,42 @@ TEST(SolveCommand, RackCharactersAreTakenAsTheRackFieldTakesThem) {
   const Outcome longRack = Solve({"--rack", "abcdefghij"});
   ASSERT_EQ(longRack.status, 0);
   EXPECT_NE(longRack.err.find("\"abcdefg\""), std::string::npos) << longRack.err;
+}
+
+// A file of the test's own, in the system's temporary folder.
+std::string WriteTemp(const std::string& name, const std::string& text) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("tw-solve-cli-" + name);
+  std::ofstream(path, std::ios::binary) << text;
+  return path.string();
+}
+
+TEST(SolveCommand, SaysHowItReadsWordsInCapitals) {
+  struct Case {
+    const char* name;
+    const char* list;
+    std::size_t rows;  // header included
+    const char* says;
+  };
+  const Case cases[] = {
+      {"capitals alone", "ACT\nCAT\nAT\n", 17, "are in capital letters; they are read as lower case"},
+      {"mixed", "act\nCAT\nAt\n", 7, "2 entries of"},
+      {"one in capitals", "act\nCAT\n", 7, "1 entry of"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Solve({"--dict", WriteTemp("capitals.txt", c.list), "--rack", "cat"});
+    ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(Lines(run.out).size(), c.rows) << c.name;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
+  }
+  EXPECT_EQ(Solve({"--rack", "cat"}).err.find("capital"), std::string::npos) << "a list in lower case is not mentioned";
+}
+
+TEST(SolveCommand, SaysHowManyLinesOfTheBoardFileWereSkipped) {
+  const std::string board = WriteTemp("junk.tsb", "007,007,c\nhello\n99,1,a\n");
+  const Outcome run = Solve({"--board", board, "--rack", "at"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("2 lines of the file were not tiles and were skipped."), std::string::npos) << run.err;
+  EXPECT_EQ(Solve({"--board", kData + "/cat-across.tsb", "--rack", "s"}).err.find("skipped"), std::string::npos);
 }
 
 TEST(SolveCommand, BadInputIsAClearErrorNeverACrash) {

@@ -238,7 +238,7 @@ TEST_F(InstalledProgramTest, FindsReadsAndSolvesTheGameOnTheWindowsDesktopAsOnIt
   ASSERT_EQ(program.ExitStatus(std::chrono::seconds(90)), 0) << "no game found on the desktop";
   const std::string report = ReportOf(live);
   EXPECT_EQ(report, ReportOf(recorded));
-  EXPECT_NE(report.find("status:  Found 5451 words"), std::string::npos) << report;
+  EXPECT_NE(report.find("status:  Found 5451 plays"), std::string::npos) << report;
 }
 
 }  // namespace

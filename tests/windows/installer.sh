@@ -74,7 +74,7 @@ scan() {
   XDG_CONFIG_HOME=$PWD/linux-config QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
     "$linux/tilewright" --desktop "recorded:$recording" --report linux-report.txt >/dev/null 2>&1 ||
     fail "the Linux build wrote no report of the recording"
-  grep -q '^status:  Found [0-9]* words' linux-report.txt || fail "the Linux build did not solve: $(cat linux-report.txt)"
+  grep -q '^status:  Found [0-9]* plays' linux-report.txt || fail "the Linux build did not solve: $(cat linux-report.txt)"
 
   rm -f windows-report.txt
   wine "$dir/tilewright.exe" --desktop "recorded:Z:$recording" --report "Z:$PWD/windows-report.txt" </dev/null \

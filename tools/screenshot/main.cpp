@@ -36,7 +36,7 @@ namespace {
 class ScriptedServices : public tw::QtShellServices {
  public:
   explicit ScriptedServices(QString position) : position_(std::move(position)) {}
-  QString ChooseFileToOpen(QWidget*, const tw::FileFilter&) override { return position_; }
+  QString ChooseFileToOpen(QWidget*, const tw::FileFilter&, const QString& = {}) override { return position_; }
   // A message means the script did not go as asked (a position that could not be opened, say):
   // the picture is still saved, and the run ends with a failure status.
   void ShowMessage(QWidget*, const QString& text) override {

@@ -107,13 +107,23 @@ int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std
   std::string error;
   if (!dictionary.LoadFrom(options.dictionary, &error)) throw InputError{"cannot read the word list: " + error};
   if (dictionary.Total() == 0) err << kProgram << ": warning: word list " << options.dictionary << " holds no words\n";
+  if (dictionary.ReadFromCapitals()) {
+    err << kProgram << ": the words of " << options.dictionary
+        << " are in capital letters; they are read as lower case\n";
+  } else if (const int capitals = dictionary.EntriesWithCapitals(); capitals > 0) {
+    err << kProgram << ": warning: " << capitals << (capitals == 1 ? " entry" : " entries") << " of "
+        << options.dictionary << " hold" << (capitals == 1 ? "s" : "") << " capital letters and will never be played\n";
+  }
 
   BoardGrid board = EmptyBoard();
   std::string rack;
   if (options.boardFile) {
     BoardGrid grid;
-    if (!ReadPositionFile(PathFromUtf8(*options.boardFile), grid, &error))
+    std::size_t skipped = 0;
+    if (!ReadPositionFile(PathFromUtf8(*options.boardFile), grid, &error, &skipped))
       throw InputError{"cannot read the board file: " + error};
+    if (skipped > 0)
+      err << kProgram << ": warning: " << *options.boardFile << ": " << SkippedLinesText(skipped) << "\n";
     board = grid;
   } else if (options.cgp) {
     CgpPosition position;

@@ -1,5 +1,6 @@
 #include "shell/dialogs/edit_dictionary_dialog.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -19,7 +20,9 @@ namespace tw {
 namespace {
 
 constexpr int kWidthUnits = 200;
-constexpr int kHeightUnits = 171;
+constexpr int kHeightUnits = 214;
+// The line under the file name that says how the list takes letter case.
+constexpr int kNoteUnits = 10;
 
 constexpr char kFound[] = "THE WORD <%1> FOUND";
 constexpr char kNotFound[] = "THE WORD <%1> NOT FOUND";
@@ -31,16 +34,20 @@ constexpr char kTooLong[] = "TOO LONG: 15 LETTERS AT MOST";
 constexpr char kTooShort[] = "TOO SHORT: 2 LETTERS AT LEAST";
 constexpr char kNotLetters[] = "<%1> IS NOT A WORD: A-Z ONLY";
 
-const QColor kMessageRed(150, 0, 0);
+// As Check Word answers: white on dark green when the word is (or now will be) listed as asked,
+// on dark red when the answer is no.
+const QColor kYesGreen(0, 110, 0);
+const QColor kNoRed(150, 0, 0);
 
 }  // namespace
 
 EditDictionaryDialog::EditDictionaryDialog(WordList& dictionary, ShellServices& services, SettingsStore& settings,
-                                           QWidget* parent)
+                                           QWidget* parent, RefusedWords* refused)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       dictionary_(dictionary),
       services_(services),
-      settings_(settings) {
+      settings_(settings),
+      refused_(refused) {
   setWindowTitle("Edit Dictionary");
   setFixedSize(DialogUnitsX(kWidthUnits), DialogUnitsY(kHeightUnits));
   BuildControls();
@@ -52,10 +59,12 @@ EditDictionaryDialog::EditDictionaryDialog(WordList& dictionary, ShellServices& 
   connect(abort_, &QAbstractButton::clicked, this, [this] { Abort(); });
   connect(done_, &QAbstractButton::clicked, this, &QDialog::reject);
   connect(changeFile_, &QAbstractButton::clicked, this, [this] { ChangeFile(); });
+  connect(allow_, &QAbstractButton::clicked, this, [this] { AllowRefused(); });
   for (QLineEdit* field : {searchField_, addField_, removeField_})
     connect(field, &QLineEdit::textChanged, this, [this] { HideMessage(); });
 
   ShowFileName();
+  ShowRefused();
   HideMessage();
   // Edits left pending by an earlier opening stay in the lists, but only an edit staged in this
   // one enables Save and Abort.
@@ -80,22 +89,26 @@ void EditDictionaryDialog::BuildControls() {
   fileName_->setReadOnly(true);
   changeFile_ = PlaceInUnits(new BitmapButton(Bitmap::OpenFileButton, this), 178, 17, 15, 13);
   changeFile_->setToolTip("Choose another word list file");
+  caseNote_ = PlaceInUnits(new QLabel(this), 7, 32, 186, 8);
 
-  wordRow(group("Search", 35), Bitmap::LookUpButton, searchField_, searchButton_);
-  wordRow(group("Add new word", 68), Bitmap::AddButton, addField_, addButton_);
-  wordRow(group("Remove a word", 101), Bitmap::RemoveButton, removeField_, removeButton_);
+  const int y = kNoteUnits;
+  wordRow(group("Search", 35 + y), Bitmap::LookUpButton, searchField_, searchButton_);
+  wordRow(group("Add new word", 68 + y), Bitmap::AddButton, addField_, addButton_);
+  wordRow(group("Remove a word", 101 + y), Bitmap::RemoveButton, removeField_, removeButton_);
 
-  message_ = PlaceInUnits(new QLabel(this), 7, 135, 186, 12);
+  PlaceInUnits(new QGroupBox("Refused by the game", this), 7, 134 + y, 186, 30);
+  refusedBox_ = PlaceInUnits(new QComboBox(this), 14, 146 + y, 122, 13);
+  refusedBox_->setToolTip("Words the game refused although the list holds them; they are not proposed");
+  allow_ = PlaceInUnits(new QPushButton("Allow", this), 142, 146 + y, 44, 13);
+  allow_->setToolTip("Propose this word again");
+
+  message_ = PlaceInUnits(new QLabel(this), 7, 168 + y, 186, 12);
   message_->setAlignment(Qt::AlignCenter);
   message_->setAutoFillBackground(true);
-  QPalette red = message_->palette();
-  red.setColor(QPalette::Window, kMessageRed);
-  red.setColor(QPalette::WindowText, Qt::white);
-  message_->setPalette(red);
 
-  save_ = PlaceInUnits(new QPushButton("Save", this), 7, 151, 50, 14);
-  abort_ = PlaceInUnits(new QPushButton("Abort", this), 61, 151, 50, 14);
-  done_ = PlaceInUnits(new QPushButton("Done", this), 143, 151, 50, 14);
+  save_ = PlaceInUnits(new QPushButton("Save", this), 7, 184 + y, 50, 14);
+  abort_ = PlaceInUnits(new QPushButton("Abort", this), 61, 184 + y, 50, 14);
+  done_ = PlaceInUnits(new QPushButton("Done", this), 143, 184 + y, 50, 14);
 }
 
 void EditDictionaryDialog::keyPressEvent(QKeyEvent* event) {
@@ -188,7 +201,8 @@ void EditDictionaryDialog::Abort() {
 }
 
 void EditDictionaryDialog::ChangeFile() {
-  const QString path = services_.ChooseFileToOpen(this, kWordListFiles);
+  const QString path =
+      services_.ChooseFileToOpen(this, kWordListFiles, WordListFolder(QString::fromStdString(dictionary_.FileName())));
   if (path.isEmpty()) return;
   // Let the window repaint where the file dialog was before the load keeps the program busy.
   QCoreApplication::processEvents();
@@ -200,22 +214,74 @@ void EditDictionaryDialog::ChangeFile() {
     services_.ShowMessage(this, problem);
   } else {
     dictionary_.SwapList(chosen);
+    // The refused words belong to the list that was in use; the new list's show at the next
+    // opening.
+    refused_ = nullptr;
+    ShowRefused();
     // After a fallback the list in use is the default one, and that is the path recorded.
     const QString loaded = QString::fromStdString(dictionary_.FileName());
     if (settings_.WriteDictionarySource(loaded)) {
       fileChanged_ = true;
       newFileName_ = loaded;
     } else {
-      services_.ShowMessage(this, "Options setting could not be saved in registry file");
+      services_.ShowMessage(this, kSettingsNotSaved);
     }
   }
   ShowFileName();
 }
 
+void EditDictionaryDialog::ShowRefused() {
+  refusedBox_->clear();
+  if (refused_)
+    for (const std::string& word : refused_->Words()) refusedBox_->addItem(QString::fromStdString(word));
+  const bool any = refusedBox_->count() > 0;
+  refusedBox_->setEnabled(any);
+  allow_->setEnabled(any);
+}
+
+void EditDictionaryDialog::AllowRefused() {
+  if (!refused_ || refusedBox_->currentIndex() < 0) return;
+  std::string error;
+  if (!refused_->Remove(refusedBox_->currentText().toStdString(), &error))
+    services_.ShowMessage(this, "The refused words could not be saved: " + QString::fromStdString(error));
+  ShowRefused();
+}
+
 void EditDictionaryDialog::ShowMessage(const char* format, const std::string& word) {
   const QString text(format);
   message_->setText(text.contains("%1") ? text.arg(QString::fromStdString(word)) : text);
+  const bool yes = format == kFound || format == kAdded || format == kDeleted;
+  QPalette palette = message_->palette();
+  palette.setColor(QPalette::Window, yes ? kYesGreen : kNoRed);
+  palette.setColor(QPalette::WindowText, Qt::white);
+  message_->setPalette(palette);
   message_->show();
+}
+
+void EditDictionaryDialog::reject() {
+  // Staged edits live only in memory: leaving with them would lose them at the latest when the
+  // program ends, and the solver never sees them. Ask what becomes of them.
+  if (dictionary_.HasPendingEdits()) {
+    const auto count = [](const std::vector<std::string>& words, const char* one, const char* many) {
+      return words.size() == 1 ? QString(one) : QString(many).arg(words.size());
+    };
+    const int answer = services_.Ask(
+        this,
+        QString("The word list has changes that are not saved: %1 and %2.\n\nSave them to the word list file?")
+            .arg(count(dictionary_.PendingAdditions(), "1 word added", "%1 words added"),
+                 count(dictionary_.PendingRemovals(), "1 word removed", "%1 words removed")),
+        {"Save", "Discard", "Go back"});
+    if (answer == 0) {
+      Save();
+      // A save the user did not confirm keeps the dialog open with the edits.
+      if (dictionary_.HasPendingEdits()) return;
+    } else if (answer == 1) {
+      Abort();
+    } else {
+      return;
+    }
+  }
+  QDialog::reject();
 }
 
 void EditDictionaryDialog::HideMessage() { message_->hide(); }
@@ -232,6 +298,7 @@ void EditDictionaryDialog::ShowFileName() {
   // Show the start of a long path, as the field always has; the whole path is in the tip.
   fileName_->setCursorPosition(0);
   fileName_->setToolTip(name);
+  caseNote_->setText(CaseNote(dictionary_));
 }
 
 }  // namespace tw

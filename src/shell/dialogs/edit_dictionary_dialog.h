@@ -2,18 +2,20 @@
 // The Edit Dictionary dialog: search the word list, stage additions and removals, write them to
 // the word list file or throw them away, and choose another word list file.
 //
-// Staged edits live in the WordList's pending lists, not in the dialog, so they outlast it:
-// closing with "Done" keeps them for the next opening. The dialog's own "pending" state says
-// only whether edits were staged in this opening; it enables Save and Abort and locks the file
-// choice, so a list with unsaved edits of its own is never swapped out from under them.
+// Staged edits live in the WordList's pending lists until they are saved or discarded; the
+// dialog is not left with edits pending without asking what becomes of them. Its "pending" state
+// enables Save and Abort and locks the file choice, so a list with unsaved edits of its own is
+// never swapped out from under them.
 
 #include <QDialog>
 #include <QString>
 
 #include <string>
 
+#include "dictionary/refused_words.h"
 #include "dictionary/word_list.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,8 +29,10 @@ class ShellServices;
 class EditDictionaryDialog : public QDialog {
   Q_OBJECT
  public:
+  // `refused` holds the words the game refused from this list; they are shown and can be allowed
+  // again. Without it that part of the dialog is disabled.
   EditDictionaryDialog(WordList& dictionary, ShellServices& services, SettingsStore& settings,
-                       QWidget* parent = nullptr);
+                       QWidget* parent = nullptr, RefusedWords* refused = nullptr);
 
   // True once another word list was loaded and recorded as "DictionarySource"; the caller keeps
   // its own copy of that setting in step with NewFileName(), the path recorded last.
@@ -44,10 +48,18 @@ class EditDictionaryDialog : public QDialog {
   BitmapButton& AddButton() const { return *addButton_; }
   QLineEdit& RemoveField() const { return *removeField_; }
   BitmapButton& RemoveButton() const { return *removeButton_; }
+  QComboBox& RefusedBox() const { return *refusedBox_; }
+  QPushButton& AllowButton() const { return *allow_; }
   QLabel& MessageLabel() const { return *message_; }
+  // How the list in use takes letter case (CaseNote); empty when there is nothing to say.
+  QLabel& CaseNoteLabel() const { return *caseNote_; }
   QPushButton& SaveButton() const { return *save_; }
   QPushButton& AbortButton() const { return *abort_; }
   QPushButton& DoneButton() const { return *done_; }
+
+  // Done, the close box and Escape: with edits staged and not saved, the user is asked whether
+  // to save them, discard them or go back to the dialog.
+  void reject() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -60,6 +72,8 @@ class EditDictionaryDialog : public QDialog {
   void Save();
   void Abort();
   void ChangeFile();
+  void ShowRefused();
+  void AllowRefused();
 
   // The field's word in lower case, or empty when the field is.
   static std::string WordIn(const QLineEdit& field);
@@ -76,6 +90,7 @@ class EditDictionaryDialog : public QDialog {
   WordList& dictionary_;
   ShellServices& services_;
   SettingsStore& settings_;
+  RefusedWords* refused_;
   bool fileChanged_ = false;
   QString newFileName_;
 
@@ -88,6 +103,9 @@ class EditDictionaryDialog : public QDialog {
   QLineEdit* removeField_ = nullptr;
   BitmapButton* removeButton_ = nullptr;
   QLabel* message_ = nullptr;
+  QLabel* caseNote_ = nullptr;
+  QComboBox* refusedBox_ = nullptr;
+  QPushButton* allow_ = nullptr;
   QPushButton* save_ = nullptr;
   QPushButton* abort_ = nullptr;
   QPushButton* done_ = nullptr;

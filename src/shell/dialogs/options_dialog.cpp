@@ -21,6 +21,10 @@ const FileFilter kSoundFiles{"Sound Files (*.wav)", "wav"};
 // The note on a stored word list that could not be read takes two lines below the word list's
 // edit, and everything under it moves down by as much.
 constexpr int kNoteUnits = 20;
+// The note on the letter case of the list in use takes one line.
+constexpr int kCaseNoteUnits = 10;
+// The "Game look" group, between Click Speed and the buttons.
+constexpr int kLookUnits = 36;
 const QColor kNoteRed(150, 0, 0);
 
 }  // namespace
@@ -29,8 +33,8 @@ OptionsDialog::OptionsDialog(ShellServices& services, const ProgramSettings& val
     : OptionsDialog(services, values, values.dictionarySource, parent) {}
 
 OptionsDialog::OptionsDialog(ShellServices& services, const ProgramSettings& values, const QString& wordListInUse,
-                             QWidget* parent)
-    : QDialog(parent), services_(services), values_(values) {
+                             QWidget* parent, const QString& caseNote)
+    : QDialog(parent), services_(services), values_(values), wordListInUse_(wordListInUse) {
   // An empty setting names the list beside the program, and so does a fallback from a stored
   // list that could not be read; only the latter is news.
   // Paths that differ only in letter case are taken for the same list, as a change of the
@@ -39,8 +43,12 @@ OptionsDialog::OptionsDialog(ShellServices& services, const ProgramSettings& val
                         wordListInUse.compare(values_.dictionarySource, Qt::CaseInsensitive) != 0;
   setWindowTitle("Program Options");
   setModal(true);
-  setFixedSize(DialogUnitsX(200), DialogUnitsY(170 + (fellBack ? kNoteUnits : 0)));
-  BuildControls(fellBack);
+  const bool noteOnCase = !caseNote.isEmpty();
+  setFixedSize(DialogUnitsX(200),
+               DialogUnitsY(170 + kLookUnits + (fellBack ? kNoteUnits : 0) + (noteOnCase ? kCaseNoteUnits : 0)));
+  BuildControls(fellBack, noteOnCase);
+  caseNote_->setText(caseNote);
+  caseNote_->setVisible(noteOnCase);
 
   alwaysOnTop_->setChecked(values_.alwaysOnTop);
   alwaysPlayAgain_->setChecked(values_.alwaysPlayAgain);
@@ -60,10 +68,11 @@ OptionsDialog::OptionsDialog(ShellServices& services, const ProgramSettings& val
   // subtraction from overflowing.
   delay_->setValue(kMaxClickDelay - std::clamp(values_.clickDelay, 0, kMaxClickDelay));
   ShowDelay(delay_->value());
+  SetLookChoice({});
   alwaysOnTop_->setFocus();
 }
 
-void OptionsDialog::BuildControls(bool noteOnWordList) {
+void OptionsDialog::BuildControls(bool noteOnWordList, bool noteOnCase) {
   // Created in tab order. Every control is a child of the dialog, placed over its group box; the
   // group boxes stay below because each is created before the controls it frames.
   //
@@ -80,11 +89,13 @@ void OptionsDialog::BuildControls(bool noteOnWordList) {
   play_ = PlaceInUnits(new BitmapButton(Bitmap::PlaySoundButton, this), 157, 57, 15, 13);
   browseSound_ = PlaceInUnits(new BitmapButton(Bitmap::BrowseButton, this), 175, 57, 15, 13);
 
-  const int below = noteOnWordList ? kNoteUnits : 0;
+  const int caseBelow = noteOnCase ? kCaseNoteUnits : 0;
+  const int below = (noteOnWordList ? kNoteUnits : 0) + caseBelow;
   PlaceInUnits(new QGroupBox("Dictionary", this), 6, 79, 191, 32 + below);
   wordList_ = PlaceInUnits(new QLineEdit(this), 12, 91, 160, 13);
   browseWordList_ = PlaceInUnits(new BitmapButton(Bitmap::BrowseButton, this), 175, 91, 15, 13);
-  wordListNote_ = PlaceInUnits(new QLabel(this), 12, 106, 178, 18);
+  caseNote_ = PlaceInUnits(new QLabel(this), 12, 106, 178, 8);
+  wordListNote_ = PlaceInUnits(new QLabel(this), 12, 106 + caseBelow, 178, 18);
   QPalette red = wordListNote_->palette();
   red.setColor(QPalette::WindowText, kNoteRed);
   wordListNote_->setPalette(red);
@@ -101,9 +112,15 @@ void OptionsDialog::BuildControls(bool noteOnWordList) {
   // Centred both ways, its text lines up with "Slow" and "Fast" although the box stands higher.
   readout_->setAlignment(Qt::AlignCenter);
 
-  ok_ = PlaceInUnits(new QPushButton("OK", this), 47, 150 + below, 50, 14);
+  PlaceInUnits(new QGroupBox("Game look", this), 6, 146 + below, 191, 32);
+  lookInUse_ = PlaceInUnits(new QLabel(this), 12, 157 + below, 178, 8);
+  useLearned_ = PlaceInUnits(new QCheckBox("Use the learned look (from the next start)", this), 12,
+                             166 + below, 178, 10);
+
+  const int buttons = 150 + kLookUnits + below;
+  ok_ = PlaceInUnits(new QPushButton("OK", this), 47, buttons, 50, 14);
   ok_->setDefault(true);
-  cancel_ = PlaceInUnits(new QPushButton("Cancel", this), 103, 150 + below, 50, 14);
+  cancel_ = PlaceInUnits(new QPushButton("Cancel", this), 103, buttons, 50, 14);
 
   connect(playSound_, &QCheckBox::clicked, this, &OptionsDialog::PlaySoundClicked);
   connect(play_, &QAbstractButton::clicked, this, [this] { services_.PlaySound(soundPath_->text()); });
@@ -112,6 +129,16 @@ void OptionsDialog::BuildControls(bool noteOnWordList) {
   connect(delay_, &QSlider::valueChanged, this, &OptionsDialog::ShowDelay);
   connect(ok_, &QPushButton::clicked, this, &OptionsDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &OptionsDialog::reject);
+}
+
+void OptionsDialog::SetLookChoice(const LookChoice& look) {
+  look_ = look;
+  const QString text = look.inUse.isEmpty() ? QString("Game look: the shipped one") : look.inUse;
+  lookInUse_->setText(lookInUse_->fontMetrics().elidedText(text, Qt::ElideMiddle, lookInUse_->width()));
+  lookInUse_->setToolTip(text);
+  useLearned_->setChecked(look.learnedPresent && look.useLearned);
+  useLearned_->setEnabled(look.learnedPresent);
+  useLearned_->setToolTip(look.learnedPresent ? QString() : "No look has been learned (tilewright-learn)");
 }
 
 void OptionsDialog::PlaySoundClicked() {
@@ -129,7 +156,9 @@ void OptionsDialog::BrowseInto(QLineEdit& edit, const FileFilter& filter) {
 }
 
 void OptionsDialog::BrowseForWordList() {
-  const QString chosen = services_.ChooseFileToOpen(this, kWordListFiles);
+  const QString typed = wordList_->text();
+  const QString chosen =
+      services_.ChooseFileToOpen(this, kWordListFiles, WordListFolder(typed.isEmpty() ? wordListInUse_ : typed));
   if (chosen.isEmpty()) return;
   // Said now, while the user is choosing, rather than after OK.
   const QString problem = CheckWordListFile(chosen, services_);
@@ -156,6 +185,7 @@ void OptionsDialog::accept() {
   // unless the user chose another: OK for a new click speed must not forget it.
   if (fallbackShown_.isEmpty() || wordList_->text() != fallbackShown_) values_.dictionarySource = wordList_->text();
   values_.clickDelay = kMaxClickDelay - delay_->value();
+  if (look_.learnedPresent) look_.useLearned = useLearned_->isChecked();
   QDialog::accept();
 }
 

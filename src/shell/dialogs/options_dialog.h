@@ -20,6 +20,14 @@ namespace tw {
 
 class BitmapButton;
 
+// The look the game is read with: the one in use, and whether the user's learned look may be
+// chosen instead of the shipped one. A choice takes effect at the next start.
+struct LookChoice {
+  QString inUse;  // as the About box names it
+  bool learnedPresent = false;
+  bool useLearned = true;
+};
+
 class OptionsDialog : public QDialog {
   Q_OBJECT
  public:
@@ -31,11 +39,16 @@ class OptionsDialog : public QDialog {
   // `wordListInUse` is the file of the list the program uses. When the stored list could not be
   // read the program uses the one beside it: the dialog then shows that one, and says that the
   // stored one could not be read.
+  // `caseNote` says how the list in use takes its letter case (CaseNote), empty for nothing.
   OptionsDialog(ShellServices& services, const ProgramSettings& values, const QString& wordListInUse,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, const QString& caseNote = {});
 
   // The values the dialog was filled with until OK reads the controls back; Cancel reads nothing.
   ProgramSettings Values() const { return values_; }
+
+  // Shows the look in use and the choice of look; UseLearnedLook() is read back by OK.
+  void SetLookChoice(const LookChoice& look);
+  bool UseLearnedLook() const { return look_.useLearned; }
 
   // The controls, for tests.
   QCheckBox& AlwaysOnTopBox() const { return *alwaysOnTop_; }
@@ -47,16 +60,20 @@ class OptionsDialog : public QDialog {
   QLineEdit& WordListEdit() const { return *wordList_; }
   // Hidden unless the stored word list could not be read.
   QLabel& WordListNote() const { return *wordListNote_; }
+  // Hidden unless the list in use is read from capitals or has entries in capitals.
+  QLabel& CaseNoteLabel() const { return *caseNote_; }
   BitmapButton& WordListBrowseButton() const { return *browseWordList_; }
   QSlider& DelaySlider() const { return *delay_; }
   QLabel& DelayReadout() const { return *readout_; }
+  QLabel& LookInUseLabel() const { return *lookInUse_; }
+  QCheckBox& LearnedLookBox() const { return *useLearned_; }
   QPushButton& OkButton() const { return *ok_; }
   QPushButton& CancelButton() const { return *cancel_; }
 
   void accept() override;
 
  private:
-  void BuildControls(bool noteOnWordList);
+  void BuildControls(bool noteOnWordList, bool caseNote);
   void PlaySoundClicked();
   void BrowseInto(QLineEdit& edit, const FileFilter& filter);
   void BrowseForWordList();
@@ -64,6 +81,8 @@ class OptionsDialog : public QDialog {
 
   ShellServices& services_;
   ProgramSettings values_;
+  QString wordListInUse_;
+  LookChoice look_;
   // The list in use, shown in place of a stored one that could not be read; empty otherwise.
   QString fallbackShown_;
 
@@ -76,8 +95,11 @@ class OptionsDialog : public QDialog {
   QLineEdit* wordList_ = nullptr;
   BitmapButton* browseWordList_ = nullptr;
   QLabel* wordListNote_ = nullptr;
+  QLabel* caseNote_ = nullptr;
   QSlider* delay_ = nullptr;
   QLabel* readout_ = nullptr;
+  QLabel* lookInUse_ = nullptr;
+  QCheckBox* useLearned_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "shell/dialogs/word_list_change.h"
 
+#include <QFileInfo>
+
 #include "shell/services.h"
 
 namespace tw {
@@ -11,8 +13,21 @@ void ShowBusy(WordList& list, ShellServices& services) {
 
 }  // namespace
 
+QString WordListFolder(const QString& listFile) {
+  const QString file = listFile.isEmpty() ? QString::fromStdString(WordList::DefaultPath()) : listFile;
+  return QFileInfo(file).absolutePath();
+}
+
 QString LinesThatAreNotWords(int count) {
   return count == 1 ? QString("1 line that is not a word") : QString("%1 lines that are not words").arg(count);
+}
+
+QString CaseNote(const WordList& list) {
+  if (list.ReadFromCapitals()) return "Written in capital letters: its words are read as lower case.";
+  const int capitals = list.EntriesWithCapitals();
+  if (capitals == 0) return {};
+  return capitals == 1 ? QString("1 entry holds capital letters and will never be played.")
+                       : QString("%1 entries hold capital letters and will never be played.").arg(capitals);
 }
 
 QString WordListProblem(const WordList& list) {

@@ -13,11 +13,20 @@ namespace tw {
 
 inline constexpr char kCantReadDictionary[] = "Can't read dictionary";
 
-// The file dialog's filter wherever a word list is chosen.
-inline const FileFilter kWordListFiles{"Dictionary Files (*.dic)", "dic", true};
+// The file dialog's filter wherever a word list is chosen: the shipped list is "dictionary.dat".
+inline const FileFilter kWordListFiles{"Dictionary Files (*.dic *.dat)", "dic", true};
+
+// Where the word list dialogs open: the folder of `listFile`, or of the list beside the program
+// when it names none.
+QString WordListFolder(const QString& listFile);
 
 // "1 line that is not a word", "2 lines that are not words".
 QString LinesThatAreNotWords(int count);
+
+// What the dialogs say about the letter case of the list's entries: that a list in capitals is
+// read in lower case, or how many entries will never be played for their capitals. Empty when
+// there is nothing to say.
+QString CaseNote(const WordList& list);
 
 // Why a list just read is no word list, for a message that names the file; empty when it is one.
 QString WordListProblem(const WordList& list);

@@ -34,6 +34,8 @@ class WindowBesidePage : public QObject {
     settings_ = std::make_unique<SettingsStore>(dir_.filePath("settings.ini"));
     if (!settings_->Write(settings)) return "the settings could not be stored";
     support_ = std::make_unique<SupportPages>(services_);
+    // The program's data folder (the auto-play log, the words the page refused) is the test's.
+    qputenv("XDG_DATA_HOME", dir_.filePath("data").toUtf8());
     window_ = std::make_unique<MainWindow>(*desktop_, services_, *settings_, *support_);
     window_->move(870, 0);
     window_->show();

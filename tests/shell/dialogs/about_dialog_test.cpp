@@ -1,5 +1,9 @@
 // The About box's two drawn links: where they are, what a click opens, where the hand shows.
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "fake_services.h"
@@ -42,6 +46,41 @@ class AboutDialogTest : public QObject {
       QVERIFY(services.urls.front().toLocalFile().endsWith("/help/" + page));
       QVERIFY(QFile::exists(services.urls.front().toLocalFile()));
     }
+  }
+
+  // The help pages the website link opens lead to a page for each part of the main job, and
+  // every page they link to is installed beside it.
+  void theHelpPagesCoverTheMainJob() {
+    test::FakeServices services;
+    AboutDialog about(services);
+    about.show();
+    QTest::mouseClick(&about, Qt::LeftButton, {}, about.WebsiteArea().center());
+    QCOMPARE(services.urls.size(), 1);
+    const QString start = services.urls.front().toLocalFile();
+    const QDir help = QFileInfo(start).dir();
+    QFile first(start);
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(first.readAll());
+    QStringList linked;
+    const QRegularExpression link("href=\"([a-z-]+\\.html)\"");
+    for (auto match = link.globalMatch(text); match.hasNext();) linked << match.next().captured(1);
+    for (const char* page : {"scan-and-play.html", "auto-play.html", "options.html", "game-look.html"})
+      QVERIFY2(linked.contains(page), page);
+    for (const QString& page : linked) {
+      QFile file(help.filePath(page));
+      QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(page));
+      QVERIFY2(file.readAll().contains("<h1>"), qPrintable(page));
+    }
+    // What each page must tell.
+    const auto says = [&help](const QString& page, const char* words) {
+      QFile file(help.filePath(page));
+      return file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(words);
+    };
+    QVERIFY(says("scan-and-play.html", "<h2>Scan</h2>"));
+    QVERIFY(says("scan-and-play.html", "<h2>Play</h2>"));
+    QVERIFY(says("auto-play.html", "auto-play log"));
+    QVERIFY(says("options.html", "<h2>Program Options</h2>"));
+    QVERIFY(says("game-look.html", "tilewright-learn"));
   }
 
   void theHandShowsOnlyOverTheLinks() {

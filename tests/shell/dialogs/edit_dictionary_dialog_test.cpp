@@ -119,6 +119,23 @@ class EditDictionaryDialogTest : public QObject {
     QCOMPARE(dialog.ChangeFileButton().size(), QSize(23, 21));
   }
 
+  void theFileNameIsFollowedByHowTheListTakesCase_data() {
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("lower case") << QByteArray("cat\ndog\n") << QString();
+    QTest::newRow("capitals") << QByteArray("CAT\nDOG\n")
+                              << QString("Written in capital letters: its words are read as lower case.");
+    QTest::newRow("one in capitals") << QByteArray("cat\nDog\n")
+                                     << QString("1 entry holds capital letters and will never be played.");
+  }
+  void theFileNameIsFollowedByHowTheListTakesCase() {
+    QFETCH(QByteArray, list);
+    QFETCH(QString, note);
+    QVERIFY(WriteFile(listPath_, list));
+    QVERIFY(dictionary_->LoadFrom(listPath_.toStdString()));
+    QCOMPARE(Open().CaseNoteLabel().text(), note);
+  }
+
   void stagingFollowsThePendingLists_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("message");
@@ -253,11 +270,28 @@ class EditDictionaryDialogTest : public QObject {
     QVERIFY(dialog.isVisible());
   }
 
-  void messagesAreWhiteOnDarkRed() {
+  // The answers look as Check Word's do: white on dark green for yes, on dark red for no.
+  void answersAreGreenForYesAndRedForNo_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QColor>("colour");
+    const QColor green(0, 110, 0);
+    const QColor red(150, 0, 0);
+    QTest::newRow("found") << QStringList{"search cat"} << green;
+    QTest::newRow("not found") << QStringList{"search emu"} << red;
+    QTest::newRow("added") << QStringList{"add emu"} << green;
+    QTest::newRow("already there") << QStringList{"add cat"} << red;
+    QTest::newRow("deleted") << QStringList{"remove dog"} << green;
+    QTest::newRow("nothing to delete") << QStringList{"remove emu"} << red;
+    QTest::newRow("no word") << QStringList{"add x"} << red;
+    QTest::newRow("found after no") << QStringList{"search emu", "search cat"} << green;
+  }
+  void answersAreGreenForYesAndRedForNo() {
+    QFETCH(QStringList, steps);
+    QFETCH(QColor, colour);
     auto& dialog = Open();
-    Run("search cat");
+    for (const QString& step : steps) Run(step);
     const QImage picture = dialog.MessageLabel().grab().toImage();
-    QCOMPARE(picture.pixelColor(1, 1), QColor(150, 0, 0));
+    QCOMPARE(picture.pixelColor(1, 1), colour);
     QVERIFY(CountPixels(picture, Qt::white) > 0);
   }
 
@@ -335,21 +369,38 @@ class EditDictionaryDialogTest : public QObject {
     QCOMPARE(ReadFile(listPath_), QByteArray(kWordList));
   }
 
-  void editsLeftPendingAreKeptForTheNextOpening() {
+  // Leaving with edits staged and not saved asks: save them, discard them, or go back.
+  void leavingWithStagedEditsAsksWhatBecomesOfThem() {
     Open();
     Run("add emu");
+    Run("remove dog");
+    services_->askAnswers = {2};  // go back
     dialog_->DoneButton().click();
+    QVERIFY(dialog_->isVisible());
+    QCOMPARE(services_->askedAnswers, (QList<QStringList>{{"Save", "Discard", "Go back"}}));
+    QCOMPARE(services_->questions.front(),
+             QString("The word list has changes that are not saved: 1 word added and 1 word removed.\n\n"
+                     "Save them to the word list file?"));
+    QCOMPARE(ButtonState(), QString("pending"));
+
+    services_->askAnswers = {1};  // discard, through the close box this time
+    dialog_->close();
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(Pending(dictionary_->PendingAdditions()), QStringList{"emu"});
+    QVERIFY(!dictionary_->HasPendingEdits());
+    QCOMPARE(ReadFile(listPath_), QByteArray(kWordList));
 
     Open();
-    QCOMPARE(ButtonState(), QString("none"));
+    Run("add emu");
+    services_->askAnswers = {0};  // save
+    dialog_->DoneButton().click();
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(ReadFile(listPath_), QByteArray("cat\ndog\nemu\n"));
+
+    Open();
     Run("search emu");
-    QCOMPARE(Message(), QString("THE WORD <emu> FOUND"));
-    Run("remove dog");
-    QCOMPARE(ButtonState(), QString("pending"));
-    dialog_->SaveButton().click();
-    QCOMPARE(ReadFile(listPath_), QByteArray("cat\nemu\n"));
+    dialog_->DoneButton().click();  // nothing staged: nothing asked
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(services_->questions.size(), 3);
   }
 
   void changingTheFileLoadsAndRecordsIt_data() {
@@ -373,7 +424,8 @@ class EditDictionaryDialogTest : public QObject {
     dialog.ChangeFileButton().click();
 
     // The list beside the program is "dictionary.dat": it must be choosable too.
-    QCOMPARE(services_->nameFilters, QStringList{"Dictionary Files (*.dic);;All files (*)"});
+    QCOMPARE(services_->nameFilters, QStringList{"Dictionary Files (*.dic *.dat);;All files (*)"});
+    QCOMPARE(services_->folders, QStringList{dir_.path()});  // where the list in use lies
     QVERIFY(services_->messages.isEmpty());
     QCOMPARE(QString::fromStdString(dictionary_->FileName()), inUse);
     QCOMPARE(dialog.FileNameField().text(), inUse);
@@ -457,7 +509,7 @@ class EditDictionaryDialogTest : public QObject {
     services_->fileAnswers.push_back(dir_.filePath("other.dic"));
     auto& dialog = Open();
     dialog.ChangeFileButton().click();
-    QCOMPARE(services_->messages, QStringList{"Options setting could not be saved in registry file"});
+    QCOMPARE(services_->messages, QStringList{test::kSettingsNotSavedHere});
     // The new list stays in use all the same.
     QVERIFY(dictionary_->Lookup("emu"));
     QCOMPARE(dialog.FileNameField().text(), dir_.filePath("other.dic"));

@@ -25,9 +25,9 @@ namespace {
 // suffix is caught.
 class BrowsingServices : public test::FakeServices {
  public:
-  QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter) override {
+  QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter, const QString& folder = {}) override {
     suffixes << filter.defaultSuffix;
-    return FakeServices::ChooseFileToOpen(parent, filter);
+    return FakeServices::ChooseFileToOpen(parent, filter, folder);
   }
   QStringList suffixes;
 };
@@ -235,13 +235,34 @@ class OptionsDialogTest : public QObject {
     QCOMPARE(services_.sounds, QStringList({"/sounds/chime.wav", "/sounds/not there.wav"}));
   }
 
+  void theLookChoiceIsShownAndReadBackByOk() {
+    OptionsDialog none(services_, Customised());
+    none.SetLookChoice({"Game look: the shipped one", false, true});
+    QVERIFY(!none.LearnedLookBox().isEnabled());
+    QVERIFY(!none.LearnedLookBox().isChecked());
+    none.OkButton().click();
+    QVERIFY(none.UseLearnedLook());  // nothing to choose: the stored choice stays
+
+    OptionsDialog learned(services_, Customised());
+    learned.SetLookChoice({"Game look: learned, from /looks/mine", true, true});
+    QCOMPARE(learned.LookInUseLabel().toolTip(), QString("Game look: learned, from /looks/mine"));
+    QVERIFY(learned.LearnedLookBox().isChecked());
+    learned.LearnedLookBox().setChecked(false);
+    learned.CancelButton().click();
+    QVERIFY(learned.UseLearnedLook());
+    learned.LearnedLookBox().setChecked(false);
+    learned.OkButton().click();
+    QVERIFY(!learned.UseLearnedLook());
+  }
+
   void browsingPutsTheChosenFileInItsEdit_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<bool>("forTheWordList");
     QTest::newRow("sound") << "Sound Files (*.wav)" << "wav" << false;
-    // The list beside the program is "dictionary.dat": the word list dialog offers all files too.
-    QTest::newRow("word list") << "Dictionary Files (*.dic);;All files (*)" << "dic" << true;
+    // The list beside the program is "dictionary.dat": the word list dialog offers both, and all
+    // files too.
+    QTest::newRow("word list") << "Dictionary Files (*.dic *.dat);;All files (*)" << "dic" << true;
   }
   void browsingPutsTheChosenFileInItsEdit() {
     QFETCH(QString, filter);
@@ -265,6 +286,8 @@ class OptionsDialogTest : public QObject {
     QCOMPARE(services_.nameFilters, QStringList({filter, filter}));
     QVERIFY(services_.messages.isEmpty());
     QCOMPARE(services_.suffixes, QStringList({suffix, suffix}));
+    // The word list dialog opens where the list named in the edit lies.
+    if (forTheWordList) QCOMPARE(services_.folders, QStringList({"/lists", dir_.path()}));
     QCOMPARE(other.text(), otherText);
     QVERIFY(services_.sounds.isEmpty());
   }
