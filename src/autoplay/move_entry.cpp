@@ -39,7 +39,7 @@ bool MoveEntry::UserInterrupted(Point startCursor) {
   // before that would switch auto play straight back on.
   if (taken && window_.AutoPlayOn() && !pressedAutoPlay_) {
     // Said, not only done: a tile may be left on the game's board.
-    StopAutoPlay(screen_.GameWindow() == 0 ? kGameWindowLost : kMouseTaken);
+    StopAutoPlay(screen_.GameWindow() == 0 ? kGameWindowLost : kMouseMoved);
   }
   return taken;
 }

@@ -33,8 +33,9 @@ inline constexpr char kInputRefused[] = " The system refused the mouse input (is
 inline constexpr char kMouseTaken[] = " You moved the mouse during the play; it let go where you put the pointer";
 // Added to the texts of a play that gives up when auto play ran it.
 inline constexpr char kAutoPlayStopped[] = ", autoplay is stopped";
-// Why auto play stopped when the user took the mouse, or the game's window went away, mid-play.
-inline constexpr char kMouseTaken[] = " The mouse was moved during a play";
+// Why auto play stopped when the user moved the mouse between the play's steps, or the game's
+// window went away, mid-play.
+inline constexpr char kMouseMoved[] = " The mouse was moved during a play";
 inline constexpr char kGameWindowLost[] = " The game's window went away during a play";
 
 struct PlaySettings {

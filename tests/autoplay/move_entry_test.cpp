@@ -184,7 +184,7 @@ TEST(MoveEntry, TheUserTakingTheMouseStopsEverythingAndSwitchesAutoPlayOff) {
   game.window.PumpEvents();
   EXPECT_FALSE(game.window.AutoPlayOn());
   // Said, not only done: the tile already dropped is left on the game's board.
-  const std::string why = std::string(kMouseTaken) + kAutoPlayStopped;
+  const std::string why = std::string(kMouseMoved) + kAutoPlayStopped;
   EXPECT_EQ(game.window.statuses.back(), why);
   EXPECT_EQ(game.window.stopReasons, std::vector<std::string>{why});
 }
