@@ -37,7 +37,8 @@ class MainWindowLookTest : public test::WindowBesidePage {
     std::vector<std::string> args{"--out", UserLookFolder().toStdString()};
     for (const char* name : kLearnSet) args.push_back(std::string(kRecordings) + name + ".json");
     std::ostringstream out, err;
-    QCOMPARE(RunLearnCommand(args, TW_SOURCE_DIR "/resources/templates", out, err), 0);
+    const int status = RunLearnCommand(args, TW_SOURCE_DIR "/resources/templates", out, err);
+    QVERIFY2(status == 0, err.str().c_str());
 
     const QString problem = OpenWindowForShortGame();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
