@@ -75,12 +75,14 @@ std::string FileText(const std::filesystem::path& path) {
 class LookLearnerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    learned_ = std::filesystem::temp_directory_path() / "tw_learned_look2";
-    std::filesystem::remove_all(learned_);
+    // In a folder not made yet, as the program's data folder is before its first look.
+    const std::filesystem::path top = std::filesystem::temp_directory_path() / "tw_learned_look2";
+    std::filesystem::remove_all(top);
+    learned_ = top / "data" / "look";
     learnOutcome_ = new Outcome(Learn(kLook2, {std::begin(kLearnSet), std::end(kLearnSet)}, learned_));
   }
   static void TearDownTestSuite() {
-    std::filesystem::remove_all(learned_);
+    std::filesystem::remove_all(learned_.parent_path().parent_path());
     delete learnOutcome_;
   }
   void SetUp() override {

@@ -239,6 +239,8 @@ bool MayReplace(const std::filesystem::path& dir, std::string& error) {
 // by this call (so nothing that was there is ever reused or removed); empty on failure.
 std::filesystem::path NewFolderBeside(const std::filesystem::path& dir, const std::string& suffix, std::string& error) {
   std::error_code ec;
+  // The folder that holds it may be new too: the program's data folder before its first look.
+  if (dir.has_parent_path()) std::filesystem::create_directories(dir.parent_path(), ec);
   for (int number = 1; number <= 1000; ++number) {
     std::filesystem::path folder = dir;
     folder += suffix + "-" + std::to_string(number);
