@@ -104,35 +104,71 @@ bool GameScreen::FindGameArea() {
   WindowUpkeep();
 
   if (++searchStep_ > 6) searchStep_ = 1;
-  // The step rectangles reach one pixel past the picture on the right and at the bottom; the
-  // searches cut them to it.
-  const Size size{window.Width(), window.Height()};
   if (areaFound_) searchStep_ = 7;
-  const Rect area = SearchStepRect(searchStep_, size, lastHit_);
+  const bool wasFound = areaFound_;
+  if (SearchWindow(window, wasFound)) return true;
+  if (wasFound || confirmedWindow_ != 0) return false;
 
-  matcher_.SetAreaCapture(matcher_.GrabRegion(desktop_.DesktopWindow(), window));
-  resizePending_ = matcher_.FindTemplateLoose(gameWindow_, HomeIcon, HomeIconRect(size), 45, 15).has_value();
-
-  int tolerance = 35;
-  for (const AreaSearchRow& row : kAreaSearchRows) {
-    if (row.tolerance >= 0) tolerance = row.tolerance;
-    if (row.step != searchStep_ && searchStep_ != 7) continue;
-    const std::optional<Point> hit =
-        matcher_.FindTemplateLoose(gameWindow_, row.templateId, area, tolerance, row.allowancePercent);
-    if (!hit) continue;
-    const Point p = *hit;
-    if (row.check) {
-      const ColourCheck& check = *row.check;
-      const int count =
-          matcher_.CountColourPixels(gameWindow_, check.colour, check.area.Translated(p.x, p.y), check.tolerance);
-      if ((count > 0) != check.present) continue;
-    }
-    lastHit_ = p;
-    anchor_ = {p.x + row.anchorOffset.x, p.y + row.anchorOffset.y};
-    regions_ = tw::ComputeRegions(anchor_, resizePending_, size);
-    screenKind_ = row.kind;
-    areaFound_ = true;
+  // The topmost candidate shows no game: another browser window may lie on top of the one that
+  // does without covering it. The first lower candidate that shows the game becomes the game
+  // window; the anchor test confirms it from the next search on.
+  const WindowId topmost = gameWindow_;
+  std::vector<WindowId> candidates;
+  EnumerateCandidateWindows(candidates);
+  for (const WindowId candidate : candidates) {
+    if (candidate == topmost || candidate == ownMainWindow_ || candidate == desktop_.DesktopWindow()) continue;
+    gameWindow_ = candidate;
+    const Rect rect = desktop_.WindowRect(candidate);
+    if (!SearchWindow(rect, false)) continue;
+    lastWindowRect_ = rect;
+    lastGameWindow_ = candidate;
+    zoomResetPending_ = true;
+    zoomTime_ = desktop_.TickCount();
     return true;
+  }
+  gameWindow_ = topmost;
+  return false;
+}
+
+bool GameScreen::SearchWindow(const Rect& window, bool aroundLastHit) {
+  Image picture = matcher_.GrabRegion(desktop_.DesktopWindow(), window);
+  // Around the last hit only the scale it was found at; a cold search tries that one first.
+  std::vector<PageScale> scales{scale_};
+  if (!aroundLastHit)
+    for (const double factor : kPageScales)
+      if (PageScale(factor) != scale_) scales.emplace_back(factor);
+
+  for (std::size_t i = 0; i < scales.size(); ++i) {
+    const PageScale scale = scales[i];
+    matcher_.SetAreaCapture(i + 1 < scales.size() ? picture : std::move(picture), scale);
+    // The step rectangles reach one pixel past the picture on the right and at the bottom; the
+    // searches cut them to it.
+    const Size size{scale.ToPageLength(window.Width()), scale.ToPageLength(window.Height())};
+    const Rect area = SearchStepRect(searchStep_, size, lastHit_);
+    resizePending_ = matcher_.FindTemplateLoose(gameWindow_, HomeIcon, HomeIconRect(size), 45, 15).has_value();
+
+    int tolerance = 35;
+    for (const AreaSearchRow& row : kAreaSearchRows) {
+      if (row.tolerance >= 0) tolerance = row.tolerance;
+      if (row.step != searchStep_ && searchStep_ != 7) continue;
+      const std::optional<Point> hit =
+          matcher_.FindTemplateLoose(gameWindow_, row.templateId, area, tolerance, row.allowancePercent);
+      if (!hit) continue;
+      const Point p = *hit;
+      if (row.check) {
+        const ColourCheck& check = *row.check;
+        const int count =
+            matcher_.CountColourPixels(gameWindow_, check.colour, check.area.Translated(p.x, p.y), check.tolerance);
+        if ((count > 0) != check.present) continue;
+      }
+      lastHit_ = p;
+      anchor_ = {p.x + row.anchorOffset.x, p.y + row.anchorOffset.y};
+      regions_ = tw::ComputeRegions(anchor_, resizePending_, size);
+      screenKind_ = row.kind;
+      scale_ = scale;
+      areaFound_ = true;
+      return true;
+    }
   }
   anchor_ = {0, 0};
   areaFound_ = false;

@@ -49,8 +49,9 @@ std::optional<Point> GameScreen::FindButton(GameButton button) {
   }
   if (!hit && button == GameButton::Collect)
     hit = Find(kWideBarTemplate, kWideBarOffsets.Translated(anchor_.x, anchor_.y), d.tolerance, d.allowancePercent);
-  if (hit && d.narrowing) regions_[d.region - 1] = d.narrowing->Translated(hit->x, hit->y);
-  return hit;
+  if (!hit) return std::nullopt;
+  if (d.narrowing) regions_[d.region - 1] = d.narrowing->Translated(hit->x, hit->y);
+  return scale_.ToWindow(*hit);
 }
 
 bool GameScreen::TurnTest() {
@@ -60,6 +61,7 @@ bool GameScreen::TurnTest() {
     lastMiss_ = now - kTurnHoldMs;
   }
   if (savedAnchor_ != Point{-1, -1}) {
+    matcher_.AreaCapture();  // shrunk whole once, for the two counts
     const int X = anchor_.x, Y = anchor_.y;
     regions_[kTurnRegion - 1] = {X - 843, Y - 518, X - 682, Y - 456};
     if (matcher_.CountColourPixels(gameWindow_, kTurnGreen, Region(kTurnRegion), 50) >= 300 &&

@@ -8,6 +8,8 @@
 namespace tw {
 
 void GameScreen::ReadBoard(BoardGrid& board) {
+  // Every cell is read several times: shrink the picture once, whole.
+  matcher_.AreaCapture();
   for (int row = 0; row < kBoardSize; ++row) {
     for (int column = 0; column < kBoardSize; ++column) {
       const char ch = ReadBoardCell(BoardCellRegion(anchor_, row, column));
@@ -29,6 +31,7 @@ char GameScreen::ReadBoardCell(const Rect& cell) {
 }
 
 std::string GameScreen::ReadRackLetters() {
+  matcher_.AreaCapture();
   recog_.SetSource(gameWindow_, kRackGlyphSection);
   std::string text = recog_.ReadText({RackRegion(anchor_), kRackInk, kWhite, 30, 1, true});
   std::erase(text, '.');
@@ -38,6 +41,7 @@ std::string GameScreen::ReadRackLetters() {
 }
 
 std::string GameScreen::ReadRackSlots() {
+  matcher_.AreaCapture();
   std::string slots(7, '.');
   recog_.SetSource(gameWindow_, kRackGlyphSection);
   for (const TextRecog::Glyph& glyph : recog_.CutGlyphs({RackRegion(anchor_), kRackInk, kWhite, 30, 1, true})) {
@@ -54,13 +58,15 @@ std::string GameScreen::ReadRackSlots() {
 
 std::optional<Point> GameScreen::FindRackLetter(char letter) {
   recog_.SetSource(gameWindow_, kRackGlyphSection);
-  return recog_.FindLetter({RackRegion(anchor_), kRackInk, kWhite, 30, 1, true}, letter);
+  const std::optional<Point> found = recog_.FindLetter({RackRegion(anchor_), kRackInk, kWhite, 30, 1, true}, letter);
+  if (!found) return std::nullopt;
+  return scale_.ToWindow(*found);
 }
 
 std::optional<Point> GameScreen::FindRackBlank() {
   for (int slot = 0; slot < 7; ++slot) {
     const Rect area = RackSlotRegion(anchor_, slot);
-    if (RackSlotHoldsBlank(matcher_, gameWindow_, area)) return area.Centre();
+    if (RackSlotHoldsBlank(matcher_, gameWindow_, area)) return scale_.ToWindow(area.Centre());
   }
   return std::nullopt;
 }

@@ -21,6 +21,7 @@
 #include "platform/desktop.h"
 #include "recognition/glyph_table.h"
 #include "recognition/matching.h"
+#include "recognition/page_scale.h"
 #include "recognition/template_library.h"
 #include "recognition/text_recog.h"
 
@@ -77,8 +78,12 @@ class GameScreen {
   Point LastHit() const { return lastHit_; }
   const Rect& Region(RegionEntry entry) const { return regions_[entry - 1]; }
   const RegionTable& Regions() const { return regions_; }
-  // The picture of the game window taken by the last search.
+  // The picture of the game window taken by the last search, in page pixels.
   const Image& AreaCapture() const { return matcher_.AreaCapture(); }
+  // The scale the game is drawn at, worked out when its area was found: the anchor, the
+  // regions, the cells and every reader are in page pixels; the points to press that this class
+  // gives out are in window pixels.
+  const PageScale& Scale() const { return scale_; }
 
   // Fills the 225 cells: " " for no tile, the letter read (see ReadBoardCell), "-" for a tile
   // whose letter was not recognised.
@@ -86,7 +91,7 @@ class GameScreen {
 
   // -- Buttons and turn (game_buttons.cpp) --
 
-  // Looks for the button in its region; the centre of the hit, or none. Finding never presses:
+  // Looks for the button in its region; the centre of the hit in window pixels, or none. Finding never presses:
   // the caller does (PressButton in autoplay).
   std::optional<Point> FindButton(GameButton button);
 
@@ -108,9 +113,9 @@ class GameScreen {
   // the slot), "?" for a blank tile, "." for an empty slot or one whose letter was not read. For
   // reports and tests; the program's commands use ReadRackLetters.
   std::string ReadRackSlots();
-  // The centre of the first rack tile showing `letter` (lower case), or none.
+  // The centre of the first rack tile showing `letter` (lower case), in window pixels, or none.
   std::optional<Point> FindRackLetter(char letter);
-  // The centre of the first rack slot holding a blank tile, or none.
+  // The centre of the first rack slot holding a blank tile, in window pixels, or none.
   std::optional<Point> FindRackBlank();
 
   const ImageMatcher& Matcher() const { return matcher_; }
@@ -122,6 +127,9 @@ class GameScreen {
   void ResizeWindow();
   // The page's screen rectangle inside the game window, if it can be told.
   std::optional<Rect> PageRect(const Rect& window);
+  // One search of the game window's picture at `window` (screen pixels) for the current step,
+  // at every scale or, around the last hit, at the scale found.
+  bool SearchWindow(const Rect& window, bool aroundLastHit);
   std::optional<Point> Find(TemplateId templateId, const Rect& area, int tolerance, int allowancePercent) const;
   bool PrimaryButtonDown();
 
@@ -146,6 +154,7 @@ class GameScreen {
   Point lastHit_;
   int searchStep_ = 0;
   int screenKind_ = kNoScreen;
+  PageScale scale_;
   RegionTable regions_{};
   Point savedAnchor_{-1, -1};
 

@@ -181,9 +181,32 @@ bool FindColourRow(const Image& picture, Colour colour, int tolerance, const Rec
 ImageMatcher::ImageMatcher(Desktop& desktop, const TemplateLibrary& templates)
     : desktop_(desktop), templates_(templates) {}
 
+void ImageMatcher::SetAreaCapture(Image capture, PageScale scale) {
+  scale_ = scale;
+  shrunk_ = false;
+  if (scale.IsOne()) {
+    areaCapture_ = std::move(capture);
+    windowCapture_ = Image();
+  } else {
+    areaCapture_ = Image();
+    windowCapture_ = std::move(capture);
+  }
+}
+
+const Image& ImageMatcher::AreaCapture() const {
+  if (!scale_.IsOne() && !shrunk_) {
+    const Rect whole{0, 0, scale_.ToPageLength(windowCapture_.Width()) - 1,
+                     scale_.ToPageLength(windowCapture_.Height()) - 1};
+    areaCapture_ = ShrinkPicture(windowCapture_, whole, scale_);
+    shrunk_ = true;
+  }
+  return areaCapture_;
+}
+
 Image ImageMatcher::GrabRegion(WindowId source, const Rect& area) const {
   if (source == desktop_.DesktopWindow()) return desktop_.Capture(area);
-  return areaCapture_.Copy(area);
+  if (scale_.IsOne() || shrunk_) return areaCapture_.Copy(area);
+  return ShrinkPicture(windowCapture_, area, scale_);
 }
 
 int ImageMatcher::CountColourPixels(WindowId source, Colour colour, const Rect& area, int tolerance) const {

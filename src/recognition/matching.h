@@ -13,6 +13,7 @@
 
 #include "platform/desktop.h"
 #include "platform/image.h"
+#include "recognition/page_scale.h"
 #include "recognition/template_library.h"
 
 namespace tw {
@@ -58,9 +59,14 @@ class ImageMatcher {
  public:
   ImageMatcher(Desktop& desktop, const TemplateLibrary& templates);
 
-  // The picture of the game window's screen rectangle, origin at the window's top-left corner.
-  const Image& AreaCapture() const { return areaCapture_; }
-  void SetAreaCapture(Image capture) { areaCapture_ = std::move(capture); }
+  // The picture of the game window's screen rectangle in page pixels, origin at the window's
+  // top-left corner: the window's own picture at scale 1, else that picture shrunk by the scale
+  // (when first asked for: a search reads only the few regions it needs).
+  const Image& AreaCapture() const;
+  // The window's picture as captured, in window pixels.
+  const Image& WindowCapture() const { return scale_.IsOne() ? areaCapture_ : windowCapture_; }
+  const PageScale& Scale() const { return scale_; }
+  void SetAreaCapture(Image capture, PageScale scale = {});
 
   Image GrabRegion(WindowId source, const Rect& area) const;
   int CountColourPixels(WindowId source, Colour colour, const Rect& area, int tolerance) const;
@@ -79,7 +85,11 @@ class ImageMatcher {
 
   Desktop& desktop_;
   const TemplateLibrary& templates_;
-  Image areaCapture_;
+  PageScale scale_;
+  // At scale 1 the window's picture; otherwise its shrunk picture once made.
+  mutable Image areaCapture_;
+  mutable bool shrunk_ = false;
+  Image windowCapture_;
 };
 
 }  // namespace tw

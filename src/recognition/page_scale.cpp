@@ -1,0 +1,145 @@
+#include "recognition/page_scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace tw {
+
+std::string PageScale::Percent() const { return std::to_string(static_cast<int>(std::lround(factor_ * 100))) + " %"; }
+
+Point PageScale::ToWindow(Point page) const {
+  if (IsOne()) return page;
+  return {static_cast<int32_t>(std::floor((page.x + 0.5) * factor_)),
+          static_cast<int32_t>(std::floor((page.y + 0.5) * factor_))};
+}
+
+Rect PageScale::ToWindow(const Rect& page) const {
+  if (IsOne()) return page;
+  return {static_cast<int32_t>(std::floor(page.left * factor_)), static_cast<int32_t>(std::floor(page.top * factor_)),
+          static_cast<int32_t>(std::ceil((page.right + 1) * factor_)) - 1,
+          static_cast<int32_t>(std::ceil((page.bottom + 1) * factor_)) - 1};
+}
+
+Rect PageScale::ToPage(const Rect& window) const {
+  if (IsOne()) return window;
+  // Page pixel p's middle lies at (p + 0.5) s.
+  auto first = [&](int w) { return static_cast<int32_t>(std::ceil(w / factor_ - 0.5)); };
+  auto last = [&](int w) { return static_cast<int32_t>(std::floor((w + 1) / factor_ - 0.5 - 1e-9)); };
+  return {first(window.left), first(window.top), last(window.right), last(window.bottom)};
+}
+
+int PageScale::ToPageLength(int windowLength) const {
+  return IsOne() ? windowLength : static_cast<int>(std::floor(windowLength / factor_ + 1e-9));
+}
+
+int PageScale::ToWindowLength(int pageLength) const {
+  return IsOne() ? pageLength : static_cast<int>(std::lround(pageLength * factor_));
+}
+
+namespace {
+
+// A browser draws a page at scale s by interpolating linearly between the page's pixels: window
+// pixel d shows the page at u = (d + 0.5) / s - 0.5, that is (1 - f) of page pixel floor(u) and
+// f of the next, f the fraction of u. Taking the nearest window pixel for each page pixel mixes
+// up to half of a neighbour in (at scales like 1.1 and 1.25), enough to wash out the one-pixel
+// strokes of the letters and the blank's ink. So the page is worked out instead: along each
+// axis, the page pixels whose interpolation comes nearest to the window pixels (least squares,
+// a tridiagonal system solved in one sweep each way). Near the area's edges the solution
+// leans on page pixels outside it; a margin of page pixels beyond each edge, dropped after,
+// keeps its influence far below one level of a channel.
+constexpr int kMargin = 6;
+
+// One window pixel's share of the two page pixels it mixes.
+struct Mix {
+  int page;      // the first page pixel, relative to the solved span
+  float first;   // its weight; the next pixel's is 1 - first
+};
+
+// The window pixels that the page pixels [from, from + count) show in, and how each mixes them.
+// Window pixels outside [0, limit) are not there.
+std::vector<std::pair<int, Mix>> AxisMixes(int from, int count, double s, int limit) {
+  std::vector<std::pair<int, Mix>> mixes;
+  const int firstWindow = std::max(static_cast<int>(std::floor((from + 0.5) * s - 0.5)), 0);
+  const int lastWindow = std::min(static_cast<int>(std::ceil((from + count - 0.5) * s - 0.5)), limit - 1);
+  for (int d = firstWindow; d <= lastWindow; ++d) {
+    const double u = (d + 0.5) / s - 0.5;
+    const int i = static_cast<int>(std::floor(u));
+    const float f = static_cast<float>(u - i);
+    if (i + 1 < from || i >= from + count) continue;
+    mixes.push_back({d, Mix{i - from, 1.0f - f}});
+  }
+  return mixes;
+}
+
+// Solves the normal equations of one axis for `count` page values from the window values
+// `window` (one per mix), into `out`.
+void SolveAxis(const std::vector<std::pair<int, Mix>>& mixes, const float* window, int count, float* out,
+               std::vector<float>& diag, std::vector<float>& off, std::vector<float>& rhs) {
+  // A page pixel that no window pixel shows stays black (as outside a picture).
+  diag.assign(count, 1e-4f);
+  off.assign(count, 0.0f);
+  rhs.assign(count, 0.0f);
+  for (std::size_t k = 0; k < mixes.size(); ++k) {
+    const int i = mixes[k].second.page;
+    const float a = mixes[k].second.first, b = 1.0f - a, w = window[k];
+    if (i >= 0) {
+      diag[i] += a * a;
+      rhs[i] += a * w;
+    }
+    if (i + 1 < count) {
+      diag[i + 1] += b * b;
+      rhs[i + 1] += b * w;
+    }
+    if (i >= 0 && i + 1 < count) off[i] += a * b;
+  }
+  // Thomas's sweep: the system is symmetric and diagonally dominant enough to need no pivots.
+  for (int i = 1; i < count; ++i) {
+    const float m = off[i - 1] / diag[i - 1];
+    diag[i] -= m * off[i - 1];
+    rhs[i] -= m * rhs[i - 1];
+  }
+  out[count - 1] = rhs[count - 1] / diag[count - 1];
+  for (int i = count - 2; i >= 0; --i) out[i] = (rhs[i] - off[i] * out[i + 1]) / diag[i];
+}
+
+}  // namespace
+
+Image ShrinkPicture(const Image& picture, const Rect& area, const PageScale& scale) {
+  if (scale.IsOne()) return picture.Copy(area);
+  Image out(area.Width(), area.Height());
+  if (out.Empty()) return out;
+  const double s = scale.Factor();
+  const int left = area.left - kMargin, top = area.top - kMargin;
+  const int columns = area.Width() + 2 * kMargin, rows = area.Height() + 2 * kMargin;
+  const auto across = AxisMixes(left, columns, s, picture.Width());
+  const auto down = AxisMixes(top, rows, s, picture.Height());
+  if (across.empty() || down.empty()) return out;
+
+  // Across first: each window row the area needs, as page columns, three channels side by side.
+  std::vector<float> diag, off, rhs, line(across.size()), solved(static_cast<std::size_t>(columns));
+  std::vector<float> half(down.size() * 3 * static_cast<std::size_t>(columns));
+  for (std::size_t r = 0; r < down.size(); ++r) {
+    const uint8_t* row = picture.Row(down[r].first);
+    for (int c = 0; c < 3; ++c) {
+      for (std::size_t k = 0; k < across.size(); ++k) line[k] = row[3 * across[k].first + c];
+      SolveAxis(across, line.data(), columns, half.data() + (r * 3 + c) * columns, diag, off, rhs);
+    }
+  }
+  // Then down each page column.
+  std::vector<float> column(down.size()), page(static_cast<std::size_t>(rows));
+  for (int x = 0; x < area.Width(); ++x) {
+    for (int c = 0; c < 3; ++c) {
+      for (std::size_t r = 0; r < down.size(); ++r) column[r] = half[(r * 3 + c) * columns + x + kMargin];
+      SolveAxis(down, column.data(), rows, page.data(), diag, off, rhs);
+      for (int y = 0; y < area.Height(); ++y)
+        out.Row(y)[3 * x + c] = static_cast<uint8_t>(std::clamp(std::lround(page[y + kMargin]), 0L, 255L));
+    }
+  }
+  return out;
+}
+
+}  // namespace tw
