@@ -161,8 +161,14 @@ bool GameScreen::SearchWindow(const Rect& window, bool aroundLastHit) {
             matcher_.CountColourPixels(gameWindow_, check.colour, check.area.Translated(p.x, p.y), check.tolerance);
         if ((count > 0) != check.present) continue;
       }
+      // At a scale that is not the page's own, a template can still pass within its allowance;
+      // the page it would belong to then starts left of or above the window, where no browser
+      // puts it.
+      const Point anchor{p.x + row.anchorOffset.x, p.y + row.anchorOffset.y};
+      if (const std::optional<Point> onPage = PageAnchor(row.kind); onPage && !scale.IsOne())
+        if (anchor.x < onPage->x || anchor.y < onPage->y) continue;
       lastHit_ = p;
-      anchor_ = {p.x + row.anchorOffset.x, p.y + row.anchorOffset.y};
+      anchor_ = anchor;
       regions_ = tw::ComputeRegions(anchor_, resizePending_, size);
       screenKind_ = row.kind;
       scale_ = scale;

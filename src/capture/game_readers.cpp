@@ -71,4 +71,44 @@ std::optional<Point> GameScreen::FindRackBlank() {
   return std::nullopt;
 }
 
+std::string GameScreen::HiddenPart(const Rect& region, std::string_view what) {
+  const std::string lead = "The " + std::string(what) + " is not fully visible: ";
+  const Rect window = desktop_.WindowRect(gameWindow_);
+  const Rect inWindow = scale_.ToWindow(region);
+  if (inWindow.top < 0) return lead + "it reaches past the top of the window";
+  if (inWindow.bottom >= window.Height()) return lead + "it reaches past the bottom of the window";
+  if (inWindow.left < 0) return lead + "it reaches past the left edge of the window";
+  if (inWindow.right >= window.Width()) return lead + "it reaches past the right edge of the window";
+
+  const Rect onScreen = inWindow.Translated(window.left, window.top);
+  const Point origin = desktop_.ScreenOrigin();
+  const Size size = desktop_.ScreenSize();
+  if (!RectFromExtent(origin.x, origin.y, size.width, size.height).Contains({onScreen.left, onScreen.top}) ||
+      !RectFromExtent(origin.x, origin.y, size.width, size.height).Contains({onScreen.right, onScreen.bottom}))
+    return lead + "it reaches past the edge of the screen";
+
+  // The windows above the game's, topmost first, that lie over any of it.
+  for (const WindowId other : desktop_.Windows()) {
+    if (other == gameWindow_) break;
+    if (!desktop_.IsVisible(other) || desktop_.IsMinimised(other)) continue;
+    const Rect r = desktop_.WindowRect(other);
+    const bool overlaps = r.left <= onScreen.right && r.right >= onScreen.left && r.top <= onScreen.bottom &&
+                          r.bottom >= onScreen.top;
+    if (!overlaps) continue;
+    const std::string title = desktop_.Title(other);
+    return lead + (title.empty() ? std::string("another window lies over it")
+                                 : "the window \"" + title + "\" lies over it");
+  }
+  return {};
+}
+
+std::string GameScreen::ScanHiddenPart() {
+  const Rect board{BoardCellRegion(anchor_, 0, 0).left, BoardCellRegion(anchor_, 0, 0).top,
+                   BoardCellRegion(anchor_, kBoardSize - 1, kBoardSize - 1).right,
+                   BoardCellRegion(anchor_, kBoardSize - 1, kBoardSize - 1).bottom};
+  std::string problem = HiddenPart(board, "board");
+  if (problem.empty()) problem = HiddenPart(RackRegion(anchor_), "rack");
+  return problem;
+}
+
 }  // namespace tw

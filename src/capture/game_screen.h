@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "capture/game_area.h"
@@ -117,6 +118,15 @@ class GameScreen {
   std::optional<Point> FindRackLetter(char letter);
   // The centre of the first rack slot holding a blank tile, in window pixels, or none.
   std::optional<Point> FindRackBlank();
+
+  // -- What can be seen (game_readers.cpp) --
+
+  // Why `region` of the game (page pixels) cannot be read whole from the last search's picture,
+  // as the user is told: "The <what> is not fully visible: " and the reason (it reaches past an
+  // edge of the window or of the screen, or another window lies over it). Empty when it can.
+  std::string HiddenPart(const Rect& region, std::string_view what);
+  // The same for what a scan reads, the board and the rack: the first reason, or empty.
+  std::string ScanHiddenPart();
 
   const ImageMatcher& Matcher() const { return matcher_; }
   ImageMatcher& Matcher() { return matcher_; }
