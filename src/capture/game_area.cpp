@@ -5,6 +5,8 @@
 
 #include "recognition/game_layout.h"
 
+#include <cmath>
+
 namespace tw {
 
 using enum TemplateId;
@@ -130,13 +132,50 @@ bool GameScreen::FindGameArea() {
   return false;
 }
 
+Point GameScreen::PlaceOnGrid(const AreaSearchRow& row, Point hit) {
+  // The page starts at a whole window pixel near where the hit puts its top-left corner; the
+  // grid offset of each whole pixel around that is tried, and the one under which the template
+  // shows closest to its picture kept. A screen whose place on the page moves (the reward
+  // screen's gem) keeps the grid at the window's corner.
+  const PageScale found = matcher_.Scale();
+  scale_ = found;
+  const std::optional<Point> onPage = PageAnchor(row.kind);
+  if (!onPage || found.IsOne()) return hit;
+  const double s = found.Factor();
+  const double left = (hit.x + row.anchorOffset.x - onPage->x) * s;
+  const double top = (hit.y + row.anchorOffset.y - onPage->y) * s;
+  Point best = hit;
+  std::optional<int64_t> bestDifference;
+  for (const double x : {std::floor(left), std::ceil(left)}) {
+    for (const double y : {std::floor(top), std::ceil(top)}) {
+      if (x < 0 || y < 0) continue;
+      const PageScale phased(s, std::fmod(x, s), std::fmod(y, s));
+      matcher_.SetScale(phased);
+      // On another grid the template may lie one page pixel off.
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const Point at{hit.x + dx, hit.y + dy};
+          const std::optional<int64_t> difference = matcher_.TemplateDifference(gameWindow_, row.templateId, at);
+          if (difference && (!bestDifference || *difference < *bestDifference)) {
+            bestDifference = difference;
+            best = at;
+            scale_ = phased;
+          }
+        }
+      }
+    }
+  }
+  matcher_.SetScale(scale_);
+  return best;
+}
+
 bool GameScreen::SearchWindow(const Rect& window, bool aroundLastHit) {
   Image picture = matcher_.GrabRegion(desktop_.DesktopWindow(), window);
   // Around the last hit only the scale it was found at; a cold search tries that one first.
   std::vector<PageScale> scales{scale_};
   if (!aroundLastHit)
     for (const double factor : kPageScales)
-      if (PageScale(factor) != scale_) scales.emplace_back(factor);
+      if (factor != scale_.Factor()) scales.emplace_back(factor);
 
   for (std::size_t i = 0; i < scales.size(); ++i) {
     const PageScale scale = scales[i];
@@ -167,11 +206,13 @@ bool GameScreen::SearchWindow(const Rect& window, bool aroundLastHit) {
       const Point anchor{p.x + row.anchorOffset.x, p.y + row.anchorOffset.y};
       if (const std::optional<Point> onPage = PageAnchor(row.kind); onPage && !scale.IsOne())
         if (anchor.x < onPage->x || anchor.y < onPage->y) continue;
-      lastHit_ = p;
-      anchor_ = anchor;
+      // The grid was placed when the area was found; around the last hit it stays.
+      const Point at = scale.IsOne() || aroundLastHit ? p : PlaceOnGrid(row, p);
+      lastHit_ = at;
+      anchor_ = {at.x + row.anchorOffset.x, at.y + row.anchorOffset.y};
       regions_ = tw::ComputeRegions(anchor_, resizePending_, size);
       screenKind_ = row.kind;
-      scale_ = scale;
+      if (scale.IsOne() || aroundLastHit) scale_ = scale;
       areaFound_ = true;
       return true;
     }

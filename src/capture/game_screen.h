@@ -140,6 +140,9 @@ class GameScreen {
   // One search of the game window's picture at `window` (screen pixels) for the current step,
   // at every scale or, around the last hit, at the scale found.
   bool SearchWindow(const Rect& window, bool aroundLastHit);
+  // Where the page's pixel grid lies in the window, for a hit of `row` at a scale other than 1:
+  // sets the scale with its grid offset and gives the hit on that grid.
+  Point PlaceOnGrid(const AreaSearchRow& row, Point hit);
   std::optional<Point> Find(TemplateId templateId, const Rect& area, int tolerance, int allowancePercent) const;
   bool PrimaryButtonDown();
 

@@ -193,6 +193,25 @@ void ImageMatcher::SetAreaCapture(Image capture, PageScale scale) {
   }
 }
 
+void ImageMatcher::SetScale(PageScale scale) {
+  Image window = scale_.IsOne() ? std::move(areaCapture_) : std::move(windowCapture_);
+  SetAreaCapture(std::move(window), scale);
+}
+
+std::optional<int64_t> ImageMatcher::TemplateDifference(WindowId source, TemplateId templateId, Point centre) const {
+  const Image* pattern = templates_.Find(templateId);
+  if (pattern == nullptr) return std::nullopt;
+  const Image place = GrabRegion(source, RectFromExtent(centre.x - pattern->Width() / 2, centre.y - pattern->Height() / 2,
+                                                        pattern->Width(), pattern->Height()));
+  int64_t difference = 0;
+  for (int y = 0; y < place.Height(); ++y) {
+    const uint8_t* p = place.Row(y);
+    const uint8_t* q = pattern->Row(y);
+    for (int i = 0; i < 3 * place.Width(); ++i) difference += std::abs(int{p[i]} - int{q[i]});
+  }
+  return difference;
+}
+
 const Image& ImageMatcher::AreaCapture() const {
   if (!scale_.IsOne() && !shrunk_) {
     const Rect whole{0, 0, scale_.ToPageLength(windowCapture_.Width()) - 1,

@@ -67,6 +67,8 @@ class ImageMatcher {
   const Image& WindowCapture() const { return scale_.IsOne() ? areaCapture_ : windowCapture_; }
   const PageScale& Scale() const { return scale_; }
   void SetAreaCapture(Image capture, PageScale scale = {});
+  // The same window picture read at another scale (or grid offset).
+  void SetScale(PageScale scale);
 
   Image GrabRegion(WindowId source, const Rect& area) const;
   int CountColourPixels(WindowId source, Colour colour, const Rect& area, int tolerance) const;
@@ -78,6 +80,9 @@ class ImageMatcher {
   // The same, allowing allowancePercent of the template's pixels to be bad (TemplateAllowance).
   std::optional<Point> FindTemplateLoose(WindowId source, TemplateId templateId, const Rect& area, int tolerance,
                                          int allowancePercent) const;
+  // How far the place whose centre is `centre` lies from the template: the sum over its pixels
+  // of the differences of red, green and blue. None for a template id with no picture.
+  std::optional<int64_t> TemplateDifference(WindowId source, TemplateId templateId, Point centre) const;
 
  private:
   std::optional<Point> Find(WindowId source, TemplateId templateId, const Rect& area, int tolerance,

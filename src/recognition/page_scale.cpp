@@ -13,23 +13,16 @@ std::string PageScale::Percent() const { return std::to_string(static_cast<int>(
 
 Point PageScale::ToWindow(Point page) const {
   if (IsOne()) return page;
-  return {static_cast<int32_t>(std::floor((page.x + 0.5) * factor_)),
-          static_cast<int32_t>(std::floor((page.y + 0.5) * factor_))};
+  return {static_cast<int32_t>(std::floor(offsetX_ + (page.x + 0.5) * factor_)),
+          static_cast<int32_t>(std::floor(offsetY_ + (page.y + 0.5) * factor_))};
 }
 
 Rect PageScale::ToWindow(const Rect& page) const {
   if (IsOne()) return page;
-  return {static_cast<int32_t>(std::floor(page.left * factor_)), static_cast<int32_t>(std::floor(page.top * factor_)),
-          static_cast<int32_t>(std::ceil((page.right + 1) * factor_)) - 1,
-          static_cast<int32_t>(std::ceil((page.bottom + 1) * factor_)) - 1};
-}
-
-Rect PageScale::ToPage(const Rect& window) const {
-  if (IsOne()) return window;
-  // Page pixel p's middle lies at (p + 0.5) s.
-  auto first = [&](int w) { return static_cast<int32_t>(std::ceil(w / factor_ - 0.5)); };
-  auto last = [&](int w) { return static_cast<int32_t>(std::floor((w + 1) / factor_ - 0.5 - 1e-9)); };
-  return {first(window.left), first(window.top), last(window.right), last(window.bottom)};
+  return {static_cast<int32_t>(std::floor(offsetX_ + page.left * factor_)),
+          static_cast<int32_t>(std::floor(offsetY_ + page.top * factor_)),
+          static_cast<int32_t>(std::ceil(offsetX_ + (page.right + 1) * factor_)) - 1,
+          static_cast<int32_t>(std::ceil(offsetY_ + (page.bottom + 1) * factor_)) - 1};
 }
 
 int PageScale::ToPageLength(int windowLength) const {
@@ -43,7 +36,7 @@ int PageScale::ToWindowLength(int pageLength) const {
 namespace {
 
 // A browser draws a page at scale s by interpolating linearly between the page's pixels: window
-// pixel d shows the page at u = (d + 0.5) / s - 0.5, that is (1 - f) of page pixel floor(u) and
+// pixel d shows the page at u = (d - o + 0.5) / s - 0.5 (o the grid's offset), that is (1 - f) of page pixel floor(u) and
 // f of the next, f the fraction of u. Taking the nearest window pixel for each page pixel mixes
 // up to half of a neighbour in (at scales like 1.1 and 1.25), enough to wash out the one-pixel
 // strokes of the letters and the blank's ink. So the page is worked out instead: along each
@@ -61,12 +54,12 @@ struct Mix {
 
 // The window pixels that the page pixels [from, from + count) show in, and how each mixes them.
 // Window pixels outside [0, limit) are not there.
-std::vector<std::pair<int, Mix>> AxisMixes(int from, int count, double s, int limit) {
+std::vector<std::pair<int, Mix>> AxisMixes(int from, int count, double s, double offset, int limit) {
   std::vector<std::pair<int, Mix>> mixes;
-  const int firstWindow = std::max(static_cast<int>(std::floor((from + 0.5) * s - 0.5)), 0);
-  const int lastWindow = std::min(static_cast<int>(std::ceil((from + count - 0.5) * s - 0.5)), limit - 1);
+  const int firstWindow = std::max(static_cast<int>(std::floor(offset + (from + 0.5) * s - 0.5)), 0);
+  const int lastWindow = std::min(static_cast<int>(std::ceil(offset + (from + count - 0.5) * s - 0.5)), limit - 1);
   for (int d = firstWindow; d <= lastWindow; ++d) {
-    const double u = (d + 0.5) / s - 0.5;
+    const double u = (d - offset + 0.5) / s - 0.5;
     const int i = static_cast<int>(std::floor(u));
     const float f = static_cast<float>(u - i);
     if (i + 1 < from || i >= from + count) continue;
@@ -115,8 +108,8 @@ Image ShrinkPicture(const Image& picture, const Rect& area, const PageScale& sca
   const double s = scale.Factor();
   const int left = area.left - kMargin, top = area.top - kMargin;
   const int columns = area.Width() + 2 * kMargin, rows = area.Height() + 2 * kMargin;
-  const auto across = AxisMixes(left, columns, s, picture.Width());
-  const auto down = AxisMixes(top, rows, s, picture.Height());
+  const auto across = AxisMixes(left, columns, s, scale.OffsetX(), picture.Width());
+  const auto down = AxisMixes(top, rows, s, scale.OffsetY(), picture.Height());
   if (across.empty() || down.empty()) return out;
 
   // Across first: each window row the area needs, as page columns, three channels side by side.

@@ -234,9 +234,10 @@ TEST_F(LookLearnerTest, NamesTheLettersStillNeeded) {
 }
 
 TEST_F(LookLearnerTest, RefusesABoardScreenWithNoBoardGrid) {
-  // The game-over screen, said to be the board.
+  // The game-over screen, said to be the board. (The recording names its picture.)
   for (const char* ext : {".json", ".png"})
     std::filesystem::copy_file(kLook2 / (std::string("learn-screen-5") + ext), work_ / (std::string("gameover") + ext));
+  std::filesystem::copy_file(kLook2 / "learn-screen-5.png", work_ / "learn-screen-5.png");
   std::string board = FileText(kLook2 / "learn-letters-1.txt");
   std::ofstream(work_ / "gameover.txt") << board;
   const Outcome outcome = Learn(work_, {"gameover"}, work_ / "look");
