@@ -144,9 +144,9 @@ TEST(HiddenParts, EdgesOfTheWindowAndTheScreenAndWindowsOnTop) {
   other.className = "xmessage.XMessage";
   other.title = "Another program";
   other.rect = RectFromExtent(rack.right + 1, rack.top, 50, 50);
+  const RecordedWindow game = *page;
   desktop->AddWindow(other);  // below the page
   EXPECT_EQ(screen.HiddenPart(rack, "rack"), "");
-  const RecordedWindow game = *page;
   desktop->RemoveWindow(kPage);
   desktop->AddWindow(game);  // the page now below the other program's window
   EXPECT_EQ(screen.HiddenPart(rack, "rack"), "");
