@@ -92,8 +92,8 @@ class GameScreen {
 
   // -- Buttons and turn (game_buttons.cpp) --
 
-  // Looks for the button in its region; the centre of the hit in window pixels, or none. Finding never presses:
-  // the caller does (PressButton in autoplay).
+  // Looks for the button in its region; the centre of the hit in window pixels, or none.
+  // Finding never presses: the caller does (PressButton in autoplay).
   std::optional<Point> FindButton(GameButton button);
 
   // The player's turn: both turn colours seen without a break for 4 seconds (at once on the very
