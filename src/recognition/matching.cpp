@@ -184,6 +184,7 @@ ImageMatcher::ImageMatcher(Desktop& desktop, const TemplateLibrary& templates)
 void ImageMatcher::SetAreaCapture(Image capture, PageScale scale) {
   scale_ = scale;
   shrunk_ = false;
+  aheadArea_ = Rect{};
   if (scale.IsOne()) {
     areaCapture_ = std::move(capture);
     windowCapture_ = Image();
@@ -222,9 +223,17 @@ const Image& ImageMatcher::AreaCapture() const {
   return areaCapture_;
 }
 
+void ImageMatcher::ShrinkAhead(const Rect& area) const {
+  if (scale_.IsOne() || shrunk_) return;
+  ahead_ = ShrinkPicture(windowCapture_, area, scale_);
+  aheadArea_ = area;
+}
+
 Image ImageMatcher::GrabRegion(WindowId source, const Rect& area) const {
   if (source == desktop_.DesktopWindow()) return desktop_.Capture(area);
   if (scale_.IsOne() || shrunk_) return areaCapture_.Copy(area);
+  if (aheadArea_.Contains({area.left, area.top}) && aheadArea_.Contains({area.right, area.bottom}))
+    return ahead_.Copy(area.Translated(-aheadArea_.left, -aheadArea_.top));
   return ShrinkPicture(windowCapture_, area, scale_);
 }
 

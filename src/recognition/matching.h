@@ -69,6 +69,9 @@ class ImageMatcher {
   void SetAreaCapture(Image capture, PageScale scale = {});
   // The same window picture read at another scale (or grid offset).
   void SetScale(PageScale scale);
+  // At a scale other than 1, works `area` out once for the reads inside it that follow (a
+  // search's templates and colour checks), until the next capture or scale.
+  void ShrinkAhead(const Rect& area) const;
 
   Image GrabRegion(WindowId source, const Rect& area) const;
   int CountColourPixels(WindowId source, Colour colour, const Rect& area, int tolerance) const;
@@ -94,6 +97,8 @@ class ImageMatcher {
   // At scale 1 the window's picture; otherwise its shrunk picture once made.
   mutable Image areaCapture_;
   mutable bool shrunk_ = false;
+  mutable Rect aheadArea_;
+  mutable Image ahead_;
   Image windowCapture_;
 };
 

@@ -68,36 +68,52 @@ std::vector<std::pair<int, Mix>> AxisMixes(int from, int count, double s, double
   return mixes;
 }
 
-// Solves the normal equations of one axis for `count` page values from the window values
-// `window` (one per mix), into `out`.
-void SolveAxis(const std::vector<std::pair<int, Mix>>& mixes, const float* window, int count, float* out,
-               std::vector<float>& diag, std::vector<float>& off, std::vector<float>& rhs) {
-  // A page pixel that no window pixel shows stays black (as outside a picture).
-  diag.assign(count, 1e-4f);
-  off.assign(count, 0.0f);
-  rhs.assign(count, 0.0f);
-  for (std::size_t k = 0; k < mixes.size(); ++k) {
-    const int i = mixes[k].second.page;
-    const float a = mixes[k].second.first, b = 1.0f - a, w = window[k];
-    if (i >= 0) {
-      diag[i] += a * a;
-      rhs[i] += a * w;
+// The normal equations of one axis, factored once: every line along the axis has the same
+// mixes, so only the right-hand side changes from one line to the next.
+class AxisSolver {
+ public:
+  AxisSolver(std::vector<std::pair<int, Mix>> mixes, int count) : mixes_(std::move(mixes)), count_(count) {
+    // A page pixel that no window pixel shows stays black (as outside a picture).
+    diag_.assign(count, 1e-4f);
+    off_.assign(count, 0.0f);
+    for (const auto& [window, mix] : mixes_) {
+      const int i = mix.page;
+      const float a = mix.first, b = 1.0f - a;
+      if (i >= 0) diag_[i] += a * a;
+      if (i + 1 < count) diag_[i + 1] += b * b;
+      if (i >= 0 && i + 1 < count) off_[i] += a * b;
     }
-    if (i + 1 < count) {
-      diag[i + 1] += b * b;
-      rhs[i + 1] += b * w;
+    // Thomas's sweep, forward half: the system is symmetric and diagonally dominant enough to
+    // need no pivots.
+    factor_.assign(count, 0.0f);
+    for (int i = 1; i < count; ++i) {
+      factor_[i] = off_[i - 1] / diag_[i - 1];
+      diag_[i] -= factor_[i] * off_[i - 1];
     }
-    if (i >= 0 && i + 1 < count) off[i] += a * b;
+    rhs_.resize(count);
   }
-  // Thomas's sweep: the system is symmetric and diagonally dominant enough to need no pivots.
-  for (int i = 1; i < count; ++i) {
-    const float m = off[i - 1] / diag[i - 1];
-    diag[i] -= m * off[i - 1];
-    rhs[i] -= m * rhs[i - 1];
+
+  const std::vector<std::pair<int, Mix>>& Mixes() const { return mixes_; }
+
+  // The page values from the window values `window` (one per mix, `stride` apart) into `out`.
+  void Solve(const float* window, std::size_t stride, float* out) {
+    std::fill(rhs_.begin(), rhs_.end(), 0.0f);
+    for (std::size_t k = 0; k < mixes_.size(); ++k) {
+      const int i = mixes_[k].second.page;
+      const float a = mixes_[k].second.first, w = window[k * stride];
+      if (i >= 0) rhs_[i] += a * w;
+      if (i + 1 < count_) rhs_[i + 1] += (1.0f - a) * w;
+    }
+    for (int i = 1; i < count_; ++i) rhs_[i] -= factor_[i] * rhs_[i - 1];
+    out[count_ - 1] = rhs_[count_ - 1] / diag_[count_ - 1];
+    for (int i = count_ - 2; i >= 0; --i) out[i] = (rhs_[i] - off_[i] * out[i + 1]) / diag_[i];
   }
-  out[count - 1] = rhs[count - 1] / diag[count - 1];
-  for (int i = count - 2; i >= 0; --i) out[i] = (rhs[i] - off[i] * out[i + 1]) / diag[i];
-}
+
+ private:
+  std::vector<std::pair<int, Mix>> mixes_;
+  int count_;
+  std::vector<float> diag_, off_, factor_, rhs_;
+};
 
 }  // namespace
 
@@ -108,26 +124,30 @@ Image ShrinkPicture(const Image& picture, const Rect& area, const PageScale& sca
   const double s = scale.Factor();
   const int left = area.left - kMargin, top = area.top - kMargin;
   const int columns = area.Width() + 2 * kMargin, rows = area.Height() + 2 * kMargin;
-  const auto across = AxisMixes(left, columns, s, scale.OffsetX(), picture.Width());
-  const auto down = AxisMixes(top, rows, s, scale.OffsetY(), picture.Height());
+  auto across = AxisMixes(left, columns, s, scale.OffsetX(), picture.Width());
+  auto down = AxisMixes(top, rows, s, scale.OffsetY(), picture.Height());
   if (across.empty() || down.empty()) return out;
 
+  AxisSolver acrossSolver(std::move(across), columns);
+  AxisSolver downSolver(std::move(down), rows);
+  const auto& acrossMixes = acrossSolver.Mixes();
+  const auto& downMixes = downSolver.Mixes();
+
   // Across first: each window row the area needs, as page columns, three channels side by side.
-  std::vector<float> diag, off, rhs, line(across.size()), solved(static_cast<std::size_t>(columns));
-  std::vector<float> half(down.size() * 3 * static_cast<std::size_t>(columns));
-  for (std::size_t r = 0; r < down.size(); ++r) {
-    const uint8_t* row = picture.Row(down[r].first);
+  std::vector<float> line(acrossMixes.size());
+  std::vector<float> half(downMixes.size() * 3 * static_cast<std::size_t>(columns));
+  for (std::size_t r = 0; r < downMixes.size(); ++r) {
+    const uint8_t* row = picture.Row(downMixes[r].first);
     for (int c = 0; c < 3; ++c) {
-      for (std::size_t k = 0; k < across.size(); ++k) line[k] = row[3 * across[k].first + c];
-      SolveAxis(across, line.data(), columns, half.data() + (r * 3 + c) * columns, diag, off, rhs);
+      for (std::size_t k = 0; k < acrossMixes.size(); ++k) line[k] = row[3 * acrossMixes[k].first + c];
+      acrossSolver.Solve(line.data(), 1, half.data() + (r * 3 + c) * columns);
     }
   }
   // Then down each page column.
-  std::vector<float> column(down.size()), page(static_cast<std::size_t>(rows));
+  std::vector<float> page(static_cast<std::size_t>(rows));
   for (int x = 0; x < area.Width(); ++x) {
     for (int c = 0; c < 3; ++c) {
-      for (std::size_t r = 0; r < down.size(); ++r) column[r] = half[(r * 3 + c) * columns + x + kMargin];
-      SolveAxis(down, column.data(), rows, page.data(), diag, off, rhs);
+      downSolver.Solve(half.data() + c * columns + x + kMargin, 3 * static_cast<std::size_t>(columns), page.data());
       for (int y = 0; y < area.Height(); ++y)
         out.Row(y)[3 * x + c] = static_cast<uint8_t>(std::clamp(std::lround(page[y + kMargin]), 0L, 255L));
     }
