@@ -185,9 +185,8 @@ bool GameScreen::SearchWindow(const Rect& window, bool aroundLastHit) {
     const Size size{scale.ToPageLength(window.Width()), scale.ToPageLength(window.Height())};
     const Rect area = SearchStepRect(searchStep_, size, lastHit_);
     resizePending_ = matcher_.FindTemplateLoose(gameWindow_, HomeIcon, HomeIconRect(size), 45, 15).has_value();
-    // Every row searches the same rectangle: work it out once, with room for the colour checks
-    // around a hit.
-    matcher_.ShrinkAhead({area.left - 30, area.top - 45, area.right + 150, area.bottom + 105});
+    // Every row searches the same rectangle: work it out once.
+    matcher_.ShrinkAhead(area);
 
     int tolerance = 35;
     for (const AreaSearchRow& row : kAreaSearchRows) {

@@ -61,7 +61,6 @@ bool GameScreen::TurnTest() {
     lastMiss_ = now - kTurnHoldMs;
   }
   if (savedAnchor_ != Point{-1, -1}) {
-    matcher_.AreaCapture();  // shrunk whole once, for the two counts
     const int X = anchor_.x, Y = anchor_.y;
     regions_[kTurnRegion - 1] = {X - 843, Y - 518, X - 682, Y - 456};
     if (matcher_.CountColourPixels(gameWindow_, kTurnGreen, Region(kTurnRegion), 50) >= 300 &&

@@ -6,10 +6,20 @@
 #include "recognition/game_layout.h"
 
 namespace tw {
+namespace {
+
+// Every cell of the board.
+Rect BoardRegion(Point anchor) {
+  const Rect first = BoardCellRegion(anchor, 0, 0);
+  const Rect last = BoardCellRegion(anchor, kBoardSize - 1, kBoardSize - 1);
+  return {first.left, first.top, last.right, last.bottom};
+}
+
+}  // namespace
 
 void GameScreen::ReadBoard(BoardGrid& board) {
-  // Every cell is read several times: shrink the picture once, whole.
-  matcher_.AreaCapture();
+  // Every cell is read several times: at a scale other than 1 the board is worked out once.
+  matcher_.ShrinkAhead(BoardRegion(anchor_));
   for (int row = 0; row < kBoardSize; ++row) {
     for (int column = 0; column < kBoardSize; ++column) {
       const char ch = ReadBoardCell(BoardCellRegion(anchor_, row, column));
@@ -31,7 +41,7 @@ char GameScreen::ReadBoardCell(const Rect& cell) {
 }
 
 std::string GameScreen::ReadRackLetters() {
-  matcher_.AreaCapture();
+  matcher_.ShrinkAhead(RackRegion(anchor_));
   recog_.SetSource(gameWindow_, kRackGlyphSection);
   std::string text = recog_.ReadText({RackRegion(anchor_), kRackInk, kWhite, 30, 1, true});
   std::erase(text, '.');
@@ -41,7 +51,7 @@ std::string GameScreen::ReadRackLetters() {
 }
 
 std::string GameScreen::ReadRackSlots() {
-  matcher_.AreaCapture();
+  matcher_.ShrinkAhead(RackRegion(anchor_));
   std::string slots(7, '.');
   recog_.SetSource(gameWindow_, kRackGlyphSection);
   for (const TextRecog::Glyph& glyph : recog_.CutGlyphs({RackRegion(anchor_), kRackInk, kWhite, 30, 1, true})) {
@@ -103,10 +113,7 @@ std::string GameScreen::HiddenPart(const Rect& region, std::string_view what) {
 }
 
 std::string GameScreen::ScanHiddenPart() {
-  const Rect board{BoardCellRegion(anchor_, 0, 0).left, BoardCellRegion(anchor_, 0, 0).top,
-                   BoardCellRegion(anchor_, kBoardSize - 1, kBoardSize - 1).right,
-                   BoardCellRegion(anchor_, kBoardSize - 1, kBoardSize - 1).bottom};
-  std::string problem = HiddenPart(board, "board");
+  std::string problem = HiddenPart(BoardRegion(anchor_), "board");
   if (problem.empty()) problem = HiddenPart(RackRegion(anchor_), "rack");
   return problem;
 }
