@@ -1,4 +1,5 @@
-// The game watch and Scan on a recording of the board screen (tests/data/screens/board-player):
+// The game watch and Scan on a recording of the board screen (tests/data/screens/board-player,
+// and the same drawn at 150 %, tests/data/scaled/board-1.5):
 // one tick with the area found (capture of the 848 x 600 window, home-icon test, re-check
 // around the last hit), one cold tick at each of the six search steps, a full scan (225 cells
 // and the rack from one capture), and the bare capture of the window for comparison. The
@@ -30,18 +31,26 @@ struct Recording {
   Image screen;
 };
 
+Recording LoadRecording(const char* path) {
+  Recording r;
+  std::string error;
+  r.desktop = RecordedDesktop::Load(path, &error);
+  if (!r.desktop) {
+    std::fprintf(stderr, "game_screen_bench: %s\n", error.c_str());
+    std::exit(1);
+  }
+  r.screen = r.desktop->Screen();
+  return r;
+}
+
 Recording& BoardPlayer() {
-  static Recording recording = [] {
-    Recording r;
-    std::string error;
-    r.desktop = RecordedDesktop::Load(TW_TEST_DATA "/screens/board-player.json", &error);
-    if (!r.desktop) {
-      std::fprintf(stderr, "game_screen_bench: %s\n", error.c_str());
-      std::exit(1);
-    }
-    r.screen = r.desktop->Screen();
-    return r;
-  }();
+  static Recording recording = LoadRecording(TW_TEST_DATA "/screens/board-player.json");
+  return recording;
+}
+
+// The same board drawn at 150 % (a 1272 x 900 window): every read goes through the page's scale.
+Recording& BoardAtOneAndAHalf() {
+  static Recording recording = LoadRecording(TW_TEST_DATA "/scaled/board-1.5.json");
   return recording;
 }
 
@@ -52,11 +61,14 @@ void WatchTickAreaFound(benchmark::State& state, Desktop& desktop) {
   if (screen.SearchStep() != 7) state.SkipWithError("the area was not re-checked around its last hit");
 }
 
-void ScanBoardAndRack(benchmark::State& state, Desktop& desktop) {
+// With `tick`, each scan follows a watch tick of its own: a fresh capture, which at a scale other
+// than 1 the first read works back to page pixels.
+void ScanBoardAndRack(benchmark::State& state, Desktop& desktop, bool tick = false) {
   GameScreen screen(desktop, Templates());
   if (!screen.FindGameAreaWithinCycle()) return state.SkipWithError("no game area");
   BoardGrid board = EmptyBoard();
   for (auto _ : state) {
+    if (tick) benchmark::DoNotOptimize(screen.FindGameArea());
     screen.ReadBoard(board);
     benchmark::DoNotOptimize(screen.ReadRackLetters());
   }
@@ -105,6 +117,24 @@ void BM_ScanBoardAndRack(benchmark::State& state) {
   ScanBoardAndRack(state, *BoardPlayer().desktop);
 }
 BENCHMARK(BM_ScanBoardAndRack)->Unit(benchmark::kMillisecond);
+
+void BM_WatchTickAreaFoundAtScale1_5(benchmark::State& state) {
+  WatchTickAreaFound(state, *BoardAtOneAndAHalf().desktop);
+}
+BENCHMARK(BM_WatchTickAreaFoundAtScale1_5)->Unit(benchmark::kMillisecond);
+
+void BM_ScanBoardAndRackAtScale1_5(benchmark::State& state) {
+  ScanBoardAndRack(state, *BoardAtOneAndAHalf().desktop);
+}
+BENCHMARK(BM_ScanBoardAndRackAtScale1_5)->Unit(benchmark::kMillisecond);
+
+void BM_TickAndScan(benchmark::State& state) { ScanBoardAndRack(state, *BoardPlayer().desktop, true); }
+BENCHMARK(BM_TickAndScan)->Unit(benchmark::kMillisecond);
+
+void BM_TickAndScanAtScale1_5(benchmark::State& state) {
+  ScanBoardAndRack(state, *BoardAtOneAndAHalf().desktop, true);
+}
+BENCHMARK(BM_TickAndScanAtScale1_5)->Unit(benchmark::kMillisecond);
 
 void BM_RecordedCaptureOfTheWindow(benchmark::State& state) {
   CaptureOfTheWindow(state, *BoardPlayer().desktop);

@@ -24,8 +24,9 @@ void AutoPlayStep::Tick(bool alwaysPlayAgain) {
     if (playersTurn) {
       // Switching auto play off meanwhile clears the busy flag and skips what is left.
       busy_ = true;
-      window_.Scan();
+      const bool read = window_.Scan();
       window_.PumpEvents();
+      if (!read) busy_ = false;
       if (busy_) {
         window_.Solve();
         window_.PumpEvents();

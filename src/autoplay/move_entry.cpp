@@ -123,7 +123,7 @@ bool MoveEntry::PlacementPass(const tw::Play& play) {
     }
     if (!stop_) {
       const Rect pick{tile->x - 3, tile->y - 3, tile->x + 3, tile->y + 3};
-      const Rect drop = DropRect(scanAnchor_, cellRow, cellColumn);
+      const Rect drop = screen_.Scale().ToWindow(DropRect(scanAnchor_, cellRow, cellColumn));
       const Rect window = desktop_.WindowRect(screen_.GameWindow());
       const Rect inside{0, 0, window.Width(), window.Height()};
       if (inside.Contains({pick.left, pick.top}) && inside.Contains({drop.right, drop.bottom}) &&

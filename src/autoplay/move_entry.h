@@ -46,7 +46,8 @@ struct PlaySettings {
   double waitScale = 1.0;
 };
 
-// Board cells and their drop points, from the anchor of the scan the play was found on.
+// Board cells and their drop points, from the anchor of the scan the play was found on, in page
+// pixels (GameScreen::Scale maps them to the window).
 Point CellPoint(Point scanAnchor, int row, int column);
 Rect DropRect(Point scanAnchor, int row, int column);
 

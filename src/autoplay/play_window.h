@@ -42,8 +42,9 @@ class PlayWindow {
   virtual void PlayRefused(const tw::Play& play) = 0;
   virtual void AutoPlayStopped(const std::string& reason) = 0;
 
-  // The window's commands, as auto play runs them.
-  virtual void Scan() = 0;
+  // The window's commands, as auto play runs them. Scan says whether it read the board and the
+  // rack: auto play never solves or plays from a read it did not make.
+  virtual bool Scan() = 0;
   virtual void Solve() = 0;
   virtual void Play() = 0;
 };

@@ -5,6 +5,8 @@
 
 #include "recognition/game_layout.h"
 
+#include <cmath>
+
 namespace tw {
 
 using enum TemplateId;
@@ -104,35 +106,118 @@ bool GameScreen::FindGameArea() {
   WindowUpkeep();
 
   if (++searchStep_ > kColdSearchSteps) searchStep_ = 1;
-  // The step rectangles reach one pixel past the picture on the right and at the bottom; the
-  // searches cut them to it.
-  const Size size{window.Width(), window.Height()};
   if (areaFound_) searchStep_ = 7;
-  const Rect area = SearchStepRect(searchStep_, size, lastHit_);
+  const bool wasFound = areaFound_;
+  if (SearchWindow(window, wasFound)) return true;
+  if (wasFound || confirmedWindow_ != 0) return false;
 
-  matcher_.SetAreaCapture(matcher_.GrabRegion(desktop_.DesktopWindow(), window));
-  resizePending_ = matcher_.FindTemplateLoose(gameWindow_, HomeIcon, HomeIconRect(size), 45, 15).has_value();
-
-  int tolerance = 35;
-  for (const AreaSearchRow& row : kAreaSearchRows) {
-    if (row.tolerance >= 0) tolerance = row.tolerance;
-    if (row.step != searchStep_ && searchStep_ != 7) continue;
-    const std::optional<Point> hit =
-        matcher_.FindTemplateLoose(gameWindow_, row.templateId, area, tolerance, row.allowancePercent);
-    if (!hit) continue;
-    const Point p = *hit;
-    if (row.check) {
-      const ColourCheck& check = *row.check;
-      const int count =
-          matcher_.CountColourPixels(gameWindow_, check.colour, check.area.Translated(p.x, p.y), check.tolerance);
-      if ((count > 0) != check.present) continue;
-    }
-    lastHit_ = p;
-    anchor_ = {p.x + row.anchorOffset.x, p.y + row.anchorOffset.y};
-    regions_ = tw::ComputeRegions(anchor_, resizePending_, size);
-    screenKind_ = row.kind;
-    areaFound_ = true;
+  // The topmost candidate shows no game: another browser window may lie on top of the one that
+  // does without covering it. The first lower candidate that shows the game becomes the game
+  // window; the anchor test confirms it from the next search on.
+  const WindowId topmost = gameWindow_;
+  std::vector<WindowId> candidates;
+  EnumerateCandidateWindows(candidates);
+  for (const WindowId candidate : candidates) {
+    if (candidate == topmost || candidate == ownMainWindow_ || candidate == desktop_.DesktopWindow()) continue;
+    gameWindow_ = candidate;
+    const Rect rect = desktop_.WindowRect(candidate);
+    if (!SearchWindow(rect, false)) continue;
+    lastWindowRect_ = rect;
+    lastGameWindow_ = candidate;
+    zoomResetPending_ = true;
+    zoomTime_ = desktop_.TickCount();
     return true;
+  }
+  gameWindow_ = topmost;
+  return false;
+}
+
+Point GameScreen::PlaceOnGrid(const AreaSearchRow& row, Point hit) {
+  // The page starts at a whole window pixel near where the hit puts its top-left corner; the
+  // grid offset of each whole pixel around that is tried, and the one under which the template
+  // shows closest to its picture kept. A screen whose place on the page moves (the reward
+  // screen's gem) keeps the grid at the window's corner.
+  const PageScale found = matcher_.Scale();
+  scale_ = found;
+  const std::optional<Point> onPage = PageAnchor(row.kind);
+  if (!onPage || found.IsOne()) return hit;
+  const double s = found.Factor();
+  const double left = (hit.x + row.anchorOffset.x - onPage->x) * s;
+  const double top = (hit.y + row.anchorOffset.y - onPage->y) * s;
+  Point best = hit;
+  std::optional<int64_t> bestDifference;
+  for (const double x : {std::floor(left), std::ceil(left)}) {
+    for (const double y : {std::floor(top), std::ceil(top)}) {
+      if (x < 0 || y < 0) continue;
+      const PageScale phased(s, std::fmod(x, s), std::fmod(y, s));
+      matcher_.SetScale(phased);
+      // On another grid the template may lie one page pixel off.
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const Point at{hit.x + dx, hit.y + dy};
+          const std::optional<int64_t> difference = matcher_.TemplateDifference(gameWindow_, row.templateId, at);
+          if (difference && (!bestDifference || *difference < *bestDifference)) {
+            bestDifference = difference;
+            best = at;
+            scale_ = phased;
+          }
+        }
+      }
+    }
+  }
+  matcher_.SetScale(scale_);
+  return best;
+}
+
+bool GameScreen::SearchWindow(const Rect& window, bool aroundLastHit) {
+  Image picture = matcher_.GrabRegion(desktop_.DesktopWindow(), window);
+  // Around the last hit only the scale it was found at; a cold search tries that one first.
+  std::vector<PageScale> scales{scale_};
+  if (!aroundLastHit)
+    for (const double factor : kPageScales)
+      if (factor != scale_.Factor()) scales.emplace_back(factor);
+
+  for (std::size_t i = 0; i < scales.size(); ++i) {
+    const PageScale scale = scales[i];
+    matcher_.SetAreaCapture(i + 1 < scales.size() ? picture : std::move(picture), scale);
+    // The step rectangles reach one pixel past the picture on the right and at the bottom; the
+    // searches cut them to it.
+    const Size size{scale.ToPageLength(window.Width()), scale.ToPageLength(window.Height())};
+    const Rect area = SearchStepRect(searchStep_, size, lastHit_);
+    resizePending_ = matcher_.FindTemplateLoose(gameWindow_, HomeIcon, HomeIconRect(size), 45, 15).has_value();
+    // Every row searches the same rectangle: work it out once.
+    matcher_.ShrinkAhead(area);
+
+    int tolerance = 35;
+    for (const AreaSearchRow& row : kAreaSearchRows) {
+      if (row.tolerance >= 0) tolerance = row.tolerance;
+      if (row.step != searchStep_ && searchStep_ != 7) continue;
+      const std::optional<Point> hit =
+          matcher_.FindTemplateLoose(gameWindow_, row.templateId, area, tolerance, row.allowancePercent);
+      if (!hit) continue;
+      const Point p = *hit;
+      if (row.check) {
+        const ColourCheck& check = *row.check;
+        const int count =
+            matcher_.CountColourPixels(gameWindow_, check.colour, check.area.Translated(p.x, p.y), check.tolerance);
+        if ((count > 0) != check.present) continue;
+      }
+      // At a scale that is not the page's own, a template can still pass within its allowance;
+      // the page it would belong to then starts left of or above the window, where no browser
+      // puts it.
+      const Point anchor{p.x + row.anchorOffset.x, p.y + row.anchorOffset.y};
+      if (const std::optional<Point> onPage = PageAnchor(row.kind); onPage && !scale.IsOne())
+        if (anchor.x < onPage->x || anchor.y < onPage->y) continue;
+      // The grid was placed when the area was found; around the last hit it stays.
+      const Point at = scale.IsOne() || aroundLastHit ? p : PlaceOnGrid(row, p);
+      lastHit_ = at;
+      anchor_ = {at.x + row.anchorOffset.x, at.y + row.anchorOffset.y};
+      regions_ = tw::ComputeRegions(anchor_, resizePending_, size);
+      screenKind_ = row.kind;
+      if (scale.IsOne() || aroundLastHit) scale_ = scale;
+      areaFound_ = true;
+      return true;
+    }
   }
   anchor_ = {0, 0};
   areaFound_ = false;

@@ -49,8 +49,9 @@ std::optional<Point> GameScreen::FindButton(GameButton button) {
   }
   if (!hit && button == GameButton::Collect)
     hit = Find(kWideBarTemplate, kWideBarOffsets.Translated(anchor_.x, anchor_.y), d.tolerance, d.allowancePercent);
-  if (hit && d.narrowing) regions_[d.region - 1] = d.narrowing->Translated(hit->x, hit->y);
-  return hit;
+  if (!hit) return std::nullopt;
+  if (d.narrowing) regions_[d.region - 1] = d.narrowing->Translated(hit->x, hit->y);
+  return scale_.ToWindow(*hit);
 }
 
 bool GameScreen::TurnTest() {

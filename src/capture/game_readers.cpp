@@ -6,8 +6,20 @@
 #include "recognition/game_layout.h"
 
 namespace tw {
+namespace {
+
+// Every cell of the board.
+Rect BoardRegion(Point anchor) {
+  const Rect first = BoardCellRegion(anchor, 0, 0);
+  const Rect last = BoardCellRegion(anchor, kBoardSize - 1, kBoardSize - 1);
+  return {first.left, first.top, last.right, last.bottom};
+}
+
+}  // namespace
 
 void GameScreen::ReadBoard(BoardGrid& board) {
+  // Every cell is read several times: at a scale other than 1 the board is worked out once.
+  matcher_.ShrinkAhead(BoardRegion(anchor_));
   for (int row = 0; row < kBoardSize; ++row) {
     for (int column = 0; column < kBoardSize; ++column) {
       const char ch = ReadBoardCell(BoardCellRegion(anchor_, row, column));
@@ -29,6 +41,7 @@ char GameScreen::ReadBoardCell(const Rect& cell) {
 }
 
 std::string GameScreen::ReadRackLetters() {
+  matcher_.ShrinkAhead(RackRegion(anchor_));
   recog_.SetSource(gameWindow_, kRackGlyphSection);
   std::string text = recog_.ReadText({RackRegion(anchor_), kRackInk, kWhite, 30, 1, true});
   std::erase(text, '.');
@@ -38,6 +51,7 @@ std::string GameScreen::ReadRackLetters() {
 }
 
 std::string GameScreen::ReadRackSlots() {
+  matcher_.ShrinkAhead(RackRegion(anchor_));
   std::string slots(7, '.');
   recog_.SetSource(gameWindow_, kRackGlyphSection);
   for (const TextRecog::Glyph& glyph : recog_.CutGlyphs({RackRegion(anchor_), kRackInk, kWhite, 30, 1, true})) {
@@ -54,15 +68,54 @@ std::string GameScreen::ReadRackSlots() {
 
 std::optional<Point> GameScreen::FindRackLetter(char letter) {
   recog_.SetSource(gameWindow_, kRackGlyphSection);
-  return recog_.FindLetter({RackRegion(anchor_), kRackInk, kWhite, 30, 1, true}, letter);
+  const std::optional<Point> found = recog_.FindLetter({RackRegion(anchor_), kRackInk, kWhite, 30, 1, true}, letter);
+  if (!found) return std::nullopt;
+  return scale_.ToWindow(*found);
 }
 
 std::optional<Point> GameScreen::FindRackBlank() {
   for (int slot = 0; slot < 7; ++slot) {
     const Rect area = RackSlotRegion(anchor_, slot);
-    if (RackSlotHoldsBlank(matcher_, gameWindow_, area)) return area.Centre();
+    if (RackSlotHoldsBlank(matcher_, gameWindow_, area)) return scale_.ToWindow(area.Centre());
   }
   return std::nullopt;
+}
+
+std::string GameScreen::HiddenPart(const Rect& region, std::string_view what) {
+  const std::string lead = "The " + std::string(what) + " is not fully visible: ";
+  const Rect window = desktop_.WindowRect(gameWindow_);
+  const Rect inWindow = scale_.ToWindow(region);
+  if (inWindow.top < 0) return lead + "it reaches past the top of the window";
+  if (inWindow.bottom >= window.Height()) return lead + "it reaches past the bottom of the window";
+  if (inWindow.left < 0) return lead + "it reaches past the left edge of the window";
+  if (inWindow.right >= window.Width()) return lead + "it reaches past the right edge of the window";
+
+  const Rect onScreen = inWindow.Translated(window.left, window.top);
+  const Point origin = desktop_.ScreenOrigin();
+  const Size size = desktop_.ScreenSize();
+  if (!RectFromExtent(origin.x, origin.y, size.width, size.height).Contains({onScreen.left, onScreen.top}) ||
+      !RectFromExtent(origin.x, origin.y, size.width, size.height).Contains({onScreen.right, onScreen.bottom}))
+    return lead + "it reaches past the edge of the screen";
+
+  // The windows above the game's, topmost first, that lie over any of it.
+  for (const WindowId other : desktop_.Windows()) {
+    if (other == gameWindow_) break;
+    if (!desktop_.IsVisible(other) || desktop_.IsMinimised(other)) continue;
+    const Rect r = desktop_.WindowRect(other);
+    const bool overlaps = r.left <= onScreen.right && r.right >= onScreen.left && r.top <= onScreen.bottom &&
+                          r.bottom >= onScreen.top;
+    if (!overlaps) continue;
+    const std::string title = desktop_.Title(other);
+    return lead + (title.empty() ? std::string("another window lies over it")
+                                 : "the window \"" + title + "\" lies over it");
+  }
+  return {};
+}
+
+std::string GameScreen::ScanHiddenPart() {
+  std::string problem = HiddenPart(BoardRegion(anchor_), "board");
+  if (problem.empty()) problem = HiddenPart(RackRegion(anchor_), "rack");
+  return problem;
 }
 
 }  // namespace tw

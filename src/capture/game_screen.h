@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "capture/game_area.h"
@@ -21,6 +22,7 @@
 #include "platform/desktop.h"
 #include "recognition/glyph_table.h"
 #include "recognition/matching.h"
+#include "recognition/page_scale.h"
 #include "recognition/template_library.h"
 #include "recognition/text_recog.h"
 
@@ -80,8 +82,12 @@ class GameScreen {
   Point LastHit() const { return lastHit_; }
   const Rect& Region(RegionEntry entry) const { return regions_[entry - 1]; }
   const RegionTable& Regions() const { return regions_; }
-  // The picture of the game window taken by the last search.
+  // The picture of the game window taken by the last search, in page pixels.
   const Image& AreaCapture() const { return matcher_.AreaCapture(); }
+  // The scale the game is drawn at, worked out when its area was found: the anchor, the
+  // regions, the cells and every reader are in page pixels; the points to press that this class
+  // gives out are in window pixels.
+  const PageScale& Scale() const { return scale_; }
 
   // Fills the 225 cells: " " for no tile, the letter read (see ReadBoardCell), "-" for a tile
   // whose letter was not recognised.
@@ -89,8 +95,8 @@ class GameScreen {
 
   // -- Buttons and turn (game_buttons.cpp) --
 
-  // Looks for the button in its region; the centre of the hit, or none. Finding never presses:
-  // the caller does (PressButton in autoplay).
+  // Looks for the button in its region; the centre of the hit in window pixels, or none.
+  // Finding never presses: the caller does (PressButton in autoplay).
   std::optional<Point> FindButton(GameButton button);
 
   // The player's turn: both turn colours seen without a break for 4 seconds (at once on the very
@@ -111,10 +117,19 @@ class GameScreen {
   // the slot), "?" for a blank tile, "." for an empty slot or one whose letter was not read. For
   // reports and tests; the program's commands use ReadRackLetters.
   std::string ReadRackSlots();
-  // The centre of the first rack tile showing `letter` (lower case), or none.
+  // The centre of the first rack tile showing `letter` (lower case), in window pixels, or none.
   std::optional<Point> FindRackLetter(char letter);
-  // The centre of the first rack slot holding a blank tile, or none.
+  // The centre of the first rack slot holding a blank tile, in window pixels, or none.
   std::optional<Point> FindRackBlank();
+
+  // -- What can be seen (game_readers.cpp) --
+
+  // Why `region` of the game (page pixels) cannot be read whole from the last search's picture,
+  // as the user is told: "The <what> is not fully visible: " and the reason (it reaches past an
+  // edge of the window or of the screen, or another window lies over it). Empty when it can.
+  std::string HiddenPart(const Rect& region, std::string_view what);
+  // The same for what a scan reads, the board and the rack: the first reason, or empty.
+  std::string ScanHiddenPart();
 
   const ImageMatcher& Matcher() const { return matcher_; }
   ImageMatcher& Matcher() { return matcher_; }
@@ -125,6 +140,12 @@ class GameScreen {
   void ResizeWindow();
   // The page's screen rectangle inside the game window, if it can be told.
   std::optional<Rect> PageRect(const Rect& window);
+  // One search of the game window's picture at `window` (screen pixels) for the current step,
+  // at every scale or, around the last hit, at the scale found.
+  bool SearchWindow(const Rect& window, bool aroundLastHit);
+  // Where the page's pixel grid lies in the window, for a hit of `row` at a scale other than 1:
+  // sets the scale with its grid offset and gives the hit on that grid.
+  Point PlaceOnGrid(const AreaSearchRow& row, Point hit);
   std::optional<Point> Find(TemplateId templateId, const Rect& area, int tolerance, int allowancePercent) const;
   bool PrimaryButtonDown();
 
@@ -149,6 +170,7 @@ class GameScreen {
   Point lastHit_;
   int searchStep_ = 0;
   int screenKind_ = kNoScreen;
+  PageScale scale_;
   RegionTable regions_{};
   Point savedAnchor_{-1, -1};
 

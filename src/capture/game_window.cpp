@@ -118,15 +118,21 @@ bool GameScreen::FindGameWindow() {
   }
   std::vector<WindowId> candidates;
   EnumerateCandidateWindows(candidates);
+  const bool anchorKnown = anchor_.x != 0 || anchor_.y != 0;
   for (const WindowId candidate : candidates) {
     if (candidate == ownMainWindow_ || candidate == desktopWindow) continue;
+    // The window the area was found in, when a search of the windows below the topmost found it
+    // there; otherwise the topmost.
+    if (anchorKnown && lastGameWindow_ != 0 && candidate != lastGameWindow_ &&
+        std::find(candidates.begin(), candidates.end(), lastGameWindow_) != candidates.end())
+      continue;
     gameWindow_ = candidate;
-    const bool anchorKnown = anchor_.x != 0 || anchor_.y != 0;
     if (anchorKnown && confirmedWindow_ == 0) {
       // The anchor's screen point must belong to this window: climb from the window under it to
       // its top-level window.
       const Rect r = desktop_.WindowRect(candidate);
-      WindowId owner = desktop_.WindowFromPoint({anchor_.x + r.left, anchor_.y + r.top});
+      const Point inWindow = scale_.ToWindow(anchor_);
+      WindowId owner = desktop_.WindowFromPoint({inWindow.x + r.left, inWindow.y + r.top});
       for (WindowId up = owner; up != 0 && up != desktopWindow; up = desktop_.Parent(up)) owner = up;
       if (owner == candidate) confirmedWindow_ = candidate;
     }
@@ -182,7 +188,8 @@ std::optional<Rect> GameScreen::PageRect(const Rect& window) {
   // anchor's place on the page.
   const std::optional<Point> onPage = PageAnchor(screenKind_);
   if (!HasGameArea() || !onPage) return std::nullopt;
-  return Rect{window.left + anchor_.x - onPage->x, window.top + anchor_.y - onPage->y, window.right, window.bottom};
+  const Rect page = scale_.ToWindow(Rect{anchor_.x - onPage->x, anchor_.y - onPage->y, anchor_.x, anchor_.y});
+  return Rect{window.left + page.left, window.top + page.top, window.right, window.bottom};
 }
 
 void GameScreen::ResizeWindow() {
@@ -193,12 +200,15 @@ void GameScreen::ResizeWindow() {
   if (!page) return;
   const int frameWidth = frame.Width(), frameHeight = frame.Height();
   const int pageWidth = page->Width(), pageHeight = page->Height();
-  // The frame keeps its borders and toolbars and gets a page of exactly 848 x 600. (Taking five
+  // The frame keeps its borders and toolbars and gets a page of exactly 848 x 600 page pixels. (Taking five
   // more pixels off the width, as a frame with invisible borders once needed, leaves the page
   // too narrow for the game's right edge.)
-  if (pageWidth == kGamePageSize.width && pageHeight == kGamePageSize.height) return;
-  const int newWidth = frameWidth - pageWidth + kGamePageSize.width;
-  const int newHeight = frameHeight - pageHeight + kGamePageSize.height;
+  // The page the game needs, in the window's pixels at the scale the game is drawn at.
+  const int wantedWidth = scale_.ToWindowLength(kGamePageSize.width);
+  const int wantedHeight = scale_.ToWindowLength(kGamePageSize.height);
+  if (pageWidth == wantedWidth && pageHeight == wantedHeight) return;
+  const int newWidth = frameWidth - pageWidth + wantedWidth;
+  const int newHeight = frameHeight - pageHeight + wantedHeight;
   desktop_.SetWindowRect(gameWindow_, RectFromExtent(frame.left, frame.top, newWidth, newHeight));
 }
 

@@ -185,9 +185,60 @@ bool FindColourRow(const Image& picture, Colour colour, int tolerance, const Rec
 ImageMatcher::ImageMatcher(Desktop& desktop, const TemplateLibrary& templates)
     : desktop_(desktop), templates_(templates) {}
 
+void ImageMatcher::SetAreaCapture(Image capture, PageScale scale) {
+  scale_ = scale;
+  shrunk_ = false;
+  aheadArea_ = Rect{};
+  if (scale.IsOne()) {
+    areaCapture_ = std::move(capture);
+    windowCapture_ = Image();
+  } else {
+    areaCapture_ = Image();
+    windowCapture_ = std::move(capture);
+  }
+}
+
+void ImageMatcher::SetScale(PageScale scale) {
+  Image window = scale_.IsOne() ? std::move(areaCapture_) : std::move(windowCapture_);
+  SetAreaCapture(std::move(window), scale);
+}
+
+std::optional<int64_t> ImageMatcher::TemplateDifference(WindowId source, TemplateId templateId, Point centre) const {
+  const Image* pattern = templates_.Find(templateId);
+  if (pattern == nullptr) return std::nullopt;
+  const Image place = GrabRegion(source, RectFromExtent(centre.x - pattern->Width() / 2, centre.y - pattern->Height() / 2,
+                                                        pattern->Width(), pattern->Height()));
+  int64_t difference = 0;
+  for (int y = 0; y < place.Height(); ++y) {
+    const uint8_t* p = place.Row(y);
+    const uint8_t* q = pattern->Row(y);
+    for (int i = 0; i < 3 * place.Width(); ++i) difference += std::abs(int{p[i]} - int{q[i]});
+  }
+  return difference;
+}
+
+const Image& ImageMatcher::AreaCapture() const {
+  if (!scale_.IsOne() && !shrunk_) {
+    const Rect whole{0, 0, scale_.ToPageLength(windowCapture_.Width()) - 1,
+                     scale_.ToPageLength(windowCapture_.Height()) - 1};
+    areaCapture_ = ShrinkPicture(windowCapture_, whole, scale_);
+    shrunk_ = true;
+  }
+  return areaCapture_;
+}
+
+void ImageMatcher::ShrinkAhead(const Rect& area) const {
+  if (scale_.IsOne() || shrunk_) return;
+  ahead_ = ShrinkPicture(windowCapture_, area, scale_);
+  aheadArea_ = area;
+}
+
 Image ImageMatcher::GrabRegion(WindowId source, const Rect& area) const {
   if (source == desktop_.DesktopWindow()) return desktop_.Capture(area);
-  return areaCapture_.Copy(area);
+  if (scale_.IsOne() || shrunk_) return areaCapture_.Copy(area);
+  if (aheadArea_.Contains({area.left, area.top}) && aheadArea_.Contains({area.right, area.bottom}))
+    return ahead_.Copy(area.Translated(-aheadArea_.left, -aheadArea_.top));
+  return ShrinkPicture(windowCapture_, area, scale_);
 }
 
 int ImageMatcher::CountColourPixels(WindowId source, Colour colour, const Rect& area, int tolerance) const {

@@ -13,6 +13,7 @@
 
 #include "platform/desktop.h"
 #include "platform/image.h"
+#include "recognition/page_scale.h"
 #include "recognition/template_library.h"
 
 namespace tw {
@@ -58,9 +59,19 @@ class ImageMatcher {
  public:
   ImageMatcher(Desktop& desktop, const TemplateLibrary& templates);
 
-  // The picture of the game window's screen rectangle, origin at the window's top-left corner.
-  const Image& AreaCapture() const { return areaCapture_; }
-  void SetAreaCapture(Image capture) { areaCapture_ = std::move(capture); }
+  // The picture of the game window's screen rectangle in page pixels, origin at the window's
+  // top-left corner: the window's own picture at scale 1, else that picture shrunk by the scale
+  // (when first asked for: a search reads only the few regions it needs).
+  const Image& AreaCapture() const;
+  // The window's picture as captured, in window pixels.
+  const Image& WindowCapture() const { return scale_.IsOne() ? areaCapture_ : windowCapture_; }
+  const PageScale& Scale() const { return scale_; }
+  void SetAreaCapture(Image capture, PageScale scale = {});
+  // The same window picture read at another scale (or grid offset).
+  void SetScale(PageScale scale);
+  // At a scale other than 1, works `area` out once for the reads inside it that follow (a
+  // search's templates and colour checks), until the next capture or scale.
+  void ShrinkAhead(const Rect& area) const;
 
   Image GrabRegion(WindowId source, const Rect& area) const;
   int CountColourPixels(WindowId source, Colour colour, const Rect& area, int tolerance) const;
@@ -72,6 +83,9 @@ class ImageMatcher {
   // The same, allowing allowancePercent of the template's pixels to be bad (TemplateAllowance).
   std::optional<Point> FindTemplateLoose(WindowId source, TemplateId templateId, const Rect& area, int tolerance,
                                          int allowancePercent) const;
+  // How far the place whose centre is `centre` lies from the template: the sum over its pixels
+  // of the differences of red, green and blue. None for a template id with no picture.
+  std::optional<int64_t> TemplateDifference(WindowId source, TemplateId templateId, Point centre) const;
 
  private:
   std::optional<Point> Find(WindowId source, TemplateId templateId, const Rect& area, int tolerance,
@@ -79,7 +93,13 @@ class ImageMatcher {
 
   Desktop& desktop_;
   const TemplateLibrary& templates_;
-  Image areaCapture_;
+  PageScale scale_;
+  // At scale 1 the window's picture; otherwise its shrunk picture once made.
+  mutable Image areaCapture_;
+  mutable bool shrunk_ = false;
+  mutable Rect aheadArea_;
+  mutable Image ahead_;
+  Image windowCapture_;
 };
 
 }  // namespace tw

@@ -281,22 +281,24 @@ void MainWindow::RefreshGameList() {
 }
 
 // Scan reads the picture the watch's last search took; it does not search for the game itself.
-void MainWindow::Scan() {
-  if (CommandRunning()) return;
+bool MainWindow::Scan() {
+  if (CommandRunning()) return false;
   WithdrawPreview();
   ClearResults();
   if (currentGame_ == 0 || !desktop_.IsWindow(currentGame_)) {
     // The plays are gone, and the text about them with them.
     if (TellsAboutTheBoard(status_->text())) SetStatus(QString());
     services_.ShowMessage(this, kGameMissing);
-    return;
+    return false;
   }
   SetStatus(" Scanning...");
   const uint32_t start = desktop_.TickCount();
   services_.SetBusy(true);
   const bool hasArea = gameScreen_.HasGameArea();
   scanAnchor_ = gameScreen_.Anchor();
-  if (hasArea) {
+  // Letters read from a board or rack that lies partly out of sight would be wrong: none then.
+  const std::string hidden = hasArea ? gameScreen_.ScanHiddenPart() : std::string();
+  if (hasArea && hidden.empty()) {
     BoardGrid grid = EmptyBoard();
     gameScreen_.ReadBoard(grid);
     board_->Model().SetGrid(grid);
@@ -304,8 +306,12 @@ void MainWindow::Scan() {
     board_->update();
   }
   services_.SetBusy(false);
-  SetStatus(" Scanning completion time: " + SecondsText(desktop_.TickCount() - start) + " seconds");
+  QString done = " Scanning completion time: " + SecondsText(desktop_.TickCount() - start) + " seconds";
+  if (!gameScreen_.Scale().IsOne()) done += ", the game drawn at " + QString::fromStdString(gameScreen_.Scale().Percent());
+  SetStatus(done);
   if (!hasArea) SetStatus("The selected game has no scrabble board");
+  if (!hidden.empty()) SetStatus(QString::fromStdString(hidden));
+  return hasArea && hidden.empty();
 }
 
 void MainWindow::ShowDefinition() {

@@ -60,7 +60,8 @@ class MainWindow : public QDialog, private WatchWindow {
   void ClearBoard();
   void OpenPosition();
   void SavePositionAs();
-  void Scan();
+  // False when nothing was read: no game window, no game area, or a board or rack partly hidden.
+  bool Scan();
   void Play();
   void ShowDefinition();
   void ShowAbout();
@@ -186,7 +187,7 @@ class MainWindow : public QDialog, private WatchWindow {
     bool SelectNextPlay() override;
     void FinishSelectedPlay() override;
     void RaiseAboveGame() override;
-    void Scan() override { window_.Scan(); }
+    bool Scan() override { return window_.Scan(); }
     void Solve() override { window_.Solve(); }
     void Play() override { window_.Play(); }
     void PlayMade(const tw::Play& play) override;

@@ -95,6 +95,14 @@ TEST(AutoPlay, ThePlayersTurnRunsScanSolveAndPlayUnlessSwitchedOffMeanwhile) {
     EXPECT_EQ(w.window.commands, std::vector<std::string>{"scan"});
   }
   {
+    // A scan that read nothing (a rack partly out of sight): nothing is solved or played.
+    Watched w("board-player");
+    w.window.scanReads = false;
+    w.step.Tick(true);
+    EXPECT_EQ(w.window.commands, std::vector<std::string>{"scan"});
+    EXPECT_FALSE(w.step.Busy());
+  }
+  {
     // A tick while a sequence runs only keeps the game in front.
     Watched w("board-player");
     w.window.onScan = [&] {

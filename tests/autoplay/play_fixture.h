@@ -79,7 +79,11 @@ class FakePlayWindow : public PlayWindow {
     selected_ = -1;
   }
   void RaiseAboveGame() override { ++raises; }
-  void Scan() override { commands.push_back("scan"); if (onScan) onScan(); }
+  bool Scan() override {
+    commands.push_back("scan");
+    if (onScan) onScan();
+    return scanReads;
+  }
   void Solve() override { commands.push_back("solve"); }
   void Play() override { commands.push_back("play"); }
   void PlayMade(const tw::Play& play) override { made.emplace_back(play.Word()); }
@@ -102,6 +106,8 @@ class FakePlayWindow : public PlayWindow {
   int raises = 0;
   std::function<void()> onPump;
   std::function<void()> onScan;
+  // What Scan answers: whether it read the board and the rack.
+  bool scanReads = true;
 
  private:
   WindowId game_;

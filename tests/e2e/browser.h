@@ -28,14 +28,14 @@ inline constexpr const char* kChromium = TW_CHROMIUM;
 
 class Browser {
  public:
-  // Opens `url` in an app window whose page area is `width` x `height`, and waits (up to
-  // `timeout`) for a browser window whose title starts with `titlePrefix`. nullptr and `error`
-  // on failure.
+  // Opens `url` in an app window whose page area is `width` x `height` page pixels, drawn at
+  // `scale` device pixels a page pixel, and waits (up to `timeout`) for a browser window whose
+  // title starts with `titlePrefix`. nullptr and `error` on failure.
   static std::unique_ptr<Browser> Start(Desktop& desktop, const std::string& url, const std::string& titlePrefix,
                                         std::string* error, int width = 848, int height = 600,
-                                        std::chrono::seconds timeout = std::chrono::seconds(60)) {
+                                        std::chrono::seconds timeout = std::chrono::seconds(60), double scale = 1.0) {
     auto browser = std::unique_ptr<Browser>(new Browser(desktop));
-    if (!browser->Spawn(url, width, height, error)) return nullptr;
+    if (!browser->Spawn(url, width, height, scale, error)) return nullptr;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
       browser->window_ = browser->FindWindow(titlePrefix);
@@ -83,7 +83,7 @@ class Browser {
  private:
   explicit Browser(Desktop& desktop) : desktop_(desktop) {}
 
-  bool Spawn(const std::string& url, int width, int height, std::string* error) {
+  bool Spawn(const std::string& url, int width, int height, double scale, std::string* error) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tw-chromium-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
       if (error) *error = "cannot make a profile folder";
@@ -93,7 +93,7 @@ class Browser {
     std::vector<std::string> args = {kChromium,
                                      "--app=" + url,
                                      "--test-type",
-                                     "--force-device-scale-factor=1",
+                                     "--force-device-scale-factor=" + ScaleText(scale),
                                      "--user-data-dir=" + profile_.string(),
                                      "--no-first-run",
                                      "--no-default-browser-check",
@@ -128,6 +128,13 @@ class Browser {
       return false;
     }
     return true;
+  }
+
+  static std::string ScaleText(double scale) {
+    std::string text = std::to_string(scale);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
   }
 
   WindowId FindWindow(const std::string& titlePrefix) const {

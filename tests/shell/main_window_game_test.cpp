@@ -121,6 +121,28 @@ class MainWindowGameTest : public QObject {
     QCOMPARE(Status(), QString(" Scanning completion time: 1.050 seconds"));
   }
 
+  void aScanSaysTheScaleAndReadsNothingOfARackOutOfSight() {
+    // The page drawn at 150 %: read through its scale, which the status line names.
+    auto& window = Open("../scaled/board-1.5");
+    QVERIFY(WatchUntilFound());
+    QVERIFY(window.Scan());
+    QCOMPARE(window.RackField().text(), QString("quilts?"));
+    QCOMPARE(QString::fromStdString(SampleRow(window.Board().Model().Grid(), 7)), QString("....rainbow...."));
+    QCOMPARE(Status(), QString(" Scanning completion time: 0.000 seconds, the game drawn at 150 %"));
+
+    // A warning bar pushed the page down until the rack left the window: nothing is read.
+    window_.reset();
+    Open("../scaled/board-infobar");
+    QVERIFY(WatchUntilFound());
+    const BoardGrid before = window_->Board().Model().Grid();
+    window_->RackField().setText("abc");
+    QVERIFY(!window_->Scan());
+    QCOMPARE(Status(), QString("The rack is not fully visible: it reaches past the bottom of the window"));
+    QCOMPARE(window_->Board().Model().Grid(), before);
+    QCOMPARE(window_->RackField().text(), QString("abc"));
+    QVERIFY(services_->messages.isEmpty());
+  }
+
   void theStatusLineFollowsTheGameAsItIsFoundHiddenAndClosed() {
     auto& window = Open("board-player");
     const Image board = desktop_->Screen();

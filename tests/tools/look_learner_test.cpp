@@ -140,6 +140,22 @@ TEST_F(LookLearnerTest, RecordingsOfTheOtherScreensTeachTheirTemplatesToo) {
   }
 }
 
+// The same eight screens with the page drawn at 150 % in a window at (180, 135) on the screen,
+// their texts as at 100 % (no scale, no origin): the learner finds the window in the recording
+// and the scale from the board's grid, and the look it learns reads the recordings at 100 %.
+TEST_F(LookLearnerTest, LearnsAtTheScaleTheRecordingsShowWhereverTheWindowLies) {
+  const std::filesystem::path scaled = std::filesystem::path(TW_TEST_DATA) / "looks/practice-2-scaled";
+  const Outcome outcome = Learn(scaled, {std::begin(kLearnSet), std::end(kLearnSet)}, work_ / "look");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("learn-letters-2.json: the board's anchor is at 845 595 (page pixels; the page "
+                                     "drawn at 150 %)\n"));
+  for (const char* name : {"check-board-late", "check-screen-5"}) {
+    const Outcome scanned = Scan(name, {"--look", (work_ / "look").string()});
+    ASSERT_EQ(scanned.status, 0) << name << ": " << scanned.err;
+    EXPECT_EQ(Seen(scanned.out), Seen(FileText(kLook2 / (std::string(name) + ".txt")))) << name;
+  }
+}
+
 // The learned look reads recordings it never saw exactly as their texts say, and the shipped
 // look finds no game there.
 TEST_F(LookLearnerTest, ScanReadsOtherRecordingsOfTheSecondLookWithTheLearnedLookOnly) {
@@ -258,9 +274,10 @@ TEST_F(LookLearnerTest, NamesTheLettersStillNeeded) {
 }
 
 TEST_F(LookLearnerTest, RefusesABoardScreenWithNoBoardGrid) {
-  // The game-over screen, said to be the board.
+  // The game-over screen, said to be the board. (The recording names its picture.)
   for (const char* ext : {".json", ".png"})
     std::filesystem::copy_file(kLook2 / (std::string("learn-screen-5") + ext), work_ / (std::string("gameover") + ext));
+  std::filesystem::copy_file(kLook2 / "learn-screen-5.png", work_ / "learn-screen-5.png");
   std::string board = FileText(kLook2 / "learn-letters-1.txt");
   std::ofstream(work_ / "gameover.txt") << board;
   const Outcome outcome = Learn(work_, {"gameover"}, work_ / "look");

@@ -75,14 +75,27 @@ TEST(ScanCommand, PrintsEveryRecordingAsItsSampleSays) {
   }
 }
 
-TEST(ScanCommand, ReadsWhatAnotherWindowLeavesUncovered) {
-  // The window over the bottom-right corner hides the last rack slot, which then reads as empty,
-  // and a corner of the board that holds no tile.
-  std::vector<std::string> expected = DataLines(kScreens / "board-covered.txt");
-  ASSERT_GE(expected.size(), 3u);
-  ASSERT_EQ(expected[2], "rack: quilts?");
-  expected[2] = "rack: quilts";
-  EXPECT_EQ(WithoutTitleAndTurn(Lines(ScanRecording(kScreens / "board-covered.json").out)), expected);
+TEST(ScanCommand, ReadsNothingThatAnotherWindowCovers) {
+  // The window over the bottom-right corner hides the last rack slot (a blank, which would read
+  // as an empty slot) and a corner of the board: the scan says so and gives no letters.
+  const Outcome run = ScanRecording(kScreens / "board-covered.json");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tilewright-scan: The board is not fully visible: the window \"Another program\" lies over it\n");
+  const std::vector<std::string> expected = DataLines(kScreens / "board-covered.txt");
+  ASSERT_GE(expected.size(), 2u);
+  EXPECT_EQ(WithoutTitleAndTurn(Lines(run.out)), std::vector<std::string>(expected.begin(), expected.begin() + 2));
+}
+
+TEST(ScanCommand, ReadsThePageAtItsScaleAndNotARackPastTheWindowsEdge) {
+  const std::filesystem::path scaled = std::filesystem::path(TW_TEST_DATA) / "scaled";
+  const Outcome run = ScanRecording(scaled / "board-1.5.json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(WithoutTitleAndTurn(Lines(run.out)), DataLines(scaled / "board-1.5.txt"));
+
+  const Outcome hidden = ScanRecording(scaled / "board-infobar.json");
+  EXPECT_EQ(hidden.status, 1);
+  EXPECT_EQ(hidden.err, "tilewright-scan: The rack is not fully visible: it reaches past the bottom of the window\n");
+  EXPECT_THAT(hidden.out, ::testing::Not(::testing::HasSubstr("rack:")));
 }
 
 TEST(ScanCommand, TellsTheTitleAndWhoseTurnItIs) {

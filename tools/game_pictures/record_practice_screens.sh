@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# record_practice_screens.sh CHROMIUM RECORDER SOURCE_ROOT OUT
+# record_practice_screens.sh CHROMIUM RECORDER SOURCE_ROOT OUT [scaled]
 #
 # Records the practice page as the assistant sees it: Chromium's app window (or, for one
 # recording, an ordinary browser window with its tabs and toolbar) on a private Xvfb with no
 # window manager, recorded with tilewright-record (RECORDER) into OUT/NAME.png and
-# OUT/NAME.json. What each recording shows is written by hand in OUT/NAME.txt (a screen sample);
+# OUT/NAME.json. With "scaled": instead the page drawn at other display scales, and under a
+# warning bar, on a screen large enough for the page at 200 % (tests/data/scaled). What each recording shows is written by hand in OUT/NAME.txt (a screen sample);
 # this script only makes the pictures and window lists, so run it after changing the page and
 # check the samples still hold (the recognition tests and tilewright-glyphs read them).
 set -euo pipefail
 
-chromium_binary=$1 recorder=$2 root=$3 out=$4
+chromium_binary=$1 recorder=$2 root=$3 out=$4 set=${5:-}
 mkdir -p "$out"
 source "$root/scripts/lib/xvfb.sh"
 source "$root/scripts/lib/chromium.sh"
-xvfb_start
+if [ "$set" = scaled ]; then xvfb_start 1920x1280; else xvfb_start; fi
 
 profile=$(mktemp -d)
 browser=""
@@ -40,8 +41,10 @@ page_window() {
   return 1
 }
 
-record() {  # record NAME FRAGMENT [covered|browser]
+record() {  # record NAME FRAGMENT [covered|browser|infobar|app [SCALE]]
   local name=$1 url="file://$root/practice/index.html#$2"
+  local chromium_scale=${4:-1} chromium_infobar=""
+  [ "${3:-}" != infobar ] || chromium_infobar=1
   if [ "${3:-}" = browser ]; then
     # Tabs and toolbar take the top 87 pixels of Chromium's own frame (no window manager draws
     # one), so this size leaves the page 848 x 600 below them; away from the screen's corner,
@@ -65,6 +68,20 @@ record() {  # record NAME FRAGMENT [covered|browser]
   wait "$browser" 2>/dev/null || true
   browser=""
 }
+
+if [ "$set" = scaled ]; then
+  # The page at the display scales of laptops and scaled desktops (the window's size is given in
+  # page pixels), and under a warning bar that pushes the rack past the window's bottom edge.
+  for scale in 1.25 1.5 2.0; do
+    record "board-$scale" "script=demo&screen=7" app "$scale"
+    record "letters-1-$scale" "script=letters&screen=7&rack=abcdefg" app "$scale"
+    record "letters-4-$scale" "script=letters&screen=7&rack=vwxyz??" app "$scale"
+  done
+  record screen-3-1.5 "screen=3" app 1.5
+  record board-browser-1.5 "script=demo&screen=7" browser 1.5
+  record board-infobar "script=demo&screen=7" infobar
+  exit 0
+fi
 
 for kind in 1 2 3 4 6; do record "screen-$kind" "screen=$kind"; done
 record screen-5 "script=demo&screen=5"

@@ -5,8 +5,10 @@
 //   # comments and blank lines are ignored
 //   picture: board.png     the picture, relative to this file (default: this file's name, .png)
 //   origin: 0 0            where the game window's top-left corner lies in the picture (default 0 0)
+//   scale: 1.5             the scale the page is drawn at, 1 to 2 (default 1)
 //   kind: 7                the screen kind, 1 to 7
-//   anchor: 845 595        the anchor, in window coordinates (optional)
+//   anchor: 845 595        the anchor, in page pixels from the window's top-left corner (window
+//                          pixels divided by the scale; optional)
 //   title: Practice        the game window's title (optional)
 //   turn: player           whose turn the turn test tells: player or opponent (optional)
 //   rack: ae?t             the rack slots left to right: a-z a letter tile, ? a blank, . empty
@@ -32,6 +34,7 @@ namespace tw {
 struct ScreenSample {
   std::filesystem::path picture;
   Point origin;
+  double scale = 1.0;
   int kind = 0;
   std::optional<Point> anchor;
   std::string title;

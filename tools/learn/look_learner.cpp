@@ -1,5 +1,6 @@
 #include "look_learner.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "glyph_builder.h"
 #include "platform/recorded/recorded_desktop.h"
 #include "recognition/look.h"
+#include "recognition/page_scale.h"
 #include "screen_sample.h"
 
 namespace tw {
@@ -94,9 +96,32 @@ struct Recording {
   std::filesystem::path json;
   std::string name;
   ScreenSample sample;
-  Image window;  // the picture from the game window's top-left corner on
+  Image windowPicture;  // the picture from the game window's top-left corner on, window pixels
+  PageScale scale;
+  bool scaleKnown = false;  // from the text, or from the board's grid
+  Image window;  // the same in page pixels
   Point anchor;
 };
+
+// The window the recording shows the game in: the topmost that may show it, as the game watch
+// takes it. None when the recording has no such window.
+std::optional<Rect> GameWindowRect(const std::filesystem::path& json, std::string& error) {
+  const std::unique_ptr<Desktop> desktop = RecordedDesktop::Load(json, &error);
+  if (!desktop) return std::nullopt;
+  const TemplateLibrary none{std::filesystem::path()};
+  GameScreen screen(*desktop, none);
+  std::vector<WindowId> candidates;
+  if (screen.EnumerateCandidateWindows(candidates) == 0) {
+    error = "its window list has no window that may show the game (visible, titled, larger than 450 x 400)";
+    return std::nullopt;
+  }
+  return desktop->WindowRect(candidates.front());
+}
+
+Image PagePicture(const Image& window, const PageScale& scale) {
+  return ShrinkPicture(window, {0, 0, scale.ToPageLength(window.Width()) - 1, scale.ToPageLength(window.Height()) - 1},
+                       scale);
+}
 
 std::optional<Recording> ReadRecording(const std::filesystem::path& json, std::vector<std::string>& problems) {
   Recording r;
@@ -118,13 +143,42 @@ std::optional<Recording> ReadRecording(const std::filesystem::path& json, std::v
     problems.push_back(error);
     return std::nullopt;
   }
-  r.window = picture.Copy({r.sample.origin.x, r.sample.origin.y, picture.Width() - 1, picture.Height() - 1});
+  // The recording knows where the game's window lies on the screen; a text that says it too
+  // must agree.
+  const std::optional<Rect> game = GameWindowRect(json, error);
+  if (!game) {
+    problems.push_back(r.name + ": " + error);
+    return std::nullopt;
+  }
+  const Point origin{game->left, game->top};
+  if (r.sample.origin != Point{0, 0} && r.sample.origin != origin) {
+    problems.push_back(r.name + ": its text gives the origin " + std::to_string(r.sample.origin.x) + " " +
+                       std::to_string(r.sample.origin.y) + ", but the game's window lies at " +
+                       std::to_string(origin.x) + " " + std::to_string(origin.y));
+    return std::nullopt;
+  }
+  r.windowPicture = picture.Copy({origin.x, origin.y, std::min(game->right, picture.Width() - 1),
+                                  std::min(game->bottom, picture.Height() - 1)});
+  r.scale = PageScale(r.sample.scale);
+  r.scaleKnown = r.sample.scale != 1.0;
+  r.window = PagePicture(r.windowPicture, r.scale);
 
   if (r.sample.kind == kBoardScreen) {
-    const std::optional<Point> grid = FindBoardGridAnchor(r.window);
+    // The board's grid tells the scale the page is drawn at, unless the text says it.
+    std::optional<Point> grid;
+    for (const double factor : kPageScales) {
+      const PageScale scale = r.scaleKnown ? r.scale : PageScale(factor);
+      r.window = PagePicture(r.windowPicture, scale);
+      if ((grid = FindBoardGridAnchor(r.window))) {
+        r.scale = scale;
+        r.scaleKnown = true;
+        break;
+      }
+      if (r.scaleKnown) break;
+    }
     if (!grid) {
       problems.push_back(r.name + ": its text says the board screen, but the picture shows no board grid (15 x 15 "
-                         "cells at a pitch of 30 pixels)");
+                         "cells at a pitch of 30 page pixels, at any scale from 1 to 2)");
       return std::nullopt;
     }
     if (r.sample.anchor && *r.sample.anchor != *grid) {
@@ -169,9 +223,10 @@ std::vector<std::string> Verify(const Recording& r, const TemplateLibrary& templ
   }
   if (!found) return {r.name + ": the new look does not find the game in it"};
   const auto point = [](Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
-  if (screen.ScreenKind() != r.sample.kind || screen.Anchor() != r.anchor)
+  if (screen.ScreenKind() != r.sample.kind || screen.Anchor() != r.anchor || screen.Scale() != r.scale)
     return {r.name + ": the new look finds screen kind " + std::to_string(screen.ScreenKind()) + " at " +
-            point(screen.Anchor()) + ", not kind " + std::to_string(r.sample.kind) + " at " + point(r.anchor)};
+            point(screen.Anchor()) + " drawn at " + screen.Scale().Percent() + ", not kind " +
+            std::to_string(r.sample.kind) + " at " + point(r.anchor) + " drawn at " + r.scale.Percent()};
   if (r.sample.kind != kBoardScreen) return {};
 
   std::vector<std::string> problems;
@@ -355,8 +410,20 @@ int RunLearnCommand(const std::vector<std::string>& args, const std::filesystem:
   // its place on the page as the board's anchor is from its own, which the user needs for the texts.
   for (const Recording& r : recordings)
     if (r.sample.kind == kBoardScreen)
-      out << r.name << ": the board's anchor is at " << r.anchor.x << ' ' << r.anchor.y << '\n';
+      out << r.name << ": the board's anchor is at " << r.anchor.x << ' ' << r.anchor.y
+          << (r.scale.IsOne() ? std::string() : " (page pixels; the page drawn at " + r.scale.Percent() + ")") << '\n';
   if (!problems.empty()) return fail(problems);
+  // The other screens are drawn at the scale the boards show, unless their texts say otherwise.
+  for (const Recording& board : recordings) {
+    if (board.sample.kind != kBoardScreen) continue;
+    for (Recording& r : recordings) {
+      if (r.scaleKnown) continue;
+      r.scale = board.scale;
+      r.scaleKnown = true;
+      r.window = PagePicture(r.windowPicture, r.scale);
+    }
+    break;
+  }
 
   // Templates: each from the first recording of its screen (and, for a board button, the first
   // that names it), the rest from the shipped look.

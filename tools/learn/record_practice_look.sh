@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# record_practice_look.sh CHROMIUM RECORDER SOURCE_ROOT OUT
+# record_practice_look.sh CHROMIUM RECORDER SOURCE_ROOT OUT [scaled]
 #
 # Records the practice page's second look (#look=2) as a user would record their game for
 # tilewright-learn: Chromium's app window on a private Xvfb with no window manager, each screen
@@ -13,13 +13,22 @@
 #          a button that a short game meets (kinds 2, 3 and 5).
 # check-*: other screens of the same look, never learned from, that the learned look must read.
 # more-*:  the screens the eight do not show (kinds 1, 4 and 6), for a fuller look.
+# With "scaled": the eight learn-* recordings only, the page drawn at 150 % in a window away from
+# the screen's top-left corner (tests/data/looks/practice-2-scaled).
 set -euo pipefail
 
-chromium_binary=$1 recorder=$2 root=$3 out=$4
+chromium_binary=$1 recorder=$2 root=$3 out=$4 set=${5:-}
 mkdir -p "$out"
 source "$root/scripts/lib/xvfb.sh"
 source "$root/scripts/lib/chromium.sh"
-xvfb_start
+position=0,0
+if [ "$set" = scaled ]; then
+  xvfb_start 1920x1280
+  chromium_scale=1.5
+  position=120,90
+else
+  xvfb_start
+fi
 
 profile=$(mktemp -d)
 browser=""
@@ -45,7 +54,7 @@ page_window() {
 
 record() {  # record NAME FRAGMENT
   local name=$1 url="file://$root/practice/index.html#look=2&$2"
-  chromium_start "$profile/$name" --app="$url" --window-position=0,0 --window-size=848,600
+  chromium_start "$profile/$name" --app="$url" --window-position=$position --window-size=848,600
   browser=$chromium_pid
   page_window
   "$recorder" --delay 1500 "$out/$name.json"
@@ -66,6 +75,7 @@ record learn-board-play "script=demoplay&screen=7"
 record learn-screen-2 "screen=2"
 record learn-screen-3 "screen=3"
 record learn-screen-5 "script=demo&screen=5"
+[ "$set" != scaled ] || exit 0
 record check-board-player "script=demo&screen=7"
 record check-board-opponent "script=demo&screen=7&turn=opponent&notice=0"
 record check-board-move "script=demoplay&screen=7&notice=0"

@@ -40,7 +40,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
                                     std::ostream& out) {
   cxxopts::Options spec(kProgram,
                         "Looks for the game as the game watch does, every 500 ms, and prints what it sees as a screen "
-                        "sample. The game's browser window must be the topmost window that can show it.");
+                        "sample. The game's browser window is the topmost window that shows it; the game may be drawn at "
+                        "any scale from 100 % to 200 %.");
   cli::AddDesktopOptions(spec, "where to look for the game");
   spec.add_options()
       ("ticks", "give up after this many searches (default 12, at most 1200)", cxxopts::value<std::string>(), "N")
@@ -83,15 +84,22 @@ bool WatchTurn(GameScreen& screen) {
   return players;
 }
 
-void PrintScreen(GameScreen& screen, std::ostream& out) {
+// False, having said why on `err`, when the board or the rack lies partly out of sight: no
+// letters are printed then.
+bool PrintScreen(GameScreen& screen, std::ostream& out, std::ostream& err) {
   // Where the window lies on the screen: a recording's screen picture then serves as the
   // sample's picture. Samples leave out the default.
   const Rect window = screen.GameDesktop().WindowRect(screen.GameWindow());
   if (window.left != 0 || window.top != 0) out << "origin: " << window.left << ' ' << window.top << '\n';
+  if (!screen.Scale().IsOne()) out << "scale: " << screen.Scale().Factor() << '\n';
   out << "kind: " << screen.ScreenKind() << '\n';
   out << "anchor: " << screen.Anchor().x << ' ' << screen.Anchor().y << '\n';
   out << "title: " << OneLine(screen.GameDesktop().Title(screen.GameWindow())) << '\n';
-  if (screen.ScreenKind() != kBoardScreen) return;
+  if (screen.ScreenKind() != kBoardScreen) return true;
+  if (const std::string hidden = screen.ScanHiddenPart(); !hidden.empty()) {
+    err << kProgram << ": " << hidden << '\n';
+    return false;
+  }
 
   // Board and rack come from the capture that found the area; the turn watch captures again.
   BoardGrid board = EmptyBoard();
@@ -104,6 +112,7 @@ void PrintScreen(GameScreen& screen, std::ostream& out) {
   out << "rack: " << rack << '\n';
   out << "board:\n";
   for (int row = 0; row < kBoardSize; ++row) out << SampleRow(board, row) << '\n';
+  return true;
 }
 
 }  // namespace
@@ -154,10 +163,7 @@ int RunScanCommand(const std::vector<std::string>& args, const std::filesystem::
   }
   for (int tick = 0; tick < options->ticks; ++tick) {
     if (tick > 0) desktop->Sleep(kTickMs);
-    if (screen.FindGameArea()) {
-      PrintScreen(screen, out);
-      return 0;
-    }
+    if (screen.FindGameArea()) return PrintScreen(screen, out, err) ? 0 : 1;
   }
   if (screen.GameWindow() == 0)
     err << kProgram << ": no game window: no visible window larger than 450 x 400 with a title\n";

@@ -5,11 +5,13 @@
 
 #include <QFile>
 #include <QObject>
+#include <QPoint>
 #include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -26,7 +28,7 @@ class WindowBesidePage : public QObject {
  protected:
   // Stores `settings` (never topmost, which would cover the page) and shows the window. Empty
   // when it is up, else what went wrong.
-  QString OpenWindow(ProgramSettings settings) {
+  QString OpenWindow(ProgramSettings settings, QPoint at = {870, 0}) {
     std::string error;
     desktop_ = OpenDesktop("x11", &error);
     if (!desktop_) return QString::fromStdString(error);
@@ -37,16 +39,16 @@ class WindowBesidePage : public QObject {
     // The program's data folder (the auto-play log, the words the page refused) is the test's.
     qputenv("XDG_DATA_HOME", dir_.filePath("data").toUtf8());
     window_ = std::make_unique<MainWindow>(*desktop_, services_, *settings_, *support_);
-    window_->move(870, 0);
+    window_->move(at);
     window_->show();
     if (!QTest::qWaitForWindowExposed(window_.get())) return "the main window was not shown";
     return {};
   }
 
   // Opens `url` in Chromium and waits for its window. Empty when it is up, else what went wrong.
-  QString StartPage(const char* url) {
+  QString StartPage(const char* url, double scale = 1.0) {
     std::string error;
-    browser_ = Browser::Start(*desktop_, url, "Practice - ", &error);
+    browser_ = Browser::Start(*desktop_, url, "Practice - ", &error, 848, 600, std::chrono::seconds(60), scale);
     return browser_ ? QString() : QString::fromStdString(error);
   }
 
@@ -54,7 +56,7 @@ class WindowBesidePage : public QObject {
 
   // Shows the window with the short scripted game's own words as its word list and "Always play
   // again" set, so that every play it chooses is one the page accepts. Empty when it is up.
-  QString OpenWindowForShortGame() {
+  QString OpenWindowForShortGame(QPoint at = {870, 0}) {
     const QString words = ShortGameWords();
     if (words.count('\n') <= 10) return "the short script's word list was not found";
     QFile list(dir_.filePath("short.txt"));
@@ -63,18 +65,18 @@ class WindowBesidePage : public QObject {
     ProgramSettings settings;
     settings.dictionarySource = list.fileName();
     settings.alwaysPlayAgain = true;
-    return OpenWindow(settings);
+    return OpenWindow(settings, at);
   }
 
   // Switches auto play on as --auto-play does, opens the page at `url` (the short game) and
   // checks that the window plays it through its end and the first move of the next: two plays in
   // the first game and one in the next, with nothing refused, recalled or let go off its cell,
   // and no message. Then switches auto play off again. `waitScale` scales the Play command's
-  // waits, as --wait-scale does.
-  void AutoPlayShortGame(const char* url, double waitScale = 1.0) {
+  // waits, as --wait-scale does; `pageScale` is the display scale the page is drawn at.
+  void AutoPlayShortGame(const char* url, double waitScale = 1.0, double pageScale = 1.0) {
     window_->SetPlayWaitScale(waitScale);
     window_->AutoPlayWhenGameFound();
-    const QString problem = StartPage(url);
+    const QString problem = StartPage(url, pageScale);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     // Each turn takes a few seconds of the game's own pace (the turn test's 4 seconds, the
     // opponent's thought, the waits of a play); the limit only keeps a broken build from hanging.
