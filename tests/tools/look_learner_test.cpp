@@ -140,7 +140,7 @@ TEST_F(LookLearnerTest, RecordingsOfTheOtherScreensTeachTheirTemplatesToo) {
   }
 }
 
-// The same eight screens with the page drawn at 150 % in a window at (180, 135) on the screen,
+// The same twelve screens with the page drawn at 150 % in a window at (180, 135) on the screen,
 // their texts as at 100 % (no scale, no origin): the learner finds the window in the recording
 // and the scale from the board's grid, and the look it learns reads the recordings at 100 %.
 TEST_F(LookLearnerTest, LearnsAtTheScaleTheRecordingsShowWhereverTheWindowLies) {

@@ -13,7 +13,7 @@
 #          a button that a short game meets (kinds 2, 3 and 5).
 # check-*: other screens of the same look, never learned from, that the learned look must read.
 # more-*:  the screens the eight do not show (kinds 1, 4 and 6), for a fuller look.
-# With "scaled": the eight learn-* recordings only, the page drawn at 150 % in a window away from
+# With "scaled": the twelve learn-* recordings only, the page drawn at 150 % in a window away from
 # the screen's top-left corner (tests/data/looks/practice-2-scaled).
 set -euo pipefail
 
