@@ -7,6 +7,7 @@
 
 #include "dictionary/word_list.h"
 #include "shell/buttons.h"
+#include "shell/dialogs/answer_label.h"
 #include "shell/dialogs/dialog_units.h"
 #include "shell/dialogs/lowercase_edit.h"
 
@@ -16,8 +17,6 @@ namespace {
 // An answer shows white on dark green when the word is listed and on dark red when it is not, so
 // the two tell apart at a glance; an empty answer takes the grey of the dialog face, which this
 // dialog paints itself so that the empty answer disappears into it on every platform.
-const QColor kFoundGreen(0, 110, 0);
-const QColor kNotFoundRed(150, 0, 0);
 const QColor kFaceGrey(214, 211, 206);
 
 constexpr char kFound[] = "FOUND";
@@ -67,10 +66,12 @@ void CheckWordDialog::Check() {
 
 void CheckWordDialog::SetAnswer(const QString& text) {
   answer_->setText(text);
-  QPalette palette = answer_->palette();
-  palette.setColor(QPalette::Window, text.isEmpty() ? kFaceGrey : text == kFound ? kFoundGreen : kNotFoundRed);
-  palette.setColor(QPalette::WindowText, Qt::white);
-  answer_->setPalette(palette);
+  PaintAnswer(*answer_, text == kFound);
+  if (text.isEmpty()) {
+    QPalette palette = answer_->palette();
+    palette.setColor(QPalette::Window, kFaceGrey);
+    answer_->setPalette(palette);
+  }
 }
 
 }  // namespace tw

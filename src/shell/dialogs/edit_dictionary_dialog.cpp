@@ -10,6 +10,7 @@
 
 #include "dictionary/word_list.h"
 #include "shell/buttons.h"
+#include "shell/dialogs/answer_label.h"
 #include "shell/dialogs/dialog_units.h"
 #include "shell/dialogs/lowercase_edit.h"
 #include "shell/dialogs/word_list_change.h"
@@ -34,10 +35,6 @@ constexpr char kTooLong[] = "TOO LONG: 15 LETTERS AT MOST";
 constexpr char kTooShort[] = "TOO SHORT: 2 LETTERS AT LEAST";
 constexpr char kNotLetters[] = "<%1> IS NOT A WORD: A-Z ONLY";
 
-// As Check Word answers: white on dark green when the word is (or now will be) listed as asked,
-// on dark red when the answer is no.
-const QColor kYesGreen(0, 110, 0);
-const QColor kNoRed(150, 0, 0);
 
 }  // namespace
 
@@ -250,11 +247,7 @@ void EditDictionaryDialog::AllowRefused() {
 void EditDictionaryDialog::ShowMessage(const char* format, const std::string& word) {
   const QString text(format);
   message_->setText(text.contains("%1") ? text.arg(QString::fromStdString(word)) : text);
-  const bool yes = format == kFound || format == kAdded || format == kDeleted;
-  QPalette palette = message_->palette();
-  palette.setColor(QPalette::Window, yes ? kYesGreen : kNoRed);
-  palette.setColor(QPalette::WindowText, Qt::white);
-  message_->setPalette(palette);
+  PaintAnswer(*message_, format == kFound || format == kAdded || format == kDeleted);
   message_->show();
 }
 
