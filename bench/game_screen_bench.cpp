@@ -58,7 +58,7 @@ void WatchTickAreaFound(benchmark::State& state, Desktop& desktop) {
   GameScreen screen(desktop, Templates());
   if (!screen.FindGameAreaWithinCycle()) return state.SkipWithError("no game area");
   for (auto _ : state) benchmark::DoNotOptimize(screen.FindGameArea());
-  if (screen.SearchStep() != 7) state.SkipWithError("the area was not re-checked around its last hit");
+  if (screen.Area().SearchStep() != 7) state.SkipWithError("the area was not re-checked around its last hit");
 }
 
 // With `tick`, each scan follows a watch tick of its own: a fresh capture, which at a scale other
@@ -69,15 +69,15 @@ void ScanBoardAndRack(benchmark::State& state, Desktop& desktop, bool tick = fal
   BoardGrid board = EmptyBoard();
   for (auto _ : state) {
     if (tick) benchmark::DoNotOptimize(screen.FindGameArea());
-    screen.ReadBoard(board);
-    benchmark::DoNotOptimize(screen.ReadRackLetters());
+    screen.Readers().ReadBoard(board);
+    benchmark::DoNotOptimize(screen.Readers().ReadRackLetters());
   }
 }
 
 void CaptureOfTheWindow(benchmark::State& state, Desktop& desktop) {
   GameScreen screen(desktop, Templates());
   if (!screen.FindGameWindow()) return state.SkipWithError("no game window");
-  const Rect window = desktop.WindowRect(screen.GameWindow());
+  const Rect window = desktop.WindowRect(screen.Window().Id());
   for (auto _ : state) {
     Image image = desktop.Capture(window);
     benchmark::DoNotOptimize(image.Row(0));
@@ -105,7 +105,7 @@ void BM_WatchTickCold(benchmark::State& state) {
     state.ResumeTiming();
     benchmark::DoNotOptimize(screen->FindGameArea());
     state.PauseTiming();
-    if (screen->SearchStep() != step) state.SkipWithError("the tick searched another step");
+    if (screen->Area().SearchStep() != step) state.SkipWithError("the tick searched another step");
     screen.reset();
     state.ResumeTiming();
   }

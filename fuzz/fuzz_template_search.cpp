@@ -172,18 +172,18 @@ void RunGameScreen(RecordedDesktop& desktop, int searches, std::optional<GameBut
   if (!game.HasGameArea()) return;
 
   BoardGrid board{};
-  game.ReadBoard(board);
+  game.Readers().ReadBoard(board);
   for (const int32_t cell : board)
     TW_FUZZ_CHECK(cell == kEmptyCell || cell == '-' || IsAsciiLetter(static_cast<char>(cell)));
-  for (const char c : game.ReadRackLetters()) TW_FUZZ_CHECK(IsAsciiLower(c) || c == '?');
-  const std::string slots = game.ReadRackSlots();
+  for (const char c : game.Readers().ReadRackLetters()) TW_FUZZ_CHECK(IsAsciiLower(c) || c == '?');
+  const std::string slots = game.Readers().ReadRackSlots();
   TW_FUZZ_CHECK(slots.size() == 7);
-  game.FindRackBlank();
-  game.FindRackLetter('e');
+  game.Readers().FindRackBlank();
+  game.Readers().FindRackLetter('e');
   if (button) PressButton(game, mouse, *button);
-  game.SaveAnchor();
-  game.TurnTest();
-  game.TurnTest();
+  game.Controls().SaveAnchor();
+  game.Controls().TurnTest();
+  game.Controls().TurnTest();
 }
 
 }  // namespace

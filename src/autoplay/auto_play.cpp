@@ -5,7 +5,7 @@
 namespace tw {
 
 void AutoPlayStep::Tick(bool alwaysPlayAgain) {
-  if (!screen_.IsGameForeground()) screen_.BringGameToFront();
+  if (!screen_.IsGameForeground()) screen_.Window().BringToFront();
   // A sequence is still running: its ticks only keep the game in front.
   if (busy_) return;
 
@@ -19,8 +19,9 @@ void AutoPlayStep::Tick(bool alwaysPlayAgain) {
     return;
   }
 
-  if (screen_.ScreenKind() == kBoardScreen) {
-    const bool playersTurn = screen_.TurnTest() || screen_.FindButton(GameButton::Close).has_value();
+  if (screen_.Area().ScreenKind() == kBoardScreen) {
+    GameControls& controls = screen_.Controls();
+    const bool playersTurn = controls.TurnTest() || controls.FindButton(GameButton::Close).has_value();
     if (playersTurn) {
       // Switching auto play off meanwhile clears the busy flag and skips what is left.
       busy_ = true;
@@ -43,21 +44,21 @@ void AutoPlayStep::Tick(bool alwaysPlayAgain) {
   }
 
   // The other screens, each read afresh: a press can change the screen under the next test.
-  if (screen_.ScreenKind() == kTableChoiceScreen) Press(GameButton::Classic);
-  if (screen_.ScreenKind() == kAdvertScreen) Press(GameButton::Continue);
-  if (screen_.ScreenKind() == kLobbyScreen) Press(GameButton::Next);
-  if (screen_.ScreenKind() == kGameOverScreen) {
+  if (screen_.Area().ScreenKind() == kTableChoiceScreen) Press(GameButton::Classic);
+  if (screen_.Area().ScreenKind() == kAdvertScreen) Press(GameButton::Continue);
+  if (screen_.Area().ScreenKind() == kLobbyScreen) Press(GameButton::Next);
+  if (screen_.Area().ScreenKind() == kGameOverScreen) {
     // The button that starts the next game: left alone, and auto play ended, unless the user
     // wants to play again.
-    const bool seen = screen_.FindButton(GameButton::Rematch).has_value();
+    const bool seen = screen_.Controls().FindButton(GameButton::Rematch).has_value();
     if (!alwaysPlayAgain && seen) {
       window_.AutoPlayStopped(kGameEnded);
       window_.PressAutoPlay();
     }
     if (alwaysPlayAgain && window_.AutoPlayOn()) Press(GameButton::Rematch);
   }
-  if (screen_.ScreenKind() == kRewardScreen) Press(GameButton::Collect);
-  if (screen_.ScreenKind() == kStillThereScreen) Press(GameButton::StillHere);
+  if (screen_.Area().ScreenKind() == kRewardScreen) Press(GameButton::Collect);
+  if (screen_.Area().ScreenKind() == kStillThereScreen) Press(GameButton::StillHere);
 }
 
 void AutoPlayStep::Press(GameButton button) { PressButton(screen_, mouse_, button); }

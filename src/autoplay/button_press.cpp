@@ -3,9 +3,9 @@
 namespace tw {
 
 std::optional<Point> PressButton(GameScreen& screen, SimulatedMouse& mouse, GameButton button) {
-  const std::optional<Point> hit = screen.FindButton(button);
+  const std::optional<Point> hit = screen.Controls().FindButton(button);
   if (!hit || !screen.IsGameForeground()) return hit;
-  const WindowId window = screen.GameWindow();
+  const WindowId window = screen.Window().Id();
   // Both corners of the click area must lie inside the window: 0 up to its width or height.
   const Rect frame = screen.GameDesktop().WindowRect(window);
   const Rect inside{0, 0, frame.Width(), frame.Height()};

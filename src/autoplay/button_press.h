@@ -9,7 +9,7 @@
 
 namespace tw {
 
-// Looks for the button as GameScreen::FindButton does and presses what it finds with the
+// Looks for the button as GameControls::FindButton does and presses what it finds with the
 // button's own click (a tap, or a press and slide), but only while the game window is in front
 // and the click area, 3 pixels around the hit, lies inside the window. The hit, pressed or not;
 // none when the button is not there.

@@ -9,7 +9,7 @@ namespace tw {
 void GameWatch::Tick(bool autoPlayOn) {
   screen_.FindGameArea();
   if (screen_.HasGameArea()) {
-    screen_.SaveAnchor();
+    screen_.Controls().SaveAnchor();
     window_.RefreshGameList();
     if (!autoPlayOn && statusRefresh_) {
       statusRefresh_ = false;
@@ -17,8 +17,8 @@ void GameWatch::Tick(bool autoPlayOn) {
     }
     return;
   }
-  if (screen_.GameWindow() == 0) window_.ShowStatus(kGameNotFound);
-  else window_.ShowStatus(screen_.ZoomResetPending() ? kSearchingAfterZoom : kSearching);
+  if (screen_.Window().Id() == 0) window_.ShowStatus(kGameNotFound);
+  else window_.ShowStatus(screen_.Window().ZoomResetPending() ? kSearchingAfterZoom : kSearching);
   statusRefresh_ = true;
 }
 

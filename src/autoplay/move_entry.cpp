@@ -34,12 +34,12 @@ MoveEntry::MoveEntry(GameScreen& screen, PlayWindow& window, RandomSource random
 bool MoveEntry::UserInterrupted(Point startCursor) {
   const Point now = desktop_.CursorPos();
   const bool taken =
-      std::abs(now.x - startCursor.x) > 25 || std::abs(now.y - startCursor.y) > 25 || screen_.GameWindow() == 0;
+      std::abs(now.x - startCursor.x) > 25 || std::abs(now.y - startCursor.y) > 25 || screen_.Window().Id() == 0;
   // One press only: the flag changes when the button's event is handled, and a second press
   // before that would switch auto play straight back on.
   if (taken && window_.AutoPlayOn() && !pressedAutoPlay_) {
     // Said, not only done: a tile may be left on the game's board.
-    StopAutoPlay(screen_.GameWindow() == 0 ? kGameWindowLost : kMouseMoved);
+    StopAutoPlay(screen_.Window().Id() == 0 ? kGameWindowLost : kMouseMoved);
   }
   return taken;
 }
@@ -106,7 +106,8 @@ bool MoveEntry::PlacementPass(const tw::Play& play) {
 
     const char letter = play.word[i];
     std::optional<Point> tile;
-    if (screen_.FindGameArea()) tile = IsAsciiUpper(letter) ? screen_.FindRackBlank() : screen_.FindRackLetter(letter);
+    GameReaders& readers = screen_.Readers();
+    if (screen_.FindGameArea()) tile = IsAsciiUpper(letter) ? readers.FindRackBlank() : readers.FindRackLetter(letter);
     if (!tile) {
       Wait(settings_.clickDelay);
       continue;
@@ -114,7 +115,7 @@ bool MoveEntry::PlacementPass(const tw::Play& play) {
     stop_ = stop_ || UserInterrupted(startCursor_) || AutoPlayChanged();
     if (!stop_ && !screen_.IsGameForeground()) {
       // Another window came in front since the play began: ask once more, as the system allows.
-      screen_.BringGameToFront();
+      screen_.Window().BringToFront();
       Wait(200);
       if (!stop_ && !screen_.IsGameForeground()) {
         StopAutoPlay(kGameNotInFront);
@@ -123,11 +124,11 @@ bool MoveEntry::PlacementPass(const tw::Play& play) {
     }
     if (!stop_) {
       const Rect pick{tile->x - 3, tile->y - 3, tile->x + 3, tile->y + 3};
-      const Rect drop = screen_.Scale().ToWindow(DropRect(scanAnchor_, cellRow, cellColumn));
-      const Rect window = desktop_.WindowRect(screen_.GameWindow());
+      const Rect drop = screen_.Area().Scale().ToWindow(DropRect(scanAnchor_, cellRow, cellColumn));
+      const Rect window = desktop_.WindowRect(screen_.Window().Id());
       const Rect inside{0, 0, window.Width(), window.Height()};
       if (inside.Contains({pick.left, pick.top}) && inside.Contains({drop.right, drop.bottom}) &&
-          !mouse_.PlaceTile(screen_.GameWindow(), pick, drop) && !MouseTaken() && mouse_.InputRefused()) {
+          !mouse_.PlaceTile(screen_.Window().Id(), pick, drop) && !MouseTaken() && mouse_.InputRefused()) {
         StopAutoPlay(kInputRefused);
         stop_ = true;
       }
@@ -136,7 +137,7 @@ bool MoveEntry::PlacementPass(const tw::Play& play) {
       // The game asks for the blank's letter once it lands.
       Wait(100);
       Wait(100);
-      TypeLetters(screen_.GameWindow(), std::string(1, letter));
+      TypeLetters(screen_.Window().Id(), std::string(1, letter));
       Wait(1000);
     }
     placed = true;
@@ -153,7 +154,8 @@ std::optional<BoardCell> MoveEntry::MisplacedTile(const tw::Play& play) {
     (play.direction == Across ? column : row) += 1;
     if (play.pattern[i] != ' ') continue;
     // A letter tile reads in lower case, a blank in capitals.
-    if (screen_.ReadBoardCell(BoardCellRegion(scanAnchor_, cell.row, cell.column)) != play.word[i]) return cell;
+    const Rect region = BoardCellRegion(scanAnchor_, cell.row, cell.column);
+    if (screen_.Readers().ReadBoardCell(region) != play.word[i]) return cell;
   }
   return std::nullopt;
 }
@@ -175,7 +177,7 @@ void MoveEntry::Play(Point scanAnchor, const PlaySettings& settings) {
   }
   if (!screen_.IsGameForeground()) {
     Wait(150);
-    screen_.BringGameToFront();
+    screen_.Window().BringToFront();
     Wait(200);
   }
   if (window_.SelectedPlay() == nullptr) {

@@ -47,7 +47,7 @@ struct PlaySettings {
 };
 
 // Board cells and their drop points, from the anchor of the scan the play was found on, in page
-// pixels (GameScreen::Scale maps them to the window).
+// pixels (GameArea::Scale maps them to the window).
 Point CellPoint(Point scanAnchor, int row, int column);
 Rect DropRect(Point scanAnchor, int row, int column);
 

@@ -1,7 +1,7 @@
 // The game area: the search that finds the game in its window and tells its screens apart, and
 // the regions that follow from the anchor it finds.
 
-#include "capture/game_screen.h"
+#include "capture/game_area.h"
 
 #include "recognition/game_layout.h"
 
@@ -81,58 +81,12 @@ std::optional<Point> PageAnchor(int kind) {
   }
 }
 
-bool GameScreen::PrimaryButtonDown() {
-  return desktop_.ButtonDown(desktop_.ButtonsSwapped() ? MouseButton::Right : MouseButton::Left);
-}
-
-bool GameScreen::IsGameForeground() { return HasGameArea() && desktop_.Foreground() == gameWindow_; }
-
-std::optional<Point> GameScreen::Find(TemplateId templateId, const Rect& area, int tolerance,
-                                      int allowancePercent) const {
-  if (allowancePercent < 0) return matcher_.FindTemplate(gameWindow_, templateId, area, tolerance);
-  return matcher_.FindTemplateLoose(gameWindow_, templateId, area, tolerance, allowancePercent);
-}
-
-bool GameScreen::FindGameArea() {
-  if (PrimaryButtonDown()) return areaFound_;
-  if (!FindGameWindow()) {
-    areaFound_ = false;
-    anchor_ = {0, 0};
-    return false;
-  }
-  const Rect window = desktop_.WindowRect(gameWindow_);
-  if (window.Width() != lastWindowRect_.Width() || window.Height() != lastWindowRect_.Height()) areaFound_ = false;
-  lastWindowRect_ = window;
-  WindowUpkeep();
-
+void GameArea::NextStep() {
   if (++searchStep_ > kColdSearchSteps) searchStep_ = 1;
-  if (areaFound_) searchStep_ = 7;
-  const bool wasFound = areaFound_;
-  if (SearchWindow(window, wasFound)) return true;
-  if (wasFound || confirmedWindow_ != 0) return false;
-
-  // The topmost candidate shows no game: another browser window may lie on top of the one that
-  // does without covering it. The first lower candidate that shows the game becomes the game
-  // window; the anchor test confirms it from the next search on.
-  const WindowId topmost = gameWindow_;
-  std::vector<WindowId> candidates;
-  EnumerateCandidateWindows(candidates);
-  for (const WindowId candidate : candidates) {
-    if (candidate == topmost || candidate == ownMainWindow_ || candidate == desktop_.DesktopWindow()) continue;
-    gameWindow_ = candidate;
-    const Rect rect = desktop_.WindowRect(candidate);
-    if (!SearchWindow(rect, false)) continue;
-    lastWindowRect_ = rect;
-    lastGameWindow_ = candidate;
-    zoomResetPending_ = true;
-    zoomTime_ = desktop_.TickCount();
-    return true;
-  }
-  gameWindow_ = topmost;
-  return false;
+  if (found_) searchStep_ = 7;
 }
 
-Point GameScreen::PlaceOnGrid(const AreaSearchRow& row, Point hit) {
+Point GameArea::PlaceOnGrid(WindowId window, const AreaSearchRow& row, Point hit) {
   // The page starts at a whole window pixel near where the hit puts its top-left corner; the
   // grid offset of each whole pixel around that is tried, and the one under which the template
   // shows closest to its picture kept. A screen whose place on the page moves (the reward
@@ -155,7 +109,7 @@ Point GameScreen::PlaceOnGrid(const AreaSearchRow& row, Point hit) {
       for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
           const Point at{hit.x + dx, hit.y + dy};
-          const std::optional<int64_t> difference = matcher_.TemplateDifference(gameWindow_, row.templateId, at);
+          const std::optional<int64_t> difference = matcher_.TemplateDifference(window, row.templateId, at);
           if (difference && (!bestDifference || *difference < *bestDifference)) {
             bestDifference = difference;
             best = at;
@@ -169,8 +123,8 @@ Point GameScreen::PlaceOnGrid(const AreaSearchRow& row, Point hit) {
   return best;
 }
 
-bool GameScreen::SearchWindow(const Rect& window, bool aroundLastHit) {
-  Image picture = matcher_.GrabRegion(desktop_.DesktopWindow(), window);
+bool GameArea::Search(WindowId window, const Rect& rect, bool aroundLastHit) {
+  Image picture = matcher_.GrabRegion(desktop_.DesktopWindow(), rect);
   // Around the last hit only the scale it was found at; a cold search tries that one first.
   std::vector<PageScale> scales{scale_};
   if (!aroundLastHit)
@@ -182,9 +136,9 @@ bool GameScreen::SearchWindow(const Rect& window, bool aroundLastHit) {
     matcher_.SetAreaCapture(i + 1 < scales.size() ? picture : std::move(picture), scale);
     // The step rectangles reach one pixel past the picture on the right and at the bottom; the
     // searches cut them to it.
-    const Size size{scale.ToPageLength(window.Width()), scale.ToPageLength(window.Height())};
+    const Size size{scale.ToPageLength(rect.Width()), scale.ToPageLength(rect.Height())};
     const Rect area = SearchStepRect(searchStep_, size, lastHit_);
-    resizePending_ = matcher_.FindTemplateLoose(gameWindow_, HomeIcon, HomeIconRect(size), 45, 15).has_value();
+    resizePending_ = matcher_.FindTemplateLoose(window, HomeIcon, HomeIconRect(size), 45, 15).has_value();
     // Every row searches the same rectangle: work it out once.
     matcher_.ShrinkAhead(area);
 
@@ -193,13 +147,13 @@ bool GameScreen::SearchWindow(const Rect& window, bool aroundLastHit) {
       if (row.tolerance >= 0) tolerance = row.tolerance;
       if (row.step != searchStep_ && searchStep_ != 7) continue;
       const std::optional<Point> hit =
-          matcher_.FindTemplateLoose(gameWindow_, row.templateId, area, tolerance, row.allowancePercent);
+          matcher_.FindTemplateLoose(window, row.templateId, area, tolerance, row.allowancePercent);
       if (!hit) continue;
       const Point p = *hit;
       if (row.check) {
         const ColourCheck& check = *row.check;
         const int count =
-            matcher_.CountColourPixels(gameWindow_, check.colour, check.area.Translated(p.x, p.y), check.tolerance);
+            matcher_.CountColourPixels(window, check.colour, check.area.Translated(p.x, p.y), check.tolerance);
         if ((count > 0) != check.present) continue;
       }
       // At a scale that is not the page's own, a template can still pass within its allowance;
@@ -209,24 +163,17 @@ bool GameScreen::SearchWindow(const Rect& window, bool aroundLastHit) {
       if (const std::optional<Point> onPage = PageAnchor(row.kind); onPage && !scale.IsOne())
         if (anchor.x < onPage->x || anchor.y < onPage->y) continue;
       // The grid was placed when the area was found; around the last hit it stays.
-      const Point at = scale.IsOne() || aroundLastHit ? p : PlaceOnGrid(row, p);
+      const Point at = scale.IsOne() || aroundLastHit ? p : PlaceOnGrid(window, row, p);
       lastHit_ = at;
       anchor_ = {at.x + row.anchorOffset.x, at.y + row.anchorOffset.y};
       regions_ = tw::ComputeRegions(anchor_, resizePending_, size);
       screenKind_ = row.kind;
       if (scale.IsOne() || aroundLastHit) scale_ = scale;
-      areaFound_ = true;
+      found_ = true;
       return true;
     }
   }
-  anchor_ = {0, 0};
-  areaFound_ = false;
-  return false;
-}
-
-bool GameScreen::FindGameAreaWithinCycle() {
-  for (int step = 0; step < kColdSearchSteps; ++step)
-    if (FindGameArea()) return true;
+  Clear();
   return false;
 }
 

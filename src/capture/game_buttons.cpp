@@ -1,7 +1,7 @@
 // The buttons around the game's screens, found where the detectors look for them, and the turn
 // test.
 
-#include "capture/game_screen.h"
+#include "capture/game_buttons.h"
 
 #include <algorithm>
 
@@ -41,30 +41,37 @@ const ButtonDetector& DetectorFor(GameButton button) {
   return *std::find_if(kDetectors.begin(), kDetectors.end(), [&](const ButtonDetector& d) { return d.button == button; });
 }
 
-std::optional<Point> GameScreen::FindButton(GameButton button) {
+std::optional<Point> GameControls::Find(TemplateId templateId, const Rect& area, int tolerance,
+                                        int allowancePercent) const {
+  if (allowancePercent < 0) return matcher_.FindTemplate(window_.Id(), templateId, area, tolerance);
+  return matcher_.FindTemplateLoose(window_.Id(), templateId, area, tolerance, allowancePercent);
+}
+
+std::optional<Point> GameControls::FindButton(GameButton button) {
   const ButtonDetector& d = DetectorFor(button);
   std::optional<Point> hit;
   for (const TemplateId id : d.templates) {
-    if ((hit = Find(id, Region(d.region), d.tolerance, d.allowancePercent))) break;
+    if ((hit = Find(id, area_.Region(d.region), d.tolerance, d.allowancePercent))) break;
   }
+  const Point anchor = area_.Anchor();
   if (!hit && button == GameButton::Collect)
-    hit = Find(kWideBarTemplate, kWideBarOffsets.Translated(anchor_.x, anchor_.y), d.tolerance, d.allowancePercent);
+    hit = Find(kWideBarTemplate, kWideBarOffsets.Translated(anchor.x, anchor.y), d.tolerance, d.allowancePercent);
   if (!hit) return std::nullopt;
-  if (d.narrowing) regions_[d.region - 1] = d.narrowing->Translated(hit->x, hit->y);
-  return scale_.ToWindow(*hit);
+  if (d.narrowing) area_.SetRegion(d.region, d.narrowing->Translated(hit->x, hit->y));
+  return area_.Scale().ToWindow(*hit);
 }
 
-bool GameScreen::TurnTest() {
+bool GameControls::TurnTest() {
   const uint32_t now = desktop_.TickCount();
   if (!turnTested_) {
     turnTested_ = true;
     lastMiss_ = now - kTurnHoldMs;
   }
   if (savedAnchor_ != Point{-1, -1}) {
-    const int X = anchor_.x, Y = anchor_.y;
-    regions_[kTurnRegion - 1] = {X - 843, Y - 518, X - 682, Y - 456};
-    if (matcher_.CountColourPixels(gameWindow_, kTurnGreen, Region(kTurnRegion), 50) >= 300 &&
-        matcher_.CountColourPixels(gameWindow_, kTurnCyan, {X - 774, Y - 78, X - 662, Y - 16}, 75) >= 20)
+    const int X = area_.Anchor().x, Y = area_.Anchor().y;
+    area_.SetRegion(kTurnRegion, {X - 843, Y - 518, X - 682, Y - 456});
+    if (matcher_.CountColourPixels(window_.Id(), kTurnGreen, area_.Region(kTurnRegion), 50) >= 300 &&
+        matcher_.CountColourPixels(window_.Id(), kTurnCyan, {X - 774, Y - 78, X - 662, Y - 16}, 75) >= 20)
       return now - lastMiss_ >= kTurnHoldMs;
   }
   lastMiss_ = now;

@@ -1,6 +1,6 @@
 // The readers of the area capture: the board's letters and the rack's.
 
-#include "capture/game_screen.h"
+#include "capture/game_readers.h"
 
 #include "base/ascii.h"
 #include "recognition/game_layout.h"
@@ -17,21 +17,21 @@ Rect BoardRegion(Point anchor) {
 
 }  // namespace
 
-void GameScreen::ReadBoard(BoardGrid& board) {
+void GameReaders::ReadBoard(BoardGrid& board) {
   // Every cell is read several times: at a scale other than 1 the board is worked out once.
-  matcher_.ShrinkAhead(BoardRegion(anchor_));
+  matcher_.ShrinkAhead(BoardRegion(area_.Anchor()));
   for (int row = 0; row < kBoardSize; ++row) {
     for (int column = 0; column < kBoardSize; ++column) {
-      const char ch = ReadBoardCell(BoardCellRegion(anchor_, row, column));
+      const char ch = ReadBoardCell(BoardCellRegion(area_.Anchor(), row, column));
       board[CellIndex(row, column)] = ch == '.' ? kEmptyCell : ch;
     }
   }
 }
 
-char GameScreen::ReadBoardCell(const Rect& cell) {
-  const std::optional<CellInk> ink = BoardCellInk(matcher_, gameWindow_, cell);
+char GameReaders::ReadBoardCell(const Rect& cell) {
+  const std::optional<CellInk> ink = BoardCellInk(matcher_, window_.Id(), cell);
   if (!ink) return '.';
-  recog_.SetSource(gameWindow_, kBoardGlyphSection);
+  recog_.SetSource(window_.Id(), kBoardGlyphSection);
   const std::string text = recog_.ReadText({cell, ink->ink, kWhite, ink->tolerance, 1, true});
   const size_t first = text.find_first_not_of('.');
   if (first == std::string::npos) return '-';
@@ -40,51 +40,52 @@ char GameScreen::ReadBoardCell(const Rect& cell) {
   return ink->ink == kBlankLetterInk ? AsciiUpper(text[first]) : AsciiLower(text[first]);
 }
 
-std::string GameScreen::ReadRackLetters() {
-  matcher_.ShrinkAhead(RackRegion(anchor_));
-  recog_.SetSource(gameWindow_, kRackGlyphSection);
-  std::string text = recog_.ReadText({RackRegion(anchor_), kRackInk, kWhite, 30, 1, true});
+std::string GameReaders::ReadRackLetters() {
+  matcher_.ShrinkAhead(RackRegion(area_.Anchor()));
+  recog_.SetSource(window_.Id(), kRackGlyphSection);
+  std::string text = recog_.ReadText({RackRegion(area_.Anchor()), kRackInk, kWhite, 30, 1, true});
   std::erase(text, '.');
   for (int slot = 0; slot < 7; ++slot)
-    if (RackSlotHoldsBlank(matcher_, gameWindow_, RackSlotRegion(anchor_, slot))) text += '?';
+    if (RackSlotHoldsBlank(matcher_, window_.Id(), RackSlotRegion(area_.Anchor(), slot))) text += '?';
   return text;
 }
 
-std::string GameScreen::ReadRackSlots() {
-  matcher_.ShrinkAhead(RackRegion(anchor_));
+std::string GameReaders::ReadRackSlots() {
+  matcher_.ShrinkAhead(RackRegion(area_.Anchor()));
   std::string slots(7, '.');
-  recog_.SetSource(gameWindow_, kRackGlyphSection);
-  for (const TextRecog::Glyph& glyph : recog_.CutGlyphs({RackRegion(anchor_), kRackInk, kWhite, 30, 1, true})) {
+  recog_.SetSource(window_.Id(), kRackGlyphSection);
+  for (const TextRecog::Glyph& glyph : recog_.CutGlyphs({RackRegion(area_.Anchor()), kRackInk, kWhite, 30, 1, true})) {
     const int centre = glyph.box.Centre().x;
     for (int slot = 0; slot < 7; ++slot) {
-      const Rect area = RackSlotRegion(anchor_, slot);
+      const Rect area = RackSlotRegion(area_.Anchor(), slot);
       if (centre >= area.left && centre <= area.right) slots[slot] = recog_.ClassifyGlyph(glyph.picture, kWhite);
     }
   }
   for (int slot = 0; slot < 7; ++slot)
-    if (RackSlotHoldsBlank(matcher_, gameWindow_, RackSlotRegion(anchor_, slot))) slots[slot] = '?';
+    if (RackSlotHoldsBlank(matcher_, window_.Id(), RackSlotRegion(area_.Anchor(), slot))) slots[slot] = '?';
   return slots;
 }
 
-std::optional<Point> GameScreen::FindRackLetter(char letter) {
-  recog_.SetSource(gameWindow_, kRackGlyphSection);
-  const std::optional<Point> found = recog_.FindLetter({RackRegion(anchor_), kRackInk, kWhite, 30, 1, true}, letter);
+std::optional<Point> GameReaders::FindRackLetter(char letter) {
+  recog_.SetSource(window_.Id(), kRackGlyphSection);
+  const std::optional<Point> found =
+      recog_.FindLetter({RackRegion(area_.Anchor()), kRackInk, kWhite, 30, 1, true}, letter);
   if (!found) return std::nullopt;
-  return scale_.ToWindow(*found);
+  return area_.Scale().ToWindow(*found);
 }
 
-std::optional<Point> GameScreen::FindRackBlank() {
+std::optional<Point> GameReaders::FindRackBlank() {
   for (int slot = 0; slot < 7; ++slot) {
-    const Rect area = RackSlotRegion(anchor_, slot);
-    if (RackSlotHoldsBlank(matcher_, gameWindow_, area)) return scale_.ToWindow(area.Centre());
+    const Rect area = RackSlotRegion(area_.Anchor(), slot);
+    if (RackSlotHoldsBlank(matcher_, window_.Id(), area)) return area_.Scale().ToWindow(area.Centre());
   }
   return std::nullopt;
 }
 
-std::string GameScreen::HiddenPart(const Rect& region, std::string_view what) {
+std::string GameReaders::HiddenPart(const Rect& region, std::string_view what) {
   const std::string lead = "The " + std::string(what) + " is not fully visible: ";
-  const Rect window = desktop_.WindowRect(gameWindow_);
-  const Rect inWindow = scale_.ToWindow(region);
+  const Rect window = desktop_.WindowRect(window_.Id());
+  const Rect inWindow = area_.Scale().ToWindow(region);
   if (inWindow.top < 0) return lead + "it reaches past the top of the window";
   if (inWindow.bottom >= window.Height()) return lead + "it reaches past the bottom of the window";
   if (inWindow.left < 0) return lead + "it reaches past the left edge of the window";
@@ -99,7 +100,7 @@ std::string GameScreen::HiddenPart(const Rect& region, std::string_view what) {
 
   // The windows above the game's, topmost first, that lie over any of it.
   for (const WindowId other : desktop_.Windows()) {
-    if (other == gameWindow_) break;
+    if (other == window_.Id()) break;
     if (!desktop_.IsVisible(other) || desktop_.IsMinimised(other)) continue;
     const Rect r = desktop_.WindowRect(other);
     const bool overlaps = r.left <= onScreen.right && r.right >= onScreen.left && r.top <= onScreen.bottom &&
@@ -112,9 +113,9 @@ std::string GameScreen::HiddenPart(const Rect& region, std::string_view what) {
   return {};
 }
 
-std::string GameScreen::ScanHiddenPart() {
-  std::string problem = HiddenPart(BoardRegion(anchor_), "board");
-  if (problem.empty()) problem = HiddenPart(RackRegion(anchor_), "rack");
+std::string GameReaders::ScanHiddenPart() {
+  std::string problem = HiddenPart(BoardRegion(area_.Anchor()), "board");
+  if (problem.empty()) problem = HiddenPart(RackRegion(area_.Anchor()), "rack");
   return problem;
 }
 

@@ -1,7 +1,7 @@
 // The game's window: which browser window may show the game and which one is kept, and the
 // upkeep of its zoom and size.
 
-#include "capture/game_screen.h"
+#include "capture/game_window.h"
 
 #include <algorithm>
 #include <utility>
@@ -91,12 +91,7 @@ WindowId FindChildWindowByClass(Desktop& desktop, WindowId parent, const std::ve
   return 0;
 }
 
-GameScreen::GameScreen(Desktop& desktop, const TemplateLibrary& templates, const GlyphTable& glyphs)
-    : desktop_(desktop), matcher_(desktop, templates), recog_(matcher_, glyphs) {
-  regions_.fill(Rect{0, 10, 0, 10});
-}
-
-size_t GameScreen::EnumerateCandidateWindows(std::vector<WindowId>& out) {
+size_t GameWindowTracker::EnumerateCandidates(std::vector<WindowId>& out) {
   for (const WindowId window : desktop_.Windows()) {
     if (!desktop_.IsVisible(window) || desktop_.IsMinimised(window)) continue;
     if (desktop_.Title(window).empty()) continue;
@@ -108,36 +103,34 @@ size_t GameScreen::EnumerateCandidateWindows(std::vector<WindowId>& out) {
   return out.size();
 }
 
-bool GameScreen::FindGameWindow() {
+bool GameWindowTracker::Find(std::optional<Point> anchorInWindow) {
   gameWindow_ = 0;
   const WindowId desktopWindow = desktop_.DesktopWindow();
-  if (confirmedWindow_ != 0 && desktop_.IsWindow(confirmedWindow_) && desktop_.IsVisible(confirmedWindow_) &&
-      !desktop_.IsMinimised(confirmedWindow_) && confirmedWindow_ != desktopWindow) {
-    gameWindow_ = confirmedWindow_;
+  if (confirmedId_ != 0 && desktop_.IsWindow(confirmedId_) && desktop_.IsVisible(confirmedId_) &&
+      !desktop_.IsMinimised(confirmedId_) && confirmedId_ != desktopWindow) {
+    gameWindow_ = confirmedId_;
     return true;
   }
   std::vector<WindowId> candidates;
-  EnumerateCandidateWindows(candidates);
-  const bool anchorKnown = anchor_.x != 0 || anchor_.y != 0;
+  EnumerateCandidates(candidates);
   for (const WindowId candidate : candidates) {
     if (candidate == ownMainWindow_ || candidate == desktopWindow) continue;
     // The window the area was found in, when a search of the windows below the topmost found it
     // there; otherwise the topmost.
-    if (anchorKnown && lastGameWindow_ != 0 && candidate != lastGameWindow_ &&
+    if (anchorInWindow && lastGameWindow_ != 0 && candidate != lastGameWindow_ &&
         std::find(candidates.begin(), candidates.end(), lastGameWindow_) != candidates.end())
       continue;
     gameWindow_ = candidate;
-    if (anchorKnown && confirmedWindow_ == 0) {
+    if (anchorInWindow && confirmedId_ == 0) {
       // The anchor's screen point must belong to this window: climb from the window under it to
       // its top-level window.
       const Rect r = desktop_.WindowRect(candidate);
-      const Point inWindow = scale_.ToWindow(anchor_);
-      WindowId owner = desktop_.WindowFromPoint({inWindow.x + r.left, inWindow.y + r.top});
+      WindowId owner = desktop_.WindowFromPoint({anchorInWindow->x + r.left, anchorInWindow->y + r.top});
       for (WindowId up = owner; up != 0 && up != desktopWindow; up = desktop_.Parent(up)) owner = up;
-      if (owner == candidate) confirmedWindow_ = candidate;
+      if (owner == candidate) confirmedId_ = candidate;
     }
-    if (anchorKnown && confirmedWindow_ != candidate) {
-      confirmedWindow_ = 0;
+    if (anchorInWindow && confirmedId_ != candidate) {
+      confirmedId_ = 0;
       gameWindow_ = 0;
       return false;
     }
@@ -146,23 +139,44 @@ bool GameScreen::FindGameWindow() {
   return gameWindow_ != 0;
 }
 
-void GameScreen::BringGameToFront() {
+void GameWindowTracker::BringToFront() {
   if (gameWindow_ != 0 && gameWindow_ != desktop_.DesktopWindow()) desktop_.SetForeground(gameWindow_);
 }
 
-void GameScreen::WindowUpkeep() {
-  if (!ResetZoom()) ResizeWindow();
-  lastGameWindow_ = gameWindow_;
+std::vector<WindowId> GameWindowTracker::OtherCandidates() {
+  std::vector<WindowId> candidates;
+  EnumerateCandidates(candidates);
+  std::erase_if(candidates, [&](WindowId candidate) {
+    return candidate == gameWindow_ || candidate == ownMainWindow_ || candidate == desktop_.DesktopWindow();
+  });
+  return candidates;
 }
 
-bool GameScreen::ResetZoom() {
+void GameWindowTracker::Adopt(WindowId candidate) {
+  gameWindow_ = candidate;
+  lastWindowRect_ = desktop_.WindowRect(candidate);
+  lastGameWindow_ = candidate;
+  zoomResetPending_ = true;
+  zoomTime_ = desktop_.TickCount();
+}
+
+bool GameWindowTracker::Upkeep(const GameArea& area) {
+  const Rect window = desktop_.WindowRect(gameWindow_);
+  bool lost = window.Width() != lastWindowRect_.Width() || window.Height() != lastWindowRect_.Height();
+  lastWindowRect_ = window;
   if (gameWindow_ != lastGameWindow_) {
-    areaFound_ = false;
+    lost = true;
     if (gameWindow_ != 0) {
       zoomResetPending_ = true;
       zoomTime_ = desktop_.TickCount();
     }
   }
+  if (!ResetZoom()) ResizeWindow(area);
+  lastGameWindow_ = gameWindow_;
+  return lost;
+}
+
+bool GameWindowTracker::ResetZoom() {
   if (!zoomResetPending_ || desktop_.Foreground() != gameWindow_ || autoPlay_ ||
       desktop_.TickCount() - zoomTime_ < kZoomDelayMs)
     return false;
@@ -179,24 +193,25 @@ bool GameScreen::ResetZoom() {
   return true;
 }
 
-std::optional<Rect> GameScreen::PageRect(const Rect& window) {
+std::optional<Rect> GameWindowTracker::PageRect(const Rect& window, const GameArea& area) {
   // Chrome on Windows draws the page in a child window of its own.
   if (const WindowId page = FindChildWindowByClass(desktop_, gameWindow_, {std::string(kChromePageClass)}, {}, false))
     return desktop_.WindowRect(page);
   // Chromium on X11 has none. The game sits at the page's top-left corner and the page reaches
   // the window's right and bottom edges, so the page starts where the anchor lies less the
   // anchor's place on the page.
-  const std::optional<Point> onPage = PageAnchor(screenKind_);
-  if (!HasGameArea() || !onPage) return std::nullopt;
-  const Rect page = scale_.ToWindow(Rect{anchor_.x - onPage->x, anchor_.y - onPage->y, anchor_.x, anchor_.y});
+  const std::optional<Point> onPage = PageAnchor(area.ScreenKind());
+  if (!area.HasAnchor() || !onPage) return std::nullopt;
+  const Point anchor = area.Anchor();
+  const Rect page = area.Scale().ToWindow(Rect{anchor.x - onPage->x, anchor.y - onPage->y, anchor.x, anchor.y});
   return Rect{window.left + page.left, window.top + page.top, window.right, window.bottom};
 }
 
-void GameScreen::ResizeWindow() {
-  if (!resizePending_ || gameWindow_ == 0 || !desktop_.IsWindow(gameWindow_) || autoPlay_) return;
+void GameWindowTracker::ResizeWindow(const GameArea& area) {
+  if (!area.ResizePending() || gameWindow_ == 0 || !desktop_.IsWindow(gameWindow_) || autoPlay_) return;
   if (BrowserKindOf(desktop_.ClassName(gameWindow_)) != BrowserKind::Chrome) return;
   const Rect frame = desktop_.WindowRect(gameWindow_);
-  const std::optional<Rect> page = PageRect(frame);
+  const std::optional<Rect> page = PageRect(frame, area);
   if (!page) return;
   const int frameWidth = frame.Width(), frameHeight = frame.Height();
   const int pageWidth = page->Width(), pageHeight = page->Height();
@@ -204,8 +219,8 @@ void GameScreen::ResizeWindow() {
   // more pixels off the width, as a frame with invisible borders once needed, leaves the page
   // too narrow for the game's right edge.)
   // The page the game needs, in the window's pixels at the scale the game is drawn at.
-  const int wantedWidth = scale_.ToWindowLength(kGamePageSize.width);
-  const int wantedHeight = scale_.ToWindowLength(kGamePageSize.height);
+  const int wantedWidth = area.Scale().ToWindowLength(kGamePageSize.width);
+  const int wantedHeight = area.Scale().ToWindowLength(kGamePageSize.height);
   if (pageWidth == wantedWidth && pageHeight == wantedHeight) return;
   const int newWidth = frameWidth - pageWidth + wantedWidth;
   const int newHeight = frameHeight - pageHeight + wantedHeight;

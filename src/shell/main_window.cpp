@@ -85,7 +85,7 @@ void MainWindow::Connect() {
 }
 
 void MainWindow::Initialise() {
-  gameScreen_.SetOwnMainWindow(static_cast<WindowId>(winId()));
+  gameScreen_.Window().SetOwnMainWindow(static_cast<WindowId>(winId()));
   settings_ = settingsStore_.Read();
   QCoreApplication::postEvent(this, new QEvent(EventType(MainWindowEvent::StartupActions)));
 
@@ -275,7 +275,7 @@ void MainWindow::WatchGame() {
 
 void MainWindow::RefreshGameList() {
   gameList_->clear();
-  currentGame_ = gameScreen_.GameWindow();
+  currentGame_ = gameScreen_.Window().Id();
   gameList_->addItem(QString::fromStdString(GameListEntry(desktop_, currentGame_)));
   gameList_->setCurrentIndex(0);
 }
@@ -295,19 +295,20 @@ bool MainWindow::Scan() {
   const uint32_t start = desktop_.TickCount();
   services_.SetBusy(true);
   const bool hasArea = gameScreen_.HasGameArea();
-  scanAnchor_ = gameScreen_.Anchor();
+  scanAnchor_ = gameScreen_.Area().Anchor();
   // Letters read from a board or rack that lies partly out of sight would be wrong: none then.
-  const std::string hidden = hasArea ? gameScreen_.ScanHiddenPart() : std::string();
+  const std::string hidden = hasArea ? gameScreen_.Readers().ScanHiddenPart() : std::string();
   if (hasArea && hidden.empty()) {
     BoardGrid grid = EmptyBoard();
-    gameScreen_.ReadBoard(grid);
+    gameScreen_.Readers().ReadBoard(grid);
     board_->Model().SetGrid(grid);
-    rack_->setText(QString::fromStdString(gameScreen_.ReadRackLetters()).remove('.'));
+    rack_->setText(QString::fromStdString(gameScreen_.Readers().ReadRackLetters()).remove('.'));
     board_->update();
   }
   services_.SetBusy(false);
   QString done = " Scanning completion time: " + SecondsText(desktop_.TickCount() - start) + " seconds";
-  if (!gameScreen_.Scale().IsOne()) done += ", the game drawn at " + QString::fromStdString(gameScreen_.Scale().Percent());
+  if (const PageScale& scale = gameScreen_.Area().Scale(); !scale.IsOne())
+    done += ", the game drawn at " + QString::fromStdString(scale.Percent());
   SetStatus(done);
   if (!hasArea) SetStatus("The selected game has no scrabble board");
   if (!hidden.empty()) SetStatus(QString::fromStdString(hidden));
@@ -406,7 +407,7 @@ void MainWindow::ProgramOptions() {
 
 void MainWindow::AutoPlayToggled() {
   autoPlayOn_ = !autoPlayOn_;
-  gameScreen_.SetAutoPlay(autoPlayOn_);
+  gameScreen_.Window().SetAutoPlay(autoPlayOn_);
   if (autoPlayOn_) {
     autoPlayStopReason_.clear();
     autoPlay_->setToolTip(QString());

@@ -62,7 +62,7 @@ void ScanAndSolveWhenFound(MainWindow& window, int timeoutMs, std::function<void
   waited->start();
   QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, waited, timeoutMs, done, failed] {
     GameScreen& screen = window.Screen();
-    if (window.CurrentGameWindow() == 0 || !screen.HasGameArea() || screen.ScreenKind() != kBoardScreen) {
+    if (window.CurrentGameWindow() == 0 || !screen.HasGameArea() || screen.Area().ScreenKind() != kBoardScreen) {
       if (waited->elapsed() < timeoutMs) return;
       poll->deleteLater();
       poll->stop();

@@ -19,7 +19,7 @@ using test::Templates;
 struct Watched {
   explicit Watched(const std::string& recording) : desktop(LoadScreen(recording)), screen(*desktop, Templates()) {
     EXPECT_TRUE(screen.FindGameAreaWithinCycle());
-    screen.SaveAnchor();
+    screen.Controls().SaveAnchor();
     window.SetAutoPlay(true);
   }
   std::unique_ptr<RecordedDesktop> desktop;

@@ -44,7 +44,7 @@ TEST(PressButton, EachScreensButtonIsPressedOnItsFaceWithItsOwnClick) {
     GameScreen screen(*desktop, Templates());
     SimulatedMouse mouse(*desktop, DefaultRandomSource());
     ASSERT_TRUE(screen.FindGameAreaWithinCycle());
-    ASSERT_TRUE(screen.FindButton(c.button).has_value());
+    ASSERT_TRUE(screen.Controls().FindButton(c.button).has_value());
     desktop->ClearEvents();
 
     // (A detector that narrows its region may find its flat face a few pixels further left now.)
@@ -73,7 +73,7 @@ TEST(PressButton, NoClickOutsideTheForegroundOrTooNearTheEdge) {
 
   // The window cut just right of the Recall button's hit: it lies within 3 pixels of the edge.
   desktop->SetForegroundWindow(kPage);
-  const std::optional<Point> recall = screen.FindButton(GameButton::Recall);
+  const std::optional<Point> recall = screen.Controls().FindButton(GameButton::Recall);
   ASSERT_TRUE(recall.has_value());
   desktop->FindWindow(kPage)->rect.right = recall->x + 1;
   EXPECT_TRUE(PressButton(screen, mouse, GameButton::Recall).has_value());

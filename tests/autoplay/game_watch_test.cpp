@@ -106,15 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WatchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameWatchTest, AFoundAreaIsSavedForTheTurnTest) {
-  EXPECT_EQ(screen_->SavedAnchor(), (Point{-1, -1}));
+  EXPECT_EQ(screen_->Controls().SavedAnchor(), (Point{-1, -1}));
   watch_->Tick(false);
-  EXPECT_EQ(screen_->GameWindow(), kGame);
-  EXPECT_EQ(screen_->SavedAnchor(), kBoardAnchor);
+  EXPECT_EQ(screen_->Window().Id(), kGame);
+  EXPECT_EQ(screen_->Controls().SavedAnchor(), kBoardAnchor);
   // A miss keeps the saved anchor; only a found area replaces it.
   Run(HideGame);
   watch_->Tick(false);
   EXPECT_FALSE(screen_->HasGameArea());
-  EXPECT_EQ(screen_->SavedAnchor(), kBoardAnchor);
+  EXPECT_EQ(screen_->Controls().SavedAnchor(), kBoardAnchor);
 }
 
 TEST_F(GameWatchTest, TheGameListNamesTheWindowByItsTitle) {

@@ -49,7 +49,7 @@ struct Game {
     // The zoom reset that follows a newly found game, out of the way.
     desktop->Sleep(3000);
     EXPECT_TRUE(screen.FindGameArea());
-    EXPECT_FALSE(screen.ZoomResetPending());
+    EXPECT_FALSE(screen.Window().ZoomResetPending());
     desktop->ClearEvents();
   }
   std::unique_ptr<RecordedDesktop> desktop;
@@ -143,7 +143,7 @@ TEST(MoveEntry, ARefusedWordTriesTheNextRowAndTheLastOnePassesAndStopsAutoPlay) 
   Game game("board-player");
   // The game shows the word's tiles already (they pass the check), but its Play button is grey:
   // the word is refused.
-  ASSERT_FALSE(game.screen.FindButton(GameButton::Play).has_value());
+  ASSERT_FALSE(game.screen.Controls().FindButton(GameButton::Play).has_value());
   game.window.SetAutoPlay(true);
   game.window.plays = {MakePlay(11, 7, Across, "    e", "quite"), MakePlay(11, 7, Across, "    e", "quite")};
   game.window.Select(0);

@@ -83,9 +83,9 @@ TEST(GameWindow, OnlyLargeVisibleTitledProgramWindowsAreCandidates) {
     desktop.AddWindow(window);
     GameScreen screen(desktop, Templates());
     std::vector<WindowId> found{99};  // appended to, never cleared
-    EXPECT_EQ(screen.EnumerateCandidateWindows(found), c.candidate ? 2u : 1u);
+    EXPECT_EQ(screen.Window().EnumerateCandidates(found), c.candidate ? 2u : 1u);
     EXPECT_EQ(screen.FindGameWindow(), c.candidate);
-    EXPECT_EQ(screen.GameWindow(), c.candidate ? 10u : 0u);
+    EXPECT_EQ(screen.Window().Id(), c.candidate ? 10u : 0u);
   }
 }
 
@@ -94,18 +94,18 @@ TEST(GameWindow, TheOwnMainWindowIsPassedOverForTheNextCandidate) {
   desktop.AddWindow(Window(10, "main.Dialog", "assistant", RectFromExtent(0, 0, 600, 500)));
   desktop.AddWindow(Window(11, "x.Chromium", "game", RectFromExtent(0, 0, 900, 700)));
   GameScreen screen(desktop, Templates());
-  screen.SetOwnMainWindow(10);
+  screen.Window().SetOwnMainWindow(10);
   ASSERT_TRUE(screen.FindGameWindow());
-  EXPECT_EQ(screen.GameWindow(), 11u);
+  EXPECT_EQ(screen.Window().Id(), 11u);
 }
 
 TEST(GameWindow, ConfirmedOnceTheAnchorIsKnownAndKeptWhileItLasts) {
   auto desktop = LoadScreen("board-player");
   GameScreen screen(*desktop, Templates());
   ASSERT_TRUE(screen.FindGameAreaWithinCycle());
-  EXPECT_EQ(screen.ConfirmedGameWindow(), 0u);  // taken on trust before the anchor was known
+  EXPECT_EQ(screen.Window().ConfirmedId(), 0u);  // taken on trust before the anchor was known
   ASSERT_TRUE(screen.FindGameArea());
-  EXPECT_EQ(screen.ConfirmedGameWindow(), kPage);
+  EXPECT_EQ(screen.Window().ConfirmedId(), kPage);
 
   // A larger window on top does not take the game's place while the confirmed one lasts.
   // (Windows are added below the others: the page goes back in under the new one.)
@@ -115,14 +115,14 @@ TEST(GameWindow, ConfirmedOnceTheAnchorIsKnownAndKeptWhileItLasts) {
   desktop->AddWindow(page);
   ASSERT_EQ(desktop->Windows().front(), 50u);
   ASSERT_TRUE(screen.FindGameWindow());
-  EXPECT_EQ(screen.GameWindow(), kPage);
+  EXPECT_EQ(screen.Window().Id(), kPage);
 }
 
 TEST(GameWindow, AWindowOverTheAnchorPointDropsTheGameUntilItMoves) {
   auto desktop = LoadScreen("board-covered");
   GameScreen screen(*desktop, Templates());
   ASSERT_TRUE(screen.FindGameAreaWithinCycle());
-  const Point anchor = screen.Anchor();
+  const Point anchor = screen.Area().Anchor();
   // The recording's other program sits over the Play button; move it over the anchor point.
   WindowId cover = 0;
   for (WindowId id : desktop->Windows())
@@ -135,14 +135,14 @@ TEST(GameWindow, AWindowOverTheAnchorPointDropsTheGameUntilItMoves) {
   // Not yet confirmed (the anchor was found in this window's picture, taken on trust), so its
   // anchor point is checked now, and it belongs to the other program.
   EXPECT_FALSE(screen.FindGameArea());
-  EXPECT_EQ(screen.GameWindow(), 0u);
-  EXPECT_EQ(screen.Anchor(), (Point{0, 0}));
+  EXPECT_EQ(screen.Window().Id(), 0u);
+  EXPECT_EQ(screen.Area().Anchor(), (Point{0, 0}));
   EXPECT_FALSE(screen.HasGameArea());
 
   other->rect = before;
   ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   ASSERT_TRUE(screen.FindGameArea());
-  EXPECT_EQ(screen.ConfirmedGameWindow(), kPage);
+  EXPECT_EQ(screen.Window().ConfirmedId(), kPage);
 }
 
 TEST(GameWindow, AConfirmedWindowThatGoesAwayIsDroppedAndNoOtherTakenWhileTheAnchorIsKnown) {
@@ -150,19 +150,19 @@ TEST(GameWindow, AConfirmedWindowThatGoesAwayIsDroppedAndNoOtherTakenWhileTheAnc
   GameScreen screen(*desktop, Templates());
   ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   ASSERT_TRUE(screen.FindGameArea());
-  ASSERT_EQ(screen.ConfirmedGameWindow(), kPage);
+  ASSERT_EQ(screen.Window().ConfirmedId(), kPage);
 
   // The game is minimised; another browser window qualifies, but the known anchor's point is not
   // its own (it lies on the desktop, outside it).
   desktop->FindWindow(kPage)->minimised = true;
   desktop->AddWindow(Window(30, "x.Chromium", "other", RectFromExtent(900, 0, 460, 420)));
   EXPECT_FALSE(screen.FindGameWindow());
-  EXPECT_EQ(screen.GameWindow(), 0u);
-  EXPECT_EQ(screen.ConfirmedGameWindow(), 0u);
+  EXPECT_EQ(screen.Window().Id(), 0u);
+  EXPECT_EQ(screen.Window().ConfirmedId(), 0u);
   // The failed search clears the anchor: the next one takes the other window on trust.
   EXPECT_FALSE(screen.FindGameArea());
   EXPECT_TRUE(screen.FindGameWindow());
-  EXPECT_EQ(screen.GameWindow(), 30u);
+  EXPECT_EQ(screen.Window().Id(), 30u);
 }
 
 TEST(GameWindow, BrowserKindsFromWindowsAndX11ClassNames) {
@@ -215,21 +215,21 @@ TEST(AreaSearch, AColdSearchCyclesSixStepsAndStepsFiveAndSixAlwaysMiss) {
   auto desktop = LoadScreen("screen-4");
   GameScreen screen(*desktop, Templates());
   EXPECT_FALSE(screen.FindGameArea());
-  EXPECT_EQ(screen.SearchStep(), 1);
+  EXPECT_EQ(screen.Area().SearchStep(), 1);
   EXPECT_TRUE(screen.FindGameArea());
-  EXPECT_EQ(screen.SearchStep(), 2);
-  EXPECT_EQ(screen.ScreenKind(), kStillThereScreen);
+  EXPECT_EQ(screen.Area().SearchStep(), 2);
+  EXPECT_EQ(screen.Area().ScreenKind(), kStillThereScreen);
 
   // Once found, the area is checked around its last hit; a window one pixel wider loses it at
   // once: the same search looks in the step-1 quadrant instead, and misses.
   EXPECT_TRUE(screen.FindGameArea());
-  EXPECT_EQ(screen.SearchStep(), 7);
+  EXPECT_EQ(screen.Area().SearchStep(), 7);
   desktop->FindWindow(kPage)->rect.right += 1;
   EXPECT_FALSE(screen.FindGameArea());
-  EXPECT_EQ(screen.SearchStep(), 1);
-  EXPECT_EQ(screen.Anchor(), (Point{0, 0}));
+  EXPECT_EQ(screen.Area().SearchStep(), 1);
+  EXPECT_EQ(screen.Area().Anchor(), (Point{0, 0}));
   EXPECT_TRUE(screen.FindGameArea());
-  EXPECT_EQ(screen.SearchStep(), 2);
+  EXPECT_EQ(screen.Area().SearchStep(), 2);
   EXPECT_TRUE(screen.FindGameArea());
 
   // The game closes and another browser window shows no game. The first search drops it (the
@@ -241,7 +241,7 @@ TEST(AreaSearch, AColdSearchCyclesSixStepsAndStepsFiveAndSixAlwaysMiss) {
   std::vector<int> steps;
   for (int tick = 0; tick < 8; ++tick) {
     EXPECT_FALSE(screen.FindGameArea());
-    steps.push_back(screen.SearchStep());
+    steps.push_back(screen.Area().SearchStep());
   }
   EXPECT_EQ(steps, (std::vector<int>{7, 1, 2, 3, 4, 5, 6, 1}));
 }
@@ -251,14 +251,14 @@ TEST(AreaSearch, TheUserHoldingThePrimaryButtonStopsTheSearch) {
   GameScreen screen(*desktop, Templates());
   desktop->SetButtonDown(MouseButton::Left, true);
   EXPECT_FALSE(screen.FindGameArea());
-  EXPECT_EQ(screen.SearchStep(), 0);
+  EXPECT_EQ(screen.Area().SearchStep(), 0);
   // With the buttons swapped the primary one is the right.
   desktop->SetButtonsSwapped(true);
   EXPECT_TRUE(screen.FindGameArea());
   desktop->SetButtonDown(MouseButton::Right, true);
   desktop->RemoveWindow(kPage);
   EXPECT_TRUE(screen.FindGameArea());  // the found area stays, nothing is looked at
-  EXPECT_EQ(screen.SearchStep(), 1);
+  EXPECT_EQ(screen.Area().SearchStep(), 1);
 }
 
 TEST(AreaSearch, ExtraChecksRejectLookAlikes) {
@@ -295,8 +295,8 @@ TEST(AreaSearch, RegionsFollowTheAnchorAndTheHomeIconMovesTheRewardButton) {
   Paint(*desktop, *Templates().Find(988), {848 - 40, 150});
   GameScreen screen(*desktop, Templates());
   ASSERT_TRUE(screen.FindGameAreaWithinCycle());
-  EXPECT_TRUE(screen.ResizePending());
-  EXPECT_EQ(screen.Region(kCollectButtonRegion), (Rect{274, 485, 524, 600}));
+  EXPECT_TRUE(screen.Area().ResizePending());
+  EXPECT_EQ(screen.Area().Region(kCollectButtonRegion), (Rect{274, 485, 524, 600}));
 }
 
 TEST(AreaSearch, CellGeometryLosesOnePixelAfterEveryFourthCell) {
@@ -313,7 +313,7 @@ TEST(Upkeep, ZoomIsResetOnceAfterThreeSecondsInFront) {
   desktop->SetTickCount(10000);
   GameScreen screen(*desktop, Templates());
   ASSERT_TRUE(screen.FindGameArea());
-  EXPECT_TRUE(screen.ZoomResetPending());
+  EXPECT_TRUE(screen.Window().ZoomResetPending());
   const auto keys = [&] {
     std::vector<KeyInput> sent;
     for (const RecordedEvent& e : desktop->Events())
@@ -328,13 +328,13 @@ TEST(Upkeep, ZoomIsResetOnceAfterThreeSecondsInFront) {
   desktop->SetForegroundWindow(0);
   screen.FindGameArea();
   desktop->SetForegroundWindow(kPage);
-  screen.SetAutoPlay(true);
+  screen.Window().SetAutoPlay(true);
   screen.FindGameArea();
   EXPECT_TRUE(keys().empty());
-  screen.SetAutoPlay(false);
+  screen.Window().SetAutoPlay(false);
   screen.FindGameArea();
   EXPECT_EQ(keys(), (std::vector<KeyInput>{{0x11, false}, {0x30, false}, {0x30, true}, {0x11, true}}));
-  EXPECT_FALSE(screen.ZoomResetPending());
+  EXPECT_FALSE(screen.Window().ZoomResetPending());
   screen.FindGameArea();
   EXPECT_EQ(keys().size(), 4u);
 }
@@ -349,9 +349,9 @@ TEST(Upkeep, AChromiumPageWiderThanTheGameIsMadeExactlyItsSize) {
     desktop->FindWindow(kPage)->className = className;
     Paint(*desktop, *Templates().Find(988), {948 - 40, 150});
     GameScreen screen(*desktop, Templates());
-    screen.SetAutoPlay(autoPlay);
+    screen.Window().SetAutoPlay(autoPlay);
     EXPECT_TRUE(screen.FindGameArea());
-    EXPECT_TRUE(screen.ResizePending());
+    EXPECT_TRUE(screen.Area().ResizePending());
     screen.FindGameArea();
     std::vector<Rect> asked;
     for (const RecordedEvent& e : desktop->Events())
@@ -369,13 +369,13 @@ TEST(Buttons, TheStillThereButtonNarrowsItsRegionAroundTheHit) {
   auto desktop = LoadScreen("screen-4");
   GameScreen screen(*desktop, Templates());
   ASSERT_TRUE(screen.FindGameAreaWithinCycle());
-  const std::optional<Point> hit = screen.FindButton(GameButton::StillHere);
+  const std::optional<Point> hit = screen.Controls().FindButton(GameButton::StillHere);
   ASSERT_TRUE(hit.has_value());
-  EXPECT_EQ(screen.Region(kStillHereButtonRegion), (Rect{hit->x - 25, hit->y - 5, hit->x + 110, hit->y + 21}));
-  EXPECT_TRUE(screen.FindButton(GameButton::StillHere).has_value());
+  EXPECT_EQ(screen.Area().Region(kStillHereButtonRegion), (Rect{hit->x - 25, hit->y - 5, hit->x + 110, hit->y + 21}));
+  EXPECT_TRUE(screen.Controls().FindButton(GameButton::StillHere).has_value());
   // Another screen's buttons are not there.
-  EXPECT_FALSE(screen.FindButton(GameButton::Classic).has_value());
-  EXPECT_FALSE(screen.FindButton(GameButton::Play).has_value());
+  EXPECT_FALSE(screen.Controls().FindButton(GameButton::Classic).has_value());
+  EXPECT_FALSE(screen.Controls().FindButton(GameButton::Play).has_value());
 }
 
 TEST(Turn, TheTurnColoursMustHoldFourSeconds) {
@@ -384,31 +384,31 @@ TEST(Turn, TheTurnColoursMustHoldFourSeconds) {
   GameScreen screen(*desktop, Templates());
   ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   // Before SaveAnchor: never the turn, and every test is a miss.
-  EXPECT_FALSE(screen.TurnTest());
-  screen.SaveAnchor();
+  EXPECT_FALSE(screen.Controls().TurnTest());
+  screen.Controls().SaveAnchor();
   const uint32_t miss = 50000;
   const std::pair<uint32_t, bool> ticks[] = {{1000, false}, {2000, false}, {3999, false}, {4000, true}, {9000, true}};
   for (const auto& [after, turn] : ticks) {
     desktop->SetTickCount(miss + after);
-    EXPECT_EQ(screen.TurnTest(), turn) << after;
+    EXPECT_EQ(screen.Controls().TurnTest(), turn) << after;
   }
 
   // The opponent's turn shows neither colour.
   auto opponent = LoadScreen("board-opponent");
   GameScreen other(*opponent, Templates());
   ASSERT_TRUE(other.FindGameAreaWithinCycle());
-  other.SaveAnchor();
+  other.Controls().SaveAnchor();
   opponent->SetTickCount(100000);
-  EXPECT_FALSE(other.TurnTest());
+  EXPECT_FALSE(other.Controls().TurnTest());
 }
 
 TEST(Turn, TheVeryFirstTestReportsAtOnce) {
   auto desktop = LoadScreen("board-player");
   GameScreen screen(*desktop, Templates());
   ASSERT_TRUE(screen.FindGameAreaWithinCycle());
-  screen.SaveAnchor();
-  EXPECT_TRUE(screen.TurnTest());
-  EXPECT_EQ(screen.Region(kTurnRegion), (Rect{845 - 843, 595 - 518, 845 - 682, 595 - 456}));
+  screen.Controls().SaveAnchor();
+  EXPECT_TRUE(screen.Controls().TurnTest());
+  EXPECT_EQ(screen.Area().Region(kTurnRegion), (Rect{845 - 843, 595 - 518, 845 - 682, 595 - 456}));
 }
 
 // ---- Readers --------------------------------------------------------------------------------------
@@ -417,32 +417,32 @@ TEST(Readers, RackLettersAndBlanksAreFoundBySlot) {
   auto desktop = LoadScreen("letters-4");  // rack v w x y z ? ?
   GameScreen screen(*desktop, Templates());
   ASSERT_TRUE(screen.FindGameAreaWithinCycle());
-  const Point a = screen.Anchor();
-  EXPECT_EQ(screen.FindRackBlank(), (Point{a.x - 631 + 59 * 5 + 22, a.y - 59}));
-  const std::optional<Point> x = screen.FindRackLetter('x');
+  const Point a = screen.Area().Anchor();
+  EXPECT_EQ(screen.Readers().FindRackBlank(), (Point{a.x - 631 + 59 * 5 + 22, a.y - 59}));
+  const std::optional<Point> x = screen.Readers().FindRackLetter('x');
   ASSERT_TRUE(x.has_value());
   EXPECT_TRUE(RackSlotRegion(a, 2).Contains(*x));
-  EXPECT_FALSE(screen.FindRackLetter('X').has_value());
-  EXPECT_FALSE(screen.FindRackLetter('a').has_value());
+  EXPECT_FALSE(screen.Readers().FindRackLetter('X').has_value());
+  EXPECT_FALSE(screen.Readers().FindRackLetter('a').has_value());
 
   auto noBlank = LoadScreen("letters-1");
   GameScreen other(*noBlank, Templates());
   ASSERT_TRUE(other.FindGameAreaWithinCycle());
-  EXPECT_FALSE(other.FindRackBlank().has_value());
+  EXPECT_FALSE(other.Readers().FindRackBlank().has_value());
 }
 
 TEST(Readers, ACellWithInkButNoLetterReadsAsADash) {
   auto desktop = LoadScreen("letters-1");
   GameScreen screen(*desktop, Templates());
   ASSERT_TRUE(screen.FindGameAreaWithinCycle());
-  const Rect cell = BoardCellRegion(screen.Anchor(), 0, 0);
-  EXPECT_EQ(screen.ReadBoardCell(cell), '.');
+  const Rect cell = BoardCellRegion(screen.Area().Anchor(), 0, 0);
+  EXPECT_EQ(screen.Readers().ReadBoardCell(cell), '.');
   // A dark blot on the cell: a tile, but no letter the table knows.
   Fill(*desktop, {cell.left + 6, cell.top + 6, cell.left + 20, cell.top + 20}, Rgb(36, 34, 32));
   ASSERT_TRUE(screen.FindGameArea());
-  EXPECT_EQ(screen.ReadBoardCell(cell), '-');
+  EXPECT_EQ(screen.Readers().ReadBoardCell(cell), '-');
   BoardGrid board = EmptyBoard();
-  screen.ReadBoard(board);
+  screen.Readers().ReadBoard(board);
   EXPECT_EQ(board[CellIndex(0, 0)], '-');
 }
 

@@ -65,27 +65,27 @@ TEST(RecordedGames, EveryScreenIsFoundWithItsKindAnchorBoardAndRack) {
     // The covered recording is checked on its own below.
     if (r.name == "board-covered") continue;
     ASSERT_TRUE(SearchUntilFound(screen));
-    EXPECT_EQ(screen.ScreenKind(), r.sample.kind);
+    EXPECT_EQ(screen.Area().ScreenKind(), r.sample.kind);
     ASSERT_TRUE(r.sample.anchor.has_value());
-    EXPECT_EQ(screen.Anchor(), *r.sample.anchor);
+    EXPECT_EQ(screen.Area().Anchor(), *r.sample.anchor);
     EXPECT_TRUE(screen.HasGameArea());
     // Once found, the area is re-confirmed around its last hit.
     EXPECT_TRUE(screen.FindGameArea());
-    EXPECT_EQ(screen.SearchStep(), 7);
-    EXPECT_EQ(screen.Anchor(), *r.sample.anchor);
+    EXPECT_EQ(screen.Area().SearchStep(), 7);
+    EXPECT_EQ(screen.Area().Anchor(), *r.sample.anchor);
     if (r.sample.kind != kBoardScreen) continue;
 
     ++boards;
     BoardGrid board = EmptyBoard();
-    screen.ReadBoard(board);
+    screen.Readers().ReadBoard(board);
     for (int row = 0; row < kBoardSize; ++row) EXPECT_EQ(SampleRow(board, row), (*r.sample.board)[row]) << "row " << row;
-    EXPECT_EQ(screen.ReadRackSlots(), r.sample.rack + std::string(7 - r.sample.rack.size(), '.'));
+    EXPECT_EQ(screen.Readers().ReadRackSlots(), r.sample.rack + std::string(7 - r.sample.rack.size(), '.'));
     std::string letters, blanks;
     for (const char c : r.sample.rack) {
       if (c == '?') blanks += c;
       else if (c != '.') letters += c;
     }
-    EXPECT_EQ(screen.ReadRackLetters(), letters + blanks);
+    EXPECT_EQ(screen.Readers().ReadRackLetters(), letters + blanks);
   }
   EXPECT_GE(boards, 7);
 }

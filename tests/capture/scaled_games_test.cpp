@@ -55,22 +55,22 @@ TEST(ScaledGames, EveryRecordingReadsExactlyAtItsScale) {
     ASSERT_NE(desktop, nullptr);
     GameScreen screen(*desktop, Templates());
     ASSERT_TRUE(SearchUntilFound(screen));
-    EXPECT_EQ(screen.Scale().Factor(), sample.scale);
-    EXPECT_EQ(screen.ScreenKind(), sample.kind);
+    EXPECT_EQ(screen.Area().Scale().Factor(), sample.scale);
+    EXPECT_EQ(screen.Area().ScreenKind(), sample.kind);
     ASSERT_TRUE(sample.anchor.has_value());
-    EXPECT_EQ(screen.Anchor(), *sample.anchor);
+    EXPECT_EQ(screen.Area().Anchor(), *sample.anchor);
     // Re-confirmed around the last hit at the scale found.
     ASSERT_TRUE(screen.FindGameArea());
-    EXPECT_EQ(screen.SearchStep(), 7);
-    EXPECT_EQ(screen.Anchor(), *sample.anchor);
-    scales.push_back(screen.Scale().Factor());
+    EXPECT_EQ(screen.Area().SearchStep(), 7);
+    EXPECT_EQ(screen.Area().Anchor(), *sample.anchor);
+    scales.push_back(screen.Area().Scale().Factor());
     if (sample.kind != kBoardScreen) continue;
 
-    EXPECT_EQ(screen.ScanHiddenPart(), "");
+    EXPECT_EQ(screen.Readers().ScanHiddenPart(), "");
     BoardGrid board = EmptyBoard();
-    screen.ReadBoard(board);
+    screen.Readers().ReadBoard(board);
     for (int row = 0; row < kBoardSize; ++row) EXPECT_EQ(SampleRow(board, row), (*sample.board)[row]) << "row " << row;
-    EXPECT_EQ(screen.ReadRackSlots(), sample.rack + std::string(7 - sample.rack.size(), '.'));
+    EXPECT_EQ(screen.Readers().ReadRackSlots(), sample.rack + std::string(7 - sample.rack.size(), '.'));
   }
   for (const double scale : {1.25, 1.5, 2.0}) EXPECT_NE(std::count(scales.begin(), scales.end(), scale), 0) << scale;
 }
@@ -88,21 +88,21 @@ TEST(ScaledGames, PointsToPressLieWhereTheScaledPageShowsThem) {
     ASSERT_NE(desktop, nullptr);
     GameScreen screen(*desktop, Templates());
     ASSERT_TRUE(SearchUntilFound(screen));
-    const Point anchor = screen.Anchor();
+    const Point anchor = screen.Area().Anchor();
     // The rack's first slot holds the "q"; its middle in page pixels, then in window pixels.
-    const std::optional<Point> q = screen.FindRackLetter('q');
+    const std::optional<Point> q = screen.Readers().FindRackLetter('q');
     ASSERT_TRUE(q.has_value());
     const Rect slot = RackSlotRegion(anchor, 0);
-    EXPECT_TRUE(screen.Scale().ToWindow(slot).Contains(*q));
+    EXPECT_TRUE(screen.Area().Scale().ToWindow(slot).Contains(*q));
     EXPECT_GT(q->x, slot.right);  // beyond where the page pixel lies at scale 1
-    const std::optional<Point> blank = screen.FindRackBlank();
+    const std::optional<Point> blank = screen.Readers().FindRackBlank();
     ASSERT_TRUE(blank.has_value());
-    EXPECT_TRUE(screen.Scale().ToWindow(RackSlotRegion(anchor, 6)).Contains(*blank));
+    EXPECT_TRUE(screen.Area().Scale().ToWindow(RackSlotRegion(anchor, 6)).Contains(*blank));
     // The Play button is greyed until tiles are laid: the recall button is found instead.
-    const std::optional<Point> recall = screen.FindButton(GameButton::Recall);
+    const std::optional<Point> recall = screen.Controls().FindButton(GameButton::Recall);
     ASSERT_TRUE(recall.has_value());
-    EXPECT_TRUE(screen.Scale().ToWindow(screen.Region(kRecallButtonRegion)).Contains(*recall));
-    EXPECT_EQ(screen.Scale().Factor(), c.scale);
+    EXPECT_TRUE(screen.Area().Scale().ToWindow(screen.Area().Region(kRecallButtonRegion)).Contains(*recall));
+    EXPECT_EQ(screen.Area().Scale().Factor(), c.scale);
   }
 }
 
@@ -112,10 +112,10 @@ TEST(HiddenParts, ARackPushedPastTheWindowsBottomIsNotRead) {
   ASSERT_NE(desktop, nullptr);
   GameScreen screen(*desktop, Templates());
   ASSERT_TRUE(SearchUntilFound(screen));
-  EXPECT_EQ(screen.ScreenKind(), kBoardScreen);
-  EXPECT_GT(screen.Anchor().y, 595);
-  EXPECT_EQ(screen.HiddenPart({0, 0, 10, 10}, "corner"), "");
-  EXPECT_EQ(screen.ScanHiddenPart(), "The rack is not fully visible: it reaches past the bottom of the window");
+  EXPECT_EQ(screen.Area().ScreenKind(), kBoardScreen);
+  EXPECT_GT(screen.Area().Anchor().y, 595);
+  EXPECT_EQ(screen.Readers().HiddenPart({0, 0, 10, 10}, "corner"), "");
+  EXPECT_EQ(screen.Readers().ScanHiddenPart(), "The rack is not fully visible: it reaches past the bottom of the window");
 }
 
 TEST(HiddenParts, EdgesOfTheWindowAndTheScreenAndWindowsOnTop) {
@@ -124,17 +124,18 @@ TEST(HiddenParts, EdgesOfTheWindowAndTheScreenAndWindowsOnTop) {
   ASSERT_NE(desktop, nullptr) << error;
   GameScreen screen(*desktop, Templates());
   ASSERT_TRUE(SearchUntilFound(screen));
-  ASSERT_EQ(screen.ScanHiddenPart(), "");
-  const Rect rack = RackRegion(screen.Anchor());
+  GameReaders& readers = screen.Readers();
+  ASSERT_EQ(readers.ScanHiddenPart(), "");
+  const Rect rack = RackRegion(screen.Area().Anchor());
   const std::string lead = "The rack is not fully visible: ";
-  EXPECT_EQ(screen.HiddenPart(rack.Translated(-300, 0), "rack"), lead + "it reaches past the left edge of the window");
-  EXPECT_EQ(screen.HiddenPart(rack.Translated(500, 0), "rack"), lead + "it reaches past the right edge of the window");
-  EXPECT_EQ(screen.HiddenPart(rack.Translated(0, -600), "rack"), lead + "it reaches past the top of the window");
+  EXPECT_EQ(readers.HiddenPart(rack.Translated(-300, 0), "rack"), lead + "it reaches past the left edge of the window");
+  EXPECT_EQ(readers.HiddenPart(rack.Translated(500, 0), "rack"), lead + "it reaches past the right edge of the window");
+  EXPECT_EQ(readers.HiddenPart(rack.Translated(0, -600), "rack"), lead + "it reaches past the top of the window");
 
   // The window lies partly off the screen's right edge.
   RecordedWindow* page = desktop->FindWindow(kPage);
   page->rect = page->rect.Translated(desktop->ScreenSize().width - 500, 0);
-  EXPECT_EQ(screen.HiddenPart(rack, "rack"), lead + "it reaches past the edge of the screen");
+  EXPECT_EQ(screen.Readers().HiddenPart(rack, "rack"), lead + "it reaches past the edge of the screen");
   page->rect = page->rect.Translated(500 - desktop->ScreenSize().width, 0);
 
   // Another window over one rack tile; one beside the rack, or below the game's window, is no
@@ -146,13 +147,13 @@ TEST(HiddenParts, EdgesOfTheWindowAndTheScreenAndWindowsOnTop) {
   other.rect = RectFromExtent(rack.right + 1, rack.top, 50, 50);
   const RecordedWindow game = *page;
   desktop->AddWindow(other);  // below the page
-  EXPECT_EQ(screen.HiddenPart(rack, "rack"), "");
+  EXPECT_EQ(screen.Readers().HiddenPart(rack, "rack"), "");
   desktop->RemoveWindow(kPage);
   desktop->AddWindow(game);  // the page now below the other program's window
-  EXPECT_EQ(screen.HiddenPart(rack, "rack"), "");
+  EXPECT_EQ(screen.Readers().HiddenPart(rack, "rack"), "");
   desktop->FindWindow(77)->rect = RectFromExtent(rack.right - 20, rack.top + 10, 50, 50);
-  EXPECT_EQ(screen.HiddenPart(rack, "rack"), lead + "the window \"Another program\" lies over it");
-  EXPECT_EQ(screen.ScanHiddenPart(), lead + "the window \"Another program\" lies over it");
+  EXPECT_EQ(screen.Readers().HiddenPart(rack, "rack"), lead + "the window \"Another program\" lies over it");
+  EXPECT_EQ(screen.Readers().ScanHiddenPart(), lead + "the window \"Another program\" lies over it");
 }
 
 TEST(GameWindowOrder, TheGameIsFoundInABrowserWindowBelowOneThatShowsNoGame) {
@@ -173,15 +174,15 @@ TEST(GameWindowOrder, TheGameIsFoundInABrowserWindowBelowOneThatShowsNoGame) {
 
   GameScreen screen(*desktop, Templates());
   ASSERT_TRUE(screen.FindGameWindow());
-  EXPECT_EQ(screen.GameWindow(), 60u);  // the topmost, before any area is known
+  EXPECT_EQ(screen.Window().Id(), 60u);  // the topmost, before any area is known
   ASSERT_TRUE(SearchUntilFound(screen));
-  EXPECT_EQ(screen.GameWindow(), kPage);
-  EXPECT_EQ(screen.Anchor(), (Point{845, 595}));
+  EXPECT_EQ(screen.Window().Id(), kPage);
+  EXPECT_EQ(screen.Area().Anchor(), (Point{845, 595}));
   // The next searches confirm it and keep it.
   ASSERT_TRUE(screen.FindGameArea());
-  EXPECT_EQ(screen.ConfirmedGameWindow(), kPage);
+  EXPECT_EQ(screen.Window().ConfirmedId(), kPage);
   ASSERT_TRUE(screen.FindGameArea());
-  EXPECT_EQ(screen.GameWindow(), kPage);
+  EXPECT_EQ(screen.Window().Id(), kPage);
 }
 
 }  // namespace

@@ -53,12 +53,13 @@ class PracticeGameTest : public ::testing::Test {
   }
 
   // Runs the game watch's search until it sees the screen the page's title has announced: on a
-  // busy machine the window's pixels can lag its title by a few frames.
+  // busy machine the window's pixels can lag its title by a few frames. At least one whole cold
+  // cycle runs whatever the time: a slow (sanitised, loaded) build may take seconds for it.
   bool WatchUntil(int kind, std::chrono::milliseconds timeout = 5s) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-      if (screen_->FindGameArea() && screen_->ScreenKind() == kind) return true;
-      if (std::chrono::steady_clock::now() >= deadline) return false;
+    for (int tick = 1;; ++tick) {
+      if (screen_->FindGameArea() && screen_->Area().ScreenKind() == kind) return true;
+      if (tick > kColdSearchSteps && std::chrono::steady_clock::now() >= deadline) return false;
       std::this_thread::sleep_for(50ms);
     }
   }
@@ -68,7 +69,8 @@ class PracticeGameTest : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     SimulatedMouse mouse(*desktop_, DefaultRandomSource());
     for (;;) {
-      if (WatchUntil(kind, 1s) && screen_->FindButton(button)) return PressButton(*screen_, mouse, button).has_value();
+      if (WatchUntil(kind, 1s) && screen_->Controls().FindButton(button))
+        return PressButton(*screen_, mouse, button).has_value();
       if (std::chrono::steady_clock::now() >= deadline) return false;
     }
   }
@@ -100,10 +102,10 @@ TEST_F(PracticeGameTest, EveryOtherScreenIsFoundAndItsButtonPressed) {
     browser_.reset();
     ASSERT_NO_FATAL_FAILURE(Open(c.fragment));
     EXPECT_NE(desktop_->Title(window_).find("screen " + std::to_string(c.kind) + " shown"), std::string::npos);
-    ASSERT_TRUE(WatchUntil(c.kind)) << "seen: kind " << screen_->ScreenKind();
-    EXPECT_EQ(screen_->GameWindow(), window_);
+    ASSERT_TRUE(WatchUntil(c.kind)) << "seen: kind " << screen_->Area().ScreenKind();
+    EXPECT_EQ(screen_->Window().Id(), window_);
     // The reward screen's anchor is its gem's centre.
-    EXPECT_EQ(screen_->Anchor(), PageAnchor(c.kind).value_or(Point{707, 127}));
+    EXPECT_EQ(screen_->Area().Anchor(), PageAnchor(c.kind).value_or(Point{707, 127}));
     // Pressing the button the detector finds leaves the screen.
     const std::string before = desktop_->Title(window_);
     ASSERT_TRUE(Press(c.button, c.kind));
@@ -116,9 +118,9 @@ TEST_F(PracticeGameTest, AWholeScriptedGameIsPlayedThroughTheMouseAndKeys) {
   ASSERT_NO_FATAL_FAILURE(Open("script=short"));
   EXPECT_NE(desktop_->Title(window_).find("game 1 started, your turn - you 0 : 0 opp"), std::string::npos);
   ASSERT_TRUE(WatchUntil(kBoardScreen));
-  const Point anchor = screen_->Anchor();
+  const Point anchor = screen_->Area().Anchor();
   EXPECT_EQ(anchor, PageAnchor(kBoardScreen));
-  EXPECT_EQ(screen_->ReadRackLetters(), "catser?");
+  EXPECT_EQ(screen_->Readers().ReadRackLetters(), "catser?");
 
   SimulatedMouse mouse(*desktop_, DefaultRandomSource());
   const auto around = [](Point p, int r) { return Rect{p.x - r, p.y - r, p.x + r, p.y + r}; };
@@ -126,8 +128,9 @@ TEST_F(PracticeGameTest, AWholeScriptedGameIsPlayedThroughTheMouseAndKeys) {
   // Picks the tile showing `letter` where the rack reader finds it in a fresh capture.
   const auto place = [&](char letter, int row, int column) {
     ASSERT_TRUE(WatchUntil(kBoardScreen));
-    const std::optional<Point> tile = letter == '?' ? screen_->FindRackBlank() : screen_->FindRackLetter(letter);
-    ASSERT_TRUE(tile.has_value()) << "no " << letter << " on the rack: " << screen_->ReadRackLetters();
+    GameReaders& readers = screen_->Readers();
+    const std::optional<Point> tile = letter == '?' ? readers.FindRackBlank() : readers.FindRackLetter(letter);
+    ASSERT_TRUE(tile.has_value()) << "no " << letter << " on the rack: " << readers.ReadRackLetters();
     ASSERT_TRUE(mouse.PlaceTile(window_, around(*tile, 4), cellArea(row, column)));
   };
 
@@ -149,7 +152,7 @@ TEST_F(PracticeGameTest, AWholeScriptedGameIsPlayedThroughTheMouseAndKeys) {
   // The board reads back as played: CAT, and TOE down from the T.
   ASSERT_TRUE(WatchUntil(kBoardScreen));
   BoardGrid board = EmptyBoard();
-  screen_->ReadBoard(board);
+  screen_->Readers().ReadBoard(board);
   const auto cells = [&](int row, int column, int dRow, int dColumn, int count) {
     std::string text;
     for (int k = 0; k < count; ++k) text += static_cast<char>(board[CellIndex(row + k * dRow, column + k * dColumn)]);
@@ -162,7 +165,7 @@ TEST_F(PracticeGameTest, AWholeScriptedGameIsPlayedThroughTheMouseAndKeys) {
   // for the lit one; the tile stays until recalled.
   ASSERT_NO_FATAL_FAILURE(place('e', 7, 9));
   ASSERT_TRUE(WatchUntil(kBoardScreen));
-  EXPECT_FALSE(screen_->FindButton(GameButton::Play).has_value());
+  EXPECT_FALSE(screen_->Controls().FindButton(GameButton::Play).has_value());
   ASSERT_TRUE(Press(GameButton::Recall, kBoardScreen));
   title = NextTitle(title);
   EXPECT_NE(title.find("recalled 1 tile"), std::string::npos) << title;

@@ -92,7 +92,7 @@ class MainWindowGameTest : public QObject {
     QCOMPARE(window.GameList().currentText(), QString::fromStdString(desktop_->FindWindow(kGame)->title));
     QCOMPARE(window.CurrentGameWindow(), kGame);
     QCOMPARE(Status(), QString("Monitoring game..."));
-    QCOMPARE(window.Screen().SavedAnchor(), *sample.anchor);
+    QCOMPARE(window.Screen().Controls().SavedAnchor(), *sample.anchor);
 
     services_->busyChanges.clear();  // the word list's load
     window.Scan();
@@ -198,7 +198,7 @@ class MainWindowGameTest : public QObject {
     // The game has been in front for three seconds, long enough for its zoom to be reset.
     desktop_->SetTickCount(3000);
     window.WatchGame();
-    QVERIFY(window.Screen().ZoomResetPending());
+    QVERIFY(window.Screen().Window().ZoomResetPending());
     // Lost and found again: the watch says it lost the game but leaves "Monitoring game..." out.
     desktop_->SetScreen(Image(1280, 1024));
     window.WatchGame();
@@ -210,7 +210,7 @@ class MainWindowGameTest : public QObject {
     toggleAutoPlay();
     QVERIFY(!window.AutoPlayOn());
     window.WatchGame();
-    QVERIFY(!window.Screen().ZoomResetPending());
+    QVERIFY(!window.Screen().Window().ZoomResetPending());
   }
 
   void theWatchNeverTakesTheProgramsOwnWindow() {

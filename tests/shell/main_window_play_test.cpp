@@ -80,7 +80,8 @@ class MainWindowPlayTest : public QObject {
     for (int tick = 0; tick < 6 && !window_->Screen().HasGameArea(); ++tick) window_->WatchGame();
     desktop_->Sleep(3000);
     window_->WatchGame();
-    if (!window_->Screen().HasGameArea() || window_->Screen().ZoomResetPending()) qFatal("the game is not found");
+    const GameScreen& screen = window_->Screen();
+    if (!screen.HasGameArea() || screen.Window().ZoomResetPending()) qFatal("the game is not found");
     desktop_->ClearEvents();
     return *window_;
   }

@@ -108,11 +108,11 @@ TEST(WindowUpkeepOnWindows, ResetsANewBrowserWindowsZoomWithControlZero) {
   const TemplateLibrary templates{fs::path()};
   GameScreen screen(*desktop, templates);
   screen.FindGameArea();
-  ASSERT_EQ(screen.GameWindow(), window.window());
-  EXPECT_TRUE(screen.ZoomResetPending());
+  ASSERT_EQ(screen.Window().Id(), window.window());
+  EXPECT_TRUE(screen.Window().ZoomResetPending());
   std::this_thread::sleep_for(std::chrono::milliseconds(3100));
   screen.FindGameArea();
-  EXPECT_FALSE(screen.ZoomResetPending());
+  EXPECT_FALSE(screen.Window().ZoomResetPending());
   std::vector<std::string> keys = test::LogLinesUntil(log, "key-up 17");
   std::erase_if(keys, [](const std::string& line) { return !line.starts_with("key-"); });
   EXPECT_EQ(keys, (std::vector<std::string>{"key-down 17", "key-down 48", "key-up 48", "key-up 17"}));

@@ -42,7 +42,7 @@ std::vector<WindowId> Candidates(Desktop& desktop) {
   const TemplateLibrary templates{fs::path()};
   GameScreen screen(desktop, templates);
   std::vector<WindowId> out;
-  screen.EnumerateCandidateWindows(out);
+  screen.Window().EnumerateCandidates(out);
   return out;
 }
 

@@ -111,7 +111,7 @@ std::optional<Rect> GameWindowRect(const std::filesystem::path& json, std::strin
   const TemplateLibrary none{std::filesystem::path()};
   GameScreen screen(*desktop, none);
   std::vector<WindowId> candidates;
-  if (screen.EnumerateCandidateWindows(candidates) == 0) {
+  if (screen.Window().EnumerateCandidates(candidates) == 0) {
     error = "its window list has no window that may show the game (visible, titled, larger than 450 x 400)";
     return std::nullopt;
   }
@@ -215,7 +215,7 @@ std::vector<std::string> Verify(const Recording& r, const TemplateLibrary& templ
   const std::unique_ptr<Desktop> desktop = RecordedDesktop::Load(r.json, &error);
   if (!desktop) return {error};
   GameScreen screen(*desktop, templates, glyphs);
-  screen.SetAutoPlay(true);
+  screen.Window().SetAutoPlay(true);
   bool found = false;
   for (int tick = 0; tick < kSearchTicks && !found; ++tick) {
     if (tick > 0) desktop->Sleep(kTickMs);
@@ -223,22 +223,23 @@ std::vector<std::string> Verify(const Recording& r, const TemplateLibrary& templ
   }
   if (!found) return {r.name + ": the new look does not find the game in it"};
   const auto point = [](Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
-  if (screen.ScreenKind() != r.sample.kind || screen.Anchor() != r.anchor || screen.Scale() != r.scale)
-    return {r.name + ": the new look finds screen kind " + std::to_string(screen.ScreenKind()) + " at " +
-            point(screen.Anchor()) + " drawn at " + screen.Scale().Percent() + ", not kind " +
+  const GameArea& area = screen.Area();
+  if (area.ScreenKind() != r.sample.kind || area.Anchor() != r.anchor || area.Scale() != r.scale)
+    return {r.name + ": the new look finds screen kind " + std::to_string(area.ScreenKind()) + " at " +
+            point(area.Anchor()) + " drawn at " + area.Scale().Percent() + ", not kind " +
             std::to_string(r.sample.kind) + " at " + point(r.anchor) + " drawn at " + r.scale.Percent()};
   if (r.sample.kind != kBoardScreen) return {};
 
   std::vector<std::string> problems;
   BoardGrid board = EmptyBoard();
-  screen.ReadBoard(board);
+  screen.Readers().ReadBoard(board);
   for (int row = 0; row < kBoardSize; ++row) {
     const std::string read = SampleRow(board, row);
     if (read != (*r.sample.board)[row])
       problems.push_back(r.name + ": board row " + std::to_string(row) + " reads \"" + read + "\", its text says \"" +
                          (*r.sample.board)[row] + "\"");
   }
-  std::string rack = screen.ReadRackSlots();
+  std::string rack = screen.Readers().ReadRackSlots();
   std::string said = r.sample.rack;
   said.resize(rack.size(), '.');
   if (rack != said) problems.push_back(r.name + ": the rack reads \"" + rack + "\", its text says \"" + said + "\"");

@@ -74,12 +74,12 @@ std::string OneLine(std::string text) {
 // Whose turn it is, as the watch would tell after watching for the turn test's whole hold: the
 // answer of the last test, each tick searching afresh. A lost area ends the watch: no turn then.
 bool WatchTurn(GameScreen& screen) {
-  screen.SaveAnchor();
-  bool players = screen.TurnTest();
+  screen.Controls().SaveAnchor();
+  bool players = screen.Controls().TurnTest();
   for (uint32_t waited = 0; waited < kTurnHoldMs; waited += kTickMs) {
     screen.GameDesktop().Sleep(kTickMs);
     if (!screen.FindGameArea()) return false;
-    players = screen.TurnTest();
+    players = screen.Controls().TurnTest();
   }
   return players;
 }
@@ -89,22 +89,22 @@ bool WatchTurn(GameScreen& screen) {
 bool PrintScreen(GameScreen& screen, std::ostream& out, std::ostream& err) {
   // Where the window lies on the screen: a recording's screen picture then serves as the
   // sample's picture. Samples leave out the default.
-  const Rect window = screen.GameDesktop().WindowRect(screen.GameWindow());
+  const Rect window = screen.GameDesktop().WindowRect(screen.Window().Id());
   if (window.left != 0 || window.top != 0) out << "origin: " << window.left << ' ' << window.top << '\n';
-  if (!screen.Scale().IsOne()) out << "scale: " << screen.Scale().Factor() << '\n';
-  out << "kind: " << screen.ScreenKind() << '\n';
-  out << "anchor: " << screen.Anchor().x << ' ' << screen.Anchor().y << '\n';
-  out << "title: " << OneLine(screen.GameDesktop().Title(screen.GameWindow())) << '\n';
-  if (screen.ScreenKind() != kBoardScreen) return true;
-  if (const std::string hidden = screen.ScanHiddenPart(); !hidden.empty()) {
+  if (!screen.Area().Scale().IsOne()) out << "scale: " << screen.Area().Scale().Factor() << '\n';
+  out << "kind: " << screen.Area().ScreenKind() << '\n';
+  out << "anchor: " << screen.Area().Anchor().x << ' ' << screen.Area().Anchor().y << '\n';
+  out << "title: " << OneLine(screen.GameDesktop().Title(screen.Window().Id())) << '\n';
+  if (screen.Area().ScreenKind() != kBoardScreen) return true;
+  if (const std::string hidden = screen.Readers().ScanHiddenPart(); !hidden.empty()) {
     err << kProgram << ": " << hidden << '\n';
     return false;
   }
 
   // Board and rack come from the capture that found the area; the turn watch captures again.
   BoardGrid board = EmptyBoard();
-  screen.ReadBoard(board);
-  std::string rack = screen.ReadRackSlots();
+  screen.Readers().ReadBoard(board);
+  std::string rack = screen.Readers().ReadRackSlots();
   rack.erase(rack.find_last_not_of('.') + 1);
   const bool players = WatchTurn(screen);
 
@@ -151,24 +151,24 @@ int RunScanCommand(const std::vector<std::string>& args, const std::filesystem::
 
   GameScreen screen(*desktop, look->Templates(), look->Glyphs());
   // Only looking: the browser's zoom and size are left as they are, as under auto play.
-  screen.SetAutoPlay(true);
+  screen.Window().SetAutoPlay(true);
   // On a live display the terminal this runs in is ours, as the main window is the program's:
   // terminals name their window in $WINDOWID.
   if (!options->desktop.starts_with("recorded:")) {
 #ifdef TW_HAVE_WIN32
-    screen.SetOwnMainWindow(Win32ConsoleWindow());
+    screen.Window().SetOwnMainWindow(Win32ConsoleWindow());
 #else
-    if (const char* terminal = std::getenv("WINDOWID")) screen.SetOwnMainWindow(LeadingId(terminal));
+    if (const char* terminal = std::getenv("WINDOWID")) screen.Window().SetOwnMainWindow(LeadingId(terminal));
 #endif
   }
   for (int tick = 0; tick < options->ticks; ++tick) {
     if (tick > 0) desktop->Sleep(kTickMs);
     if (screen.FindGameArea()) return PrintScreen(screen, out, err) ? 0 : 1;
   }
-  if (screen.GameWindow() == 0)
+  if (screen.Window().Id() == 0)
     err << kProgram << ": no game window: no visible window larger than 450 x 400 with a title\n";
   else
-    err << kProgram << ": no game area in \"" << OneLine(desktop->Title(screen.GameWindow())) << "\" after "
+    err << kProgram << ": no game area in \"" << OneLine(desktop->Title(screen.Window().Id())) << "\" after "
         << options->ticks << (options->ticks == 1 ? " search\n" : " searches\n");
   return 1;
 }

@@ -67,7 +67,7 @@ class MainWindowWatchTest : public test::WindowBesidePage {
     QTRY_COMPARE_WITH_TIMEOUT(Status(), QString(kMonitoringGame), kWatchWait);
     QCOMPARE(window_->CurrentGameWindow(), page);
     QCOMPARE(window_->GameList().currentText(), PageTitle());
-    QCOMPARE(window_->Screen().ScreenKind(), int{kBoardScreen});
+    QCOMPARE(window_->Screen().Area().ScreenKind(), int{kBoardScreen});
 
     window_->Scan();
     for (int row = 0; row < kBoardSize; ++row) QCOMPARE(QString::fromStdString(SampleRow(window_->Board().Model().Grid(), row)), QString(kBoard[row]));
@@ -81,7 +81,7 @@ class MainWindowWatchTest : public test::WindowBesidePage {
     QTRY_VERIFY_WITH_TIMEOUT(PageTitle().contains("you passed; screen 2 shown"), kWatchWait);
     QTRY_COMPARE_WITH_TIMEOUT(Status().toLower(), QString(kSearching).toLower(), kWatchWait);
     QTRY_COMPARE_WITH_TIMEOUT(Status(), QString(kMonitoringGame), kWatchWait);
-    QCOMPARE(window_->Screen().ScreenKind(), int{kAdvertScreen});
+    QCOMPARE(window_->Screen().Area().ScreenKind(), int{kAdvertScreen});
     QCOMPARE(window_->GameList().currentText(), PageTitle());
 
     browser_.reset();
