@@ -1,6 +1,7 @@
 #include "recognition/page_scale.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -90,29 +91,48 @@ class AxisSolver {
       factor_[i] = off_[i - 1] / diag_[i - 1];
       diag_[i] -= factor_[i] * off_[i - 1];
     }
-    rhs_.resize(count);
   }
 
   const std::vector<std::pair<int, Mix>>& Mixes() const { return mixes_; }
+  int Count() const { return count_; }
 
-  // The page values from the window values `window` (one per mix, `stride` apart) into `out`.
-  void Solve(const float* window, std::size_t stride, float* out) {
-    std::fill(rhs_.begin(), rhs_.end(), 0.0f);
+  // Solves `lanes` lines at once: in[k * lanes + l] is line l's window value at mix k, and
+  // out[i * lanes + l] becomes its page value i. A single line's sweeps are one long chain of
+  // dependent divisions; lines side by side break it up and let the compiler vectorise, with
+  // every line's arithmetic done as for a line alone.
+  void SolveLanes(const float* in, std::size_t lanes, float* out) const {
+    std::fill(out, out + count_ * lanes, 0.0f);
     for (std::size_t k = 0; k < mixes_.size(); ++k) {
       const int i = mixes_[k].second.page;
-      const float a = mixes_[k].second.first, w = window[k * stride];
-      if (i >= 0) rhs_[i] += a * w;
-      if (i + 1 < count_) rhs_[i + 1] += (1.0f - a) * w;
+      const float a = mixes_[k].second.first, b = 1.0f - a;
+      const float* w = in + k * lanes;
+      if (i >= 0) {
+        float* o = out + i * lanes;
+        for (std::size_t l = 0; l < lanes; ++l) o[l] += a * w[l];
+      }
+      if (i + 1 < count_) {
+        float* o = out + (i + 1) * lanes;
+        for (std::size_t l = 0; l < lanes; ++l) o[l] += b * w[l];
+      }
     }
-    for (int i = 1; i < count_; ++i) rhs_[i] -= factor_[i] * rhs_[i - 1];
-    out[count_ - 1] = rhs_[count_ - 1] / diag_[count_ - 1];
-    for (int i = count_ - 2; i >= 0; --i) out[i] = (rhs_[i] - off_[i] * out[i + 1]) / diag_[i];
+    for (int i = 1; i < count_; ++i) {
+      float* o = out + i * lanes;
+      const float* before = o - lanes;
+      for (std::size_t l = 0; l < lanes; ++l) o[l] -= factor_[i] * before[l];
+    }
+    float* last = out + (count_ - 1) * lanes;
+    for (std::size_t l = 0; l < lanes; ++l) last[l] /= diag_[count_ - 1];
+    for (int i = count_ - 2; i >= 0; --i) {
+      float* o = out + i * lanes;
+      const float* after = o + lanes;
+      for (std::size_t l = 0; l < lanes; ++l) o[l] = (o[l] - off_[i] * after[l]) / diag_[i];
+    }
   }
 
  private:
   std::vector<std::pair<int, Mix>> mixes_;
   int count_;
-  std::vector<float> diag_, off_, factor_, rhs_;
+  std::vector<float> diag_, off_, factor_;
 };
 
 }  // namespace
@@ -133,23 +153,41 @@ Image ShrinkPicture(const Image& picture, const Rect& area, const PageScale& sca
   const auto& acrossMixes = acrossSolver.Mixes();
   const auto& downMixes = downSolver.Mixes();
 
-  // Across first: each window row the area needs, as page columns, three channels side by side.
-  std::vector<float> line(acrossMixes.size());
-  std::vector<float> half(downMixes.size() * 3 * static_cast<std::size_t>(columns));
-  for (std::size_t r = 0; r < downMixes.size(); ++r) {
-    const uint8_t* row = picture.Row(downMixes[r].first);
-    for (int c = 0; c < 3; ++c) {
-      for (std::size_t k = 0; k < acrossMixes.size(); ++k) line[k] = row[3 * acrossMixes[k].first + c];
-      acrossSolver.Solve(line.data(), 1, half.data() + (r * 3 + c) * columns);
+  // Across first: each window row the area needs, as page columns, three channels side by side
+  // (half[(r * 3 + c) * columns + i]), solved a block of rows at a time.
+  constexpr std::size_t kBlockRows = 16;
+  const std::size_t windowRows = downMixes.size();
+  std::vector<float> half(windowRows * 3 * static_cast<std::size_t>(columns));
+  std::vector<float> in(acrossMixes.size() * kBlockRows * 3), solved(static_cast<std::size_t>(columns) * kBlockRows * 3);
+  std::array<const uint8_t*, kBlockRows * 3> rowsIn{};
+  for (std::size_t first = 0; first < windowRows; first += kBlockRows) {
+    const std::size_t lanes = std::min(kBlockRows, windowRows - first) * 3;
+    for (std::size_t l = 0; l < lanes; ++l) rowsIn[l] = picture.Row(downMixes[first + l / 3].first) + l % 3;
+    for (std::size_t k = 0; k < acrossMixes.size(); ++k) {
+      const int at = 3 * acrossMixes[k].first;
+      float* lane = in.data() + k * lanes;
+      for (std::size_t l = 0; l < lanes; ++l) lane[l] = rowsIn[l][at];
+    }
+    acrossSolver.SolveLanes(in.data(), lanes, solved.data());
+    for (std::size_t l = 0; l < lanes; ++l) {
+      float* line = half.data() + (first * 3 + l) * columns;
+      for (int i = 0; i < columns; ++i) line[i] = solved[i * lanes + l];
     }
   }
-  // Then down each page column.
-  std::vector<float> page(static_cast<std::size_t>(rows));
-  for (int x = 0; x < area.Width(); ++x) {
-    for (int c = 0; c < 3; ++c) {
-      downSolver.Solve(half.data() + c * columns + x + kMargin, 3 * static_cast<std::size_t>(columns), page.data());
-      for (int y = 0; y < area.Height(); ++y)
-        out.Row(y)[3 * x + c] = static_cast<uint8_t>(std::clamp(std::lround(page[y + kMargin]), 0L, 255L));
+  // Then down every page column and channel at once: a window row of `half` is one lane each.
+  const std::size_t lanes = 3 * static_cast<std::size_t>(columns);
+  std::vector<float> page(static_cast<std::size_t>(rows) * lanes);
+  downSolver.SolveLanes(half.data(), lanes, page.data());
+  for (int y = 0; y < area.Height(); ++y) {
+    const float* line = page.data() + (y + kMargin) * lanes;
+    uint8_t* pixel = out.Row(y);
+    for (int x = 0; x < area.Width(); ++x) {
+      for (int c = 0; c < 3; ++c) {
+        // Halves away from zero, as lround, without its call: in double, v + 0.5 is exact for
+        // every float v that can round either way.
+        const double v = std::floor(static_cast<double>(line[c * columns + x + kMargin]) + 0.5);
+        pixel[3 * x + c] = v <= 0 ? 0 : v >= 255 ? 255 : static_cast<uint8_t>(v);
+      }
     }
   }
   return out;
