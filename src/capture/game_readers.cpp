@@ -32,8 +32,12 @@ char GameReaders::ReadBoardCell(const Rect& cell) {
   const std::optional<CellInk> ink = BoardCellInk(matcher_, window_.Id(), cell);
   if (!ink) return '.';
   recog_.SetSource(window_.Id(), kBoardGlyphSection);
-  const std::string text = recog_.ReadText({cell, ink->ink, kWhite, ink->tolerance, 1, true});
-  const size_t first = text.find_first_not_of('.');
+  std::string text = recog_.ReadText({cell, ink->ink, kWhite, ink->tolerance, 1, true});
+  size_t first = text.find_first_not_of('.');
+  if (first == std::string::npos && ink->looseTolerance != ink->tolerance) {
+    text = recog_.ReadText({cell, ink->ink, kWhite, ink->looseTolerance, 1, true});
+    first = text.find_first_not_of('.');
+  }
   if (first == std::string::npos) return '-';
   // The table holds capitals; a letter drawn in the blank's ink is a blank tile, one drawn in
   // the dark ink a letter tile.

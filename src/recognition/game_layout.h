@@ -33,11 +33,13 @@ constexpr Rect RackSlotRegion(Point anchor, int slot) {
 }
 
 // The ink a board cell's tile letter is read in: the brown of a blank's letter when at least 10
-// pixels are within 15 of it, else the dark ink when at least 5 pixels are within 35 of it (read
-// then with tolerance 55). None when the cell shows neither: no tile.
+// pixels are within 15 of it (30 in a picture worked back from another scale), else the dark
+// ink when at least 5 pixels are within 35 of it (read then with tolerance 55). None when the
+// cell shows neither: no tile.
 struct CellInk {
   Colour ink;
-  int tolerance;
+  int tolerance;       // the letter is read within this of the ink,
+  int looseTolerance;  // or, when that finds no letter, within this
 };
 std::optional<CellInk> BoardCellInk(const ImageMatcher& matcher, WindowId source, const Rect& cell);
 

@@ -72,7 +72,7 @@ TEST(ScaledGames, EveryRecordingReadsExactlyAtItsScale) {
     for (int row = 0; row < kBoardSize; ++row) EXPECT_EQ(SampleRow(board, row), (*sample.board)[row]) << "row " << row;
     EXPECT_EQ(screen.Readers().ReadRackSlots(), sample.rack + std::string(7 - sample.rack.size(), '.'));
   }
-  for (const double scale : {1.25, 1.5, 2.0}) EXPECT_NE(std::count(scales.begin(), scales.end(), scale), 0) << scale;
+  for (const double scale : {1.1, 1.25, 1.5, 2.0}) EXPECT_NE(std::count(scales.begin(), scales.end(), scale), 0) << scale;
 }
 
 TEST(ScaledGames, PointsToPressLieWhereTheScaledPageShowsThem) {

@@ -343,7 +343,7 @@ void CheckBoard(Log& log, const Picture& pic, const Reader& reader, Point A, con
       log.Check(got == expected, Str("%s: cell (%d, %d) reads as %s (dark %d, blank ink %d), must be %s", where.c_str(), r, c,
                                   got == 'B' ? "a blank" : got == 'L' ? "a tile" : "empty", dark, brown,
                                   expected == 'B' ? "a blank" : "a tile"));
-      const tw::CellInk read = ink.value_or(tw::CellInk{tw::kBoardLetterInk, 55});
+      const tw::CellInk read = ink.value_or(tw::CellInk{tw::kBoardLetterInk, 55, 55});
       const auto glyphs = reader.Glyphs(cell, read.ink, read.tolerance);
       log.Check(glyphs.size() == 1, Str("%s: cell (%d, %d) cuts into %zu glyphs, must be 1", where.c_str(), r, c, glyphs.size()));
       if (!glyphs.empty()) {

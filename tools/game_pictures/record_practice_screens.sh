@@ -72,7 +72,7 @@ record() {  # record NAME FRAGMENT [covered|browser|infobar|app [SCALE]]
 if [ "$set" = scaled ]; then
   # The page at the display scales of laptops and scaled desktops (the window's size is given in
   # page pixels), and under a warning bar that pushes the rack past the window's bottom edge.
-  for scale in 1.25 1.5 2.0; do
+  for scale in 1.1 1.25 1.5 2.0; do
     record "board-$scale" "script=demo&screen=7" app "$scale"
     record "letters-1-$scale" "script=letters&screen=7&rack=abcdefg" app "$scale"
     record "letters-4-$scale" "script=letters&screen=7&rack=vwxyz??" app "$scale"
