@@ -55,7 +55,7 @@ const page = {
 };
 page.window = page;
 vm.createContext(page);
-for (const file of ["pictures/layout.js", "scripts/default.js", "practice.js"])
+for (const file of ["pictures/layout.js", "scripts/default.js", "rules.js", "opponent.js", "practice.js"])
   vm.runInContext(readFileSync(`${root}/practice/${file}`, "utf8"), page);
 
 // ---- Input as the assistant sends it -------------------------------------------------------
