@@ -1,7 +1,7 @@
 // Tilewright practice game: a crossword tile game drawn into one 848 x 600 canvas, played
-// against a scripted opponent. It is where the assistant can be tried (and tested) without a
-// game site: every picture, button, board cell and rack slot sits exactly where the assistant
-// looks for it (see ../tools/game_pictures/layout.h and README.md).
+// against a fair opponent (opponent.js) or a scripted one. It is where the assistant can be
+// tried (and tested) without a game site: every picture, button, board cell and rack slot sits
+// exactly where the assistant looks for it (see ../tools/game_pictures/layout.h and README.md).
 //
 // Fragment parameters (index.html#name=value&...):
 //   script=NAME    play the game script scripts/NAME.js (default "default")
