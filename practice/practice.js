@@ -1083,8 +1083,8 @@
   }
 
   function start() {
-    if (params.opponent !== undefined && !PracticeOpponent.LEVELS.includes(params.opponent)) {
-      throw new Error("no opponent level " + params.opponent + " (" + PracticeOpponent.LEVELS.join(", ") + ")");
+    if (fairLevel() && !PracticeOpponent.LEVELS.includes(fairLevel())) {
+      throw new Error("no opponent level " + fairLevel() + " (" + PracticeOpponent.LEVELS.join(", ") + ")");
     }
     words = scriptWords();
     newGame(1);
