@@ -14,7 +14,7 @@ if (!chromium || !root) {
   process.exit(2);
 }
 
-const scope = { Set };
+const scope = {};
 scope.window = scope;
 vm.createContext(scope);
 for (const file of ["words/full.js", "rules.js"]) vm.runInContext(readFileSync(`${root}/practice/${file}`, "utf8"), scope);

@@ -15,7 +15,7 @@ if (!root) {
   process.exit(2);
 }
 
-const scope = { console, Math, Set, Map, Array, Object, String, Int32Array, Uint8Array };
+const scope = { console };
 scope.window = scope;
 vm.createContext(scope);
 for (const file of ["words/full.js", "rules.js", "opponent.js"])

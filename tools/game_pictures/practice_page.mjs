@@ -13,7 +13,7 @@ export function openPage(root, hash) {
   const listeners = {};
   const intervals = [];
   const page = {
-    console, Promise, Set, Map, Math, String, Number, Array, Object, JSON, Error, Int32Array, Uint8Array,
+    console, Promise, Set, Map, Math, String, Number, Array, Object, JSON, Error,
     clock: 0,
     performance: { now: () => page.clock },
     location: { hash },
