@@ -84,8 +84,8 @@ function bruteForce(board, rack, words) {
   return found;
 }
 
-// Compares the search with the brute force on one position; returns whether they agree.
-function sameAsBruteForce(what, board, rack, words, trie) {
+// Where the search and the brute force disagree on one position: none when all is well.
+function differences(board, rack, words, trie) {
   const found = O.plays(board, rack, trie);
   const mine = new Map(found.map((p) => [playKey(p.cells), p.score]));
   const theirs = bruteForce(board, rack, words);
@@ -96,8 +96,7 @@ function sameAsBruteForce(what, board, rack, words, trie) {
     else if (mine.get(key) !== score) problems.push(`${key} scored ${mine.get(key)}, the page gives ${score}`);
   }
   for (const key of mine.keys()) if (!theirs.has(key)) problems.push(`${key} is no play`);
-  if (problems.length) check(what, false, `rack ${rack.join("")}: ${problems.slice(0, 5).join("; ")}`);
-  return problems.length === 0;
+  return problems;
 }
 
 function boardOf(rows) {
@@ -113,10 +112,10 @@ function boardOf(rows) {
 const smallWords = new Set([...fullWords].filter((w, k) => w.length <= 3 || (w.length <= 7 && k % 20 === 0)));
 const smallTrie = O.wordTrie(smallWords);
 
+const agrees = (what, problems) => check(what, problems.length === 0, problems.slice(0, 5).join("; "));
 {
-  const twoBlanks = boardOf([]);
-  check("an empty board, a rack with both blanks: the plays over the centre",
-        sameAsBruteForce("empty board", twoBlanks, [..."??aerst"], smallWords, smallTrie), "");
+  agrees("an empty board, a rack with both blanks: the plays over the centre",
+         differences(boardOf([]), [..."??aerst"], smallWords, smallTrie));
   // Tiles and blanks side by side, words ending at the board's edges, hooks both ways.
   const crowded = boardOf([
     "...............",
@@ -136,12 +135,13 @@ const smallTrie = O.wordTrie(smallWords);
     "..............t",
   ]);
   for (const rack of ["??aerst", "sadeqin", "u", "xyzzy"])
-    check(`a crowded board, rack ${rack}`, sameAsBruteForce(`crowded ${rack}`, crowded, [...rack], smallWords, smallTrie), "");
+    agrees(`a crowded board, rack ${rack}`, differences(crowded, [...rack], smallWords, smallTrie));
 }
 
 // Positions from whole games on the small list: every turn of two games, each side's rack.
 {
-  let positions = 0, agreed = 0, blanksLaid = false;
+  let positions = 0, blanksLaid = false;
+  const problems = [];
   for (const seed of [3, 11]) {
     const game = { board: new Array(225).fill(null), bag: R.standardBag(seed), words: smallWords, trie: smallTrie };
     const racks = [[], []];
@@ -150,15 +150,15 @@ const smallTrie = O.wordTrie(smallWords);
       game.rack = racks[side];
       while (game.rack.length < 7 && game.bag.length) game.rack.push(game.bag.shift());
       ++positions;
-      if (sameAsBruteForce(`game ${seed}, turn ${positions}`, game.board, game.rack, smallWords, smallTrie)) ++agreed;
+      problems.push(...differences(game.board, game.rack, smallWords, smallTrie).map((p) => `game ${seed}, turn ${positions}, rack ${game.rack.join("")}: ${p}`));
       const action = O.turn(game, "greedy", random);
       scoreless = action.kind === "play" ? 0 : scoreless + 1;
       if (!game.bag.length && !game.rack.length) break;
     }
     blanksLaid = blanksLaid || game.board.some((ch) => ch && R.isBlank(ch));
   }
-  check(`the search finds what the brute force finds, in ${positions} positions of two games`,
-        agreed === positions && positions >= 30 && blanksLaid, `${agreed} of ${positions} agree, blanks laid: ${blanksLaid}`);
+  check(`the search finds what the brute force finds, in ${positions} positions of two games with blanks laid`,
+        problems.length === 0 && positions >= 30 && blanksLaid, `blanks laid: ${blanksLaid}; ${problems.slice(0, 5).join("; ")}`);
 }
 
 // ---- Whole games on the full list, tile by tile ----------------------------------------------
