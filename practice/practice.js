@@ -1,7 +1,7 @@
 // Tilewright practice game: a crossword tile game drawn into one 848 x 600 canvas, played
-// against a scripted opponent. It is where the assistant can be tried (and tested) without a
-// game site: every picture, button, board cell and rack slot sits exactly where the assistant
-// looks for it (see ../tools/game_pictures/layout.h and README.md).
+// against a fair opponent (opponent.js) or a scripted one. It is where the assistant can be
+// tried (and tested) without a game site: every picture, button, board cell and rack slot sits
+// exactly where the assistant looks for it (see ../tools/game_pictures/layout.h and README.md).
 //
 // Fragment parameters (index.html#name=value&...):
 //   script=NAME    play the game script scripts/NAME.js (default "default")
@@ -17,6 +17,9 @@
 //   debug=1        check the layout against the assistant's offsets (result in the title) and
 //                  outline every region the assistant reads
 //   tally=1        end the title with running counts since the page opened (see below)
+//   opponent=LEVEL the fair opponent (opponent.js) at LEVEL, in place of the script's: it plays
+//                  from a rack drawn from the bag, with the script's word list; LEVEL is
+//                  greedy (its top score), medium (one of its ten best) or weak (any play)
 //   look=2         the game's second look: pictures/look2 (other colours, another letter font
 //                  on the tiles, everything in the same places); the page's own text and the
 //                  home button stay as they are
@@ -38,6 +41,7 @@
 //   dropped on an occupied cell (R, C) row R, column C (from 0) already holds a tile: the same
 //   blank is L                         you passed
 //   NAME played WORD for P             NAME passed
+//   NAME exchanged T tiles
 //   screen K shown                     screen K: BUTTON (the button pressed on screen K)
 //   friend request sent
 //   game over: you won | game over: you lost | game over: a draw
@@ -50,10 +54,12 @@
 // watcher that misses a title (or sees the same one twice) still counts right:
 //
 //   Practice - EVENT - you N : M opp - tally: played P, passed Q, refused R, recalled C,
-//   misplaced D, games F (last N : M)
+//   misplaced D, games F (last N : M), won W, lost L, spread S
 //
 // misplaced counts the "dropped ..." events, games the games over, "(last N : M)" (once a game
-// is over) the final scores of the latest.
+// is over) the final scores of the latest; won and lost count the games the player won and
+// lost (the rest were drawn), spread sums the player's final score less the opponent's over
+// those games (negative when behind).
 
 (function () {
   "use strict";
@@ -75,66 +81,10 @@
   // Buttons drawn in their hover look whatever the pointer does (for pictures of both looks).
   const forcedHover = new Set((params.hover || "").split(",").filter(Boolean));
 
-  // ---- Rules ------------------------------------------------------------------------------
+  // ---- Rules (rules.js) ------------------------------------------------------------------
 
-  const VALUES = { a: 1, b: 3, c: 3, d: 2, e: 1, f: 4, g: 2, h: 4, i: 1, j: 8, k: 5, l: 1, m: 3,
-                   n: 1, o: 1, p: 3, q: 10, r: 1, s: 1, t: 1, u: 1, v: 4, w: 4, x: 8, y: 4, z: 10 };
-  // T triple word, D double word, t triple letter, d double letter.
-  const PREMIUMS = [
-    "T..d...T...d..T", ".D...t...t...D.", "..D...d.d...D..", "d..D...d...D..d",
-    "....D.....D....", ".t...t...t...t.", "..d...d.d...d..", "T..d...D...d..T",
-    "..d...d.d...d..", ".t...t...t...t.", "....D.....D....", "d..D...d...D..d",
-    "..D...d.d...D..", ".D...t...t...D.", "T..d...T...d..T"].join("");
-  const DISTRIBUTION = { a: 9, b: 2, c: 2, d: 4, e: 12, f: 2, g: 3, h: 2, i: 9, j: 1, k: 1, l: 4,
-                         m: 2, n: 6, o: 8, p: 2, q: 1, r: 6, s: 4, t: 6, u: 4, v: 2, w: 2, x: 1,
-                         y: 2, z: 1, "?": 2 };
-  const CENTRE = 7 * 15 + 7;
-
-  // A cell holds "a".."z" (a letter tile), "A".."Z" (a blank showing that letter) or null;
-  // a blank not yet given its letter is "?" while it lies on the board uncommitted.
-  const isBlank = (ch) => ch >= "A" && ch <= "Z";
-  const valueOf = (ch) => VALUES[ch] || 0;
-  const idx = (r, c) => r * 15 + c;
-  const onBoard = (r, c) => r >= 0 && r < 15 && c >= 0 && c < 15;
-  // How a word is shown: capitals for tiles, lower case for blanks.
-  const shown = (chars) => chars.map((ch) => (isBlank(ch) ? ch.toLowerCase() : ch.toUpperCase())).join("");
-
-  function mulberry32(seed) {
-    return function () {
-      seed |= 0; seed = (seed + 0x6d2b79f5) | 0;
-      let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
-      t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-      return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-    };
-  }
-
-  function standardBag(seed) {
-    const bag = [];
-    for (const ch in DISTRIBUTION) for (let i = 0; i < DISTRIBUTION[ch]; ++i) bag.push(ch);
-    const random = mulberry32(seed);
-    for (let i = bag.length - 1; i > 0; --i) {
-      const j = Math.floor(random() * (i + 1));
-      [bag[i], bag[j]] = [bag[j], bag[i]];
-    }
-    return bag;
-  }
-
-  // The full word list ships front-coded: each word is one character giving how many leading
-  // letters it shares with the word before ("0" + n), then the rest of its letters.
-  function decodeWords(text) {
-    const words = new Set();
-    let prev = "";
-    let i = 0;
-    while (i < text.length) {
-      const shared = text.charCodeAt(i++) - 48;
-      let j = i;
-      while (j < text.length && text.charCodeAt(j) >= 97) ++j;
-      prev = prev.slice(0, shared) + text.slice(i, j);
-      words.add(prev);
-      i = j;
-    }
-    return words;
-  }
+  const R = window.PracticeRules;
+  const { isBlank, valueOf, idx, onBoard, shown } = R;
 
   // ---- The script -------------------------------------------------------------------------
 
@@ -144,7 +94,7 @@
   function scriptWords() {
     let set;
     if (S.words === undefined || S.words === "full") {
-      set = decodeWords(window.PRACTICE_WORDS_FULL || "");
+      set = R.decodeWords(window.PRACTICE_WORDS_FULL || "");
     } else if (typeof S.words === "string") {
       set = new Set(S.words.toLowerCase().split(/[^a-z]+/).filter(Boolean));
     } else {
@@ -155,6 +105,10 @@
   }
 
   const opponentName = () => (S.opponent && S.opponent.name) || "Marigold";
+  // The fair opponent's level (opponent.js), from the fragment or the script; null for the
+  // script's own moves and pool.
+  const fairLevel = () => params.opponent || (S.opponent && S.opponent.level) || null;
+  let trie = null;  // the word list's trie, made for the fair opponent's first move
   const thinkSeconds = (entry) =>
     entry && typeof entry === "object" && entry.think !== undefined ? entry.think
       : S.opponent && S.opponent.think !== undefined ? S.opponent.think : 3;
@@ -171,7 +125,7 @@
     G.oppRack = [];
     const bags = Array.isArray(S.bag) ? S.bag : S.bag ? [S.bag] : null;
     G.bag = bags ? bags[(number - 1) % bags.length].toLowerCase().replace(/[^a-z?]/g, "").split("")
-      : standardBag(((S.seed || 1) * 7919 + number) | 0);
+      : R.standardBag(((S.seed || 1) * 7919 + number) | 0);
     G.scores = [0, 0];
     G.history = [];
     G.clock = S.clock || 0;
@@ -180,6 +134,8 @@
     G.fired = new Set();
     G.oppIndex = 0;
     G.poolUsed = new Set();
+    // The fair opponent's choices and exchanges: the same for the same seed and game number.
+    G.oppRandom = R.mulberry32((((S.seed || 1) * 7919 + number) ^ 0x5bd1e995) | 0);
     G.notice = null;
     G.status = "";
     G.friend = false;
@@ -255,76 +211,8 @@
   const rackCount = () => G.rack.filter(Boolean).length;
   const slotOnBoard = (k) => { for (const p of G.pending.values()) if (p.slot === k) return true; return false; };
 
-  // The character in a cell, counting tiles placed this turn.
-  function cellChar(i) {
-    const p = G.pending.get(i);
-    return p ? p.ch : G.board[i];
-  }
-
-  // The cells of the word through (r, c) along (dr, dc), both ways.
-  function lineThrough(r, c, dr, dc) {
-    while (onBoard(r - dr, c - dc) && cellChar(idx(r - dr, c - dc))) { r -= dr; c -= dc; }
-    const cells = [];
-    while (onBoard(r, c) && cellChar(idx(r, c))) { cells.push(idx(r, c)); r += dr; c += dc; }
-    return cells;
-  }
-
-  function scoreCells(cells) {
-    let sum = 0, times = 1;
-    for (const i of cells) {
-      let v = valueOf(cellChar(i));
-      if (G.pending.has(i)) {
-        const p = PREMIUMS[i];
-        if (p === "d") v *= 2;
-        else if (p === "t") v *= 3;
-        else if (p === "D") times *= 2;
-        else if (p === "T") times *= 3;
-      }
-      sum += v;
-    }
-    return sum * times;
-  }
-
   // Whether the tiles placed this turn make a move: {ok, reason, word, score, tiles}.
-  function evaluate() {
-    const tiles = [...G.pending.keys()];
-    if (!tiles.length) return { ok: false, reason: "no tiles placed" };
-    if (tiles.some((i) => G.pending.get(i).ch === "?")) return { ok: false, reason: "blank has no letter" };
-    const rows = new Set(tiles.map((i) => Math.floor(i / 15)));
-    const cols = new Set(tiles.map((i) => i % 15));
-    if (rows.size > 1 && cols.size > 1) return { ok: false, reason: "not in one line" };
-    const r0 = Math.floor(tiles[0] / 15), c0 = tiles[0] % 15;
-    let dr = 0, dc = 1;
-    if (rows.size > 1) { dr = 1; dc = 0; }
-    else if (tiles.length === 1 && lineThrough(r0, c0, 0, 1).length < 2) { dr = 1; dc = 0; }
-    const main = lineThrough(r0, c0, dr, dc);
-    if (!tiles.every((i) => main.includes(i))) return { ok: false, reason: "gap in the word" };
-    const boardEmpty = G.board.every((ch) => !ch);
-    if (boardEmpty) {
-      if (!tiles.includes(CENTRE)) return { ok: false, reason: "must cover the centre" };
-    } else {
-      const touches = tiles.some((i) => {
-        const r = Math.floor(i / 15), c = i % 15;
-        return [[-1, 0], [1, 0], [0, -1], [0, 1]].some(([a, b]) => onBoard(r + a, c + b) && G.board[idx(r + a, c + b)]);
-      });
-      if (!touches) return { ok: false, reason: "not connected" };
-    }
-    const formed = [];
-    if (main.length >= 2) formed.push(main);
-    for (const i of tiles) {
-      const cross = lineThrough(Math.floor(i / 15), i % 15, dc, dr);
-      if (cross.length >= 2) formed.push(cross);
-    }
-    if (!formed.length) return { ok: false, reason: "one letter is not a word" };
-    let score = 0;
-    for (const cells of formed) {
-      const chars = cells.map(cellChar);
-      if (!words.has(chars.join("").toLowerCase())) return { ok: false, reason: "not a word: " + shown(chars) };
-      score += scoreCells(cells);
-    }
-    if (tiles.length === 7) score += 50;
-    return { ok: true, word: shown(formed[0].map(cellChar)), score: score, tiles: tiles.length };
-  }
+  const evaluate = () => R.evaluate(G.board, G.pending, words);
 
   // ---- Turns ------------------------------------------------------------------------------
 
@@ -333,7 +221,8 @@
   let events = [];
   let freshEvents = true;
   const newStep = () => { freshEvents = true; };
-  const tally = { played: 0, passed: 0, refused: 0, recalled: 0, misplaced: 0, games: 0, last: null };
+  const tally = { played: 0, passed: 0, refused: 0, recalled: 0, misplaced: 0, games: 0, last: null,
+                  won: 0, lost: 0, spread: 0 };
   function title(event) {
     dirty = true;
     if (freshEvents) events = [];
@@ -342,7 +231,8 @@
     document.title = "Practice - " + events.join("; ") + " - you " + G.scores[0] + " : " + G.scores[1] + " opp" +
       (params.tally === "1" ? " - tally: played " + tally.played + ", passed " + tally.passed + ", refused " +
         tally.refused + ", recalled " + tally.recalled + ", misplaced " + tally.misplaced + ", games " + tally.games +
-        (tally.last ? " (last " + tally.last + ")" : "") : "");
+        (tally.last ? " (last " + tally.last + ")" : "") + ", won " + tally.won + ", lost " + tally.lost +
+        ", spread " + tally.spread : "");
   }
 
   function commitPending() {
@@ -431,10 +321,14 @@
     G.screen = 5;
     ++tally.games;
     tally.last = G.scores[0] + " : " + G.scores[1];
+    if (G.over === "you won") ++tally.won;
+    if (G.over === "you lost") ++tally.lost;
+    tally.spread += G.scores[0] - G.scores[1];
     title("game over: " + G.over);
   }
 
   function currentOpponentEntry() {
+    if (fairLevel()) return null;
     const moves = (S.opponent && S.opponent.moves) || [];
     return G.oppIndex < moves.length ? moves[G.oppIndex] : null;
   }
@@ -483,7 +377,9 @@
     return best;
   }
 
-  function opponentMove() {
+  // The scripted opponent's turn: the script's next move, else the best word of its pool that
+  // fits, else a pass; the tiles it lays come off its rack where it holds them.
+  function scriptedOpponentTurn() {
     const entry = currentOpponentEntry();
     const moves = (S.opponent && S.opponent.moves) || [];
     let move = null;
@@ -503,20 +399,40 @@
       }
       if (move) G.poolUsed.add(move.poolWord);
     }
+    if (!move) return { kind: "pass" };
+    for (const [i, ch] of move.cells) {
+      G.board[i] = ch;
+      const want = isBlank(ch) ? "?" : ch;
+      const k = G.oppRack.indexOf(want);
+      G.oppRack.splice(k >= 0 ? k : G.oppRack.length - 1, 1);
+    }
+    fillOpponentRack();
+    return { kind: "play", word: move.word, score: move.score };
+  }
+
+  // The opponent's turn, the fair one's (opponent.js: it plays from its rack, exchanges or
+  // passes) or the script's, told in the title, the move list and the notice.
+  function opponentMove() {
     const name = opponentName();
-    if (move) {
-      for (const [i, ch] of move.cells) {
-        G.board[i] = ch;
-        const want = isBlank(ch) ? "?" : ch;
-        const k = G.oppRack.indexOf(want);
-        G.oppRack.splice(k >= 0 ? k : G.oppRack.length - 1, 1);
-      }
-      G.scores[1] += move.score;
-      G.history.push({ who: name, word: move.word, score: move.score });
+    let action;
+    if (fairLevel()) {
+      trie = trie || PracticeOpponent.wordTrie(words);
+      action = PracticeOpponent.turn({ board: G.board, rack: G.oppRack, bag: G.bag, words, trie }, fairLevel(), G.oppRandom);
+    } else {
+      action = scriptedOpponentTurn();
+    }
+    if (action.kind === "play") {
+      G.scores[1] += action.score;
+      G.history.push({ who: name, word: action.word, score: action.score });
       G.scoreless = 0;
-      fillOpponentRack();
-      title(name + " played " + move.word + " for " + move.score);
-      if (S.notice !== false) G.notice = [name + " played", move.word + " for " + move.score + ".", "Your turn!"];
+      title(name + " played " + action.word + " for " + action.score);
+      if (S.notice !== false) G.notice = [name + " played", action.word + " for " + action.score + ".", "Your turn!"];
+    } else if (action.kind === "exchange") {
+      const tiles = action.tiles + (action.tiles === 1 ? " tile" : " tiles");
+      G.history.push({ who: name, word: "(exchange)", score: 0 });
+      ++G.scoreless;
+      title(name + " exchanged " + tiles);
+      if (S.notice !== false) G.notice = [name + " exchanged", tiles + ".", "Your turn!"];
     } else {
       G.history.push({ who: name, word: "(pass)", score: 0 });
       ++G.scoreless;
@@ -1167,6 +1083,9 @@
   }
 
   function start() {
+    if (fairLevel() && !PracticeOpponent.LEVELS.includes(fairLevel())) {
+      throw new Error("no opponent level " + fairLevel() + " (" + PracticeOpponent.LEVELS.join(", ") + ")");
+    }
     words = scriptWords();
     newGame(1);
     G.queue = [];

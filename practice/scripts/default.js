@@ -1,6 +1,6 @@
-// The game a player gets on opening index.html: the full word list, a shuffled bag, and an
-// opponent who, after a few seconds' thought, plays the best-scoring word of a fixed pool that
-// fits the board (each word once a game).
+// The game a player gets on opening index.html: the full word list, a shuffled bag, and a fair
+// opponent who, after a few seconds' thought, plays its top score from a rack of seven drawn
+// from the same bag (index.html#opponent=medium or #opponent=weak for a weaker one).
 //
 // A game script is one object registered under its name in PracticeScripts; the page loads
 // scripts/NAME.js for index.html#script=NAME. Every field is optional:
@@ -27,11 +27,15 @@
 //   first       "player" (default) or "opponent"
 //   notice      false to never show the notice box (its Close button tells the assistant at
 //               once that it is its turn; without it the assistant waits for the turn markers)
-//   opponent    {name, think: seconds (default 3), moves: [...], pool: [...]}
-//               moves are played in order, each a word ("quiz"; capitals are blanks), "pass",
-//               or {word, row, col, dir: "across"|"down", think}; a word without a place, or
-//               whose place does not work, goes where it scores most; one that fits nowhere is
-//               a pass. After the moves, the best word of the pool, else a pass.
+//   opponent    {name, think: seconds (default 3), level, moves: [...], pool: [...]}
+//               level makes it the fair opponent (opponent.js): "greedy" (its top score),
+//               "medium" (one of its ten best plays) or "weak" (any of its plays), playing
+//               from its own rack; index.html#opponent=LEVEL sets it for any script. Without a
+//               level, the moves are played in order, each a word ("quiz"; capitals are
+//               blanks), "pass", or {word, row, col, dir: "across"|"down", think}; a word
+//               without a place, or whose place does not work, goes where it scores most; one
+//               that fits nowhere is a pass. After the moves, the best word of the pool (laid
+//               whether or not its rack holds the letters), else a pass.
 //   screens     [{kind: 1..6, at: seconds of board time | afterMove: n | atStart: true}, ...]:
 //               when the other screens appear (each once a game)
 //   end         {afterMoves: n} or {at: seconds of board time}; a game also ends when the bag
@@ -44,31 +48,7 @@ PracticeScripts["default"] = {
   words: "full",
   seed: 1,
   first: "player",
-  opponent: {
-    name: "Marigold",
-    think: 4,
-    pool: [
-      "quiz", "jazz", "fox", "zap", "jab", "jet", "jog", "wax", "vex", "hex", "box", "oxen", "zone",
-      "zany", "haze", "maze", "doze", "lazy", "crazy", "quite", "quote", "query", "equip", "aqua",
-      "squad", "quest", "queen", "quilt", "jumbo", "joke", "jolly", "major", "enjoy", "wave",
-      "wove", "vow", "view", "vivid", "heavy", "havoc", "knife", "knock", "kiwi", "kayak", "yak",
-      "yoke", "key", "tile", "tiles", "stone", "notes", "tones", "onset", "arise", "raise", "aisle",
-      "snare", "earns", "learn", "renal", "rain", "brain", "grain", "train", "drain", "trade",
-      "tread", "dream", "cream", "scream", "beam", "beast", "feast", "oat", "oats", "toe", "tea",
-      "eat", "ate", "tie", "ties", "tin", "ten", "net", "not", "nor", "one", "ore", "roe", "era",
-      "ear", "are", "read", "dear", "dare", "rate", "tear", "tare", "seat", "east", "rose", "sore",
-      "ores", "lose", "sole", "role", "lore", "word", "world", "sword", "words", "cord", "lord",
-      "fold", "gold", "bold", "bolt", "colt", "cold", "told", "sold", "cat", "act", "tack", "stack",
-      "track", "crack", "black", "block", "flock", "clock", "click", "stick", "trick", "home",
-      "hope", "rope", "pore", "more", "mole", "hole", "pole", "poke", "woke", "wake", "make",
-      "bake", "cake", "fish", "dish", "wish", "wisp", "whip", "ship", "chip", "chop", "shop",
-      "stop", "spot", "pots", "tops", "post", "glow", "flow", "blow", "slow", "snow", "know",
-      "known", "grown", "brown", "crown", "frown", "drown", "help", "held", "weld", "well", "wall",
-      "ball", "bell", "belt", "melt", "felt", "left", "lift", "gift", "dog", "god", "nod", "odd",
-      "add", "aid", "kid", "lid", "lad", "mad", "pad", "bad", "bed", "fed", "led", "red", "wed",
-      "ax", "ox", "ex", "xi", "za", "jo", "qi", "ki", "oy", "yo", "ya", "ow", "we", "wo"
-    ],
-  },
+  opponent: { name: "Marigold", think: 4, level: "greedy" },
   screens: [
     { kind: 2, afterMove: 8 },
     { kind: 6, afterMove: 15 },

@@ -77,7 +77,8 @@ function openPage(hash, scripts = {}) {
   vm.runInContext(readFileSync(`${root}/practice/pictures/layout.js`, "utf8"), page);
   layout = page.PRACTICE_LAYOUT;
   page.PracticeScripts = { ...scripts };
-  vm.runInContext(readFileSync(`${root}/practice/practice.js`, "utf8"), page);
+  for (const file of ["rules.js", "opponent.js", "practice.js"])
+    vm.runInContext(readFileSync(`${root}/practice/${file}`, "utf8"), page);
 
   return new Promise((resolve) => {
     const started = () => {

@@ -2,10 +2,9 @@
 // mouse and key handlers, in node with a stand-in for the browser's objects, and checks what the
 // window title reports: moves accepted and scored, moves refused with their reasons, recall,
 // blanks, tiles dropped where they cannot stay, the opponent, the scripted screens, the end of
-// the game and the next one, and the running tally of the player's moves and mistakes.
+// the game and the next one, and the running tally of the player's moves, mistakes and results.
 
-import { readFileSync } from "node:fs";
-import vm from "node:vm";
+import { openPage, slot, cell, PLAY, RECALL, PASS } from "./practice_page.mjs";
 
 const root = process.argv[2];
 if (!root) {
@@ -13,81 +12,13 @@ if (!root) {
   process.exit(2);
 }
 
-// ---- A browser just large enough for practice.js ------------------------------------------
-
-const noop = () => {};
-const context2d = new Proxy({}, { get: (t, k) => (k in t ? t[k] : noop), set: (t, k, v) => ((t[k] = v), true) });
-const listeners = {};
-const intervals = [];
-const page = {
-  console, Promise, Set, Map, Math, String, Number, Array, Object, JSON, Error,
-  clock: 0,
-  performance: { now: () => page.clock },
-  location: { hash: "#script=short&tally=1" },
-  document: {
-    title: "",
-    getElementById: () => ({ width: 848, height: 600, getContext: () => context2d,
-                             addEventListener: (name, f) => (listeners[name] = f),
-                             getBoundingClientRect: () => ({ left: 0, top: 0 }) }),
-    createElement: (tag) => (tag === "canvas" ? { getContext: () => context2d } : {}),
-    head: {
-      appendChild: (script) => {
-        vm.runInContext(readFileSync(`${root}/practice/${script.src}`, "utf8"), page);
-        setTimeout(script.onload, 0);
-      },
-    },
-  },
-  Image: class {
-    set src(path) {
-      const id = /templates\/(\d+)\.png$/.exec(path);
-      if (id) {
-        const png = readFileSync(`${root}/resources/templates/${id[1]}.png`);
-        this.width = png.readUInt32BE(16);
-        this.height = png.readUInt32BE(20);
-      }
-      setTimeout(() => this.onload(), 0);
-    }
-  },
-  requestAnimationFrame: noop,
-  setInterval: (f) => intervals.push(f),
-  setTimeout,
-  addEventListener: (name, f) => (listeners[name] = f),
-};
-page.window = page;
-vm.createContext(page);
-for (const file of ["pictures/layout.js", "scripts/default.js", "practice.js"])
-  vm.runInContext(readFileSync(`${root}/practice/${file}`, "utf8"), page);
-
-// ---- Input as the assistant sends it -------------------------------------------------------
-
-const event = (x, y, extra) => ({ button: 0, clientX: x, clientY: y, preventDefault: noop, ...extra });
-const down = (x, y) => listeners.mousedown(event(x, y));
-const move = (x, y) => listeners.mousemove(event(x, y));
-const up = (x, y) => listeners.mouseup(event(x, y));
-const key = (k) => listeners.keydown({ key: k, preventDefault: noop });
-const wait = (seconds) => {  // time passes in the page's own 100 ms steps
-  for (let t = 0; t < seconds; t += 0.1) {
-    page.clock += 100;
-    intervals.forEach((f) => f());
-  }
-};
-
-const slot = (k) => [236 + 59 * k, 536];  // the middle of rack slot k
-const cell = (r, c) => [845 - 651 + 30 * c - Math.floor(c / 4) + 13, 595 - 564 + 30 * r - Math.floor(r / 4) + 11];
-function drag([x0, y0], [x1, y1]) {
-  move(x0, y0); down(x0, y0); move((x0 + x1) >> 1, (y0 + y1) >> 1); move(x1 + 1, y1 - 1); move(x1, y1); up(x1, y1);
-}
-function slide(x, y) {  // press and slide: down on the button, up 15 pixels to its right
-  move(x, y); down(x, y); move(x + 5, y); move(x + 10, y); move(x + 15, y); up(x + 15, y);
-}
-const PLAY = [679, 549], RECALL = [156, 547], PASS = [34, 548];
+const { title, down, up, key, wait, drag, slide } = openPage(root, "#script=short&tally=1");
 
 let failures = 0;
 function expect(what, want) {
-  const title = page.document.title;
-  const ok = title.includes(want);
+  const ok = title().includes(want);
   if (!ok) ++failures;
-  console.log(`${ok ? "ok  " : "FAIL"}  ${what}: "${title}"${ok ? "" : ` should hold "${want}"`}`);
+  console.log(`${ok ? "ok  " : "FAIL"}  ${what}: "${title()}"${ok ? "" : ` should hold "${want}"`}`);
 }
 
 // ---- The game ------------------------------------------------------------------------------
@@ -186,8 +117,8 @@ setTimeout(() => {
 
   slide(...PASS);
   expect("the list button passes", "you passed");
-  expect("the tally over both games", "tally: played 2, passed 1, refused 9, recalled 3, misplaced 6, " +
-         "games 1 (last 15 : 4)");
+  expect("the tally over both games, the game won by 11", "tally: played 2, passed 1, refused 9, recalled 3, " +
+         "misplaced 6, games 1 (last 15 : 4), won 1, lost 0, spread 11");
 
   console.log(failures ? `${failures} checks failed` : "all checks hold");
   process.exit(failures ? 1 : 0);

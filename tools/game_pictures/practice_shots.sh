@@ -90,7 +90,7 @@ stamp_file="$variants/.practice-shots-stamp"
 stamp=$({
   (cd "$root" && find practice -type f -print0 | sort -z | xargs -0 sha256sum)
   sha256sum <"$0"
-  sha256sum <"$here/take_shots.mjs"
+  cat "$here/take_shots.mjs" "$here/devtools.mjs" | sha256sum
   "$chromium" --version
 } | sha256sum | cut -d' ' -f1)
 pictures=()
