@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <numeric>
 
+#include "solver/leave_values.h"
 #include "solver/play_store.h"
 #include "solver/result_text.h"
 
@@ -30,6 +32,7 @@ constexpr std::array<ColumnLook, ResultTableModel::kColumnCount> kColumns = {{
     {"Word", Qt::AlignLeft, 84},
     {"Subword", Qt::AlignLeft, 60},
     {"Score", Qt::AlignRight, 50},
+    {"Equity", Qt::AlignRight, 50},
     {"At", Qt::AlignLeft, 30},
 }};
 
@@ -47,6 +50,7 @@ QString ResultTableModel::Text(const Row& row, int column) {
     case WordColumn: return row.word;
     case SubwordColumn: return row.subword;
     case PlaceColumn: return row.place;
+    case EquityColumn: return QString::number(row.equity, 'f', 1);
     default: return QString::number(row.score);
   }
 }
@@ -78,6 +82,7 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
     case Qt::InitialSortOrderRole:
       return Qt::AscendingOrder;
     case Qt::ToolTipRole:
+      if (section == EquityColumn && !equityNote_.isEmpty()) return equityNote_;
       if (section != PlaceColumn) return {};
       return QString("Where the play goes: 8H runs across row 8 from column H, H8 down column H from row 8");
     default:
@@ -91,6 +96,8 @@ bool ResultTableModel::Before(const Row& a, const Row& b, int column) {
     case WordColumn: return QString::localeAwareCompare(a.word, b.word) < 0;
     case SubwordColumn: return QString::localeAwareCompare(a.subword, b.subword) < 0;
     case PlaceColumn: return QString::localeAwareCompare(a.place, b.place) < 0;
+    // As shown: equities that show alike are alike, and keep their order.
+    case EquityColumn: return std::lround(a.equity * 10) < std::lround(b.equity * 10);
     default: return a.score < b.score;
   }
 }
@@ -124,14 +131,15 @@ void ResultTableModel::sort(int column, Qt::SortOrder order) {
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void ResultTableModel::SetPlays(const PlayStore& store, const std::vector<int>& listed) {
+void ResultTableModel::SetPlays(const PlayStore& store, const std::vector<int>& listed, std::string_view rack,
+                                const LeaveValues* leaves) {
   beginResetModel();
   rows_.clear();
   rows_.reserve(listed.size());
   for (const int slot : listed) {
     const Play& play = store[slot];
     rows_.append({slot, QString::fromStdString(WordColumnText(play)), QString::fromStdString(SubwordColumnText(play)),
-                  play.Value(), QString::fromStdString(PlaceColumnText(play))});
+                  play.Value(), Equity(play, rack, leaves), QString::fromStdString(PlaceColumnText(play))});
   }
   endResetModel();
 }
@@ -181,8 +189,9 @@ void ResultListView::Refill(Change change) {
   if (hadSelection) emit itemChanged();
 }
 
-void ResultListView::SetPlays(const PlayStore& store, const std::vector<int>& listed) {
-  Refill([&] { model_->SetPlays(store, listed); });
+void ResultListView::SetPlays(const PlayStore& store, const std::vector<int>& listed, std::string_view rack,
+                              const LeaveValues* leaves) {
+  Refill([&] { model_->SetPlays(store, listed, rack, leaves); });
 }
 
 void ResultListView::Clear() {
@@ -218,6 +227,7 @@ void ResultListView::OnHeadingClicked() {
   // The header has already moved its indicator: ascending on a heading not sorted by, the other
   // way on the sorted one.
   model_->sort(SortColumn(), SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+  emit sortChosen(SortColumn());
 }
 
 int ResultListView::HeaderHeight() const {

@@ -1,7 +1,8 @@
 #pragma once
-// The result list: the plays the filters let through, one row for each store slot, in five
-// columns: Index (the slot, unseen until the user widens it), Word, Subword, Score and At (where
-// the play goes, which tells apart plays of the same word and score). A table
+// The result list: the plays the filters let through, one row for each store slot, in six
+// columns: Index (the slot, unseen until the user widens it), Word, Subword, Score, Equity (the
+// score plus the value of the tiles the play keeps, one decimal) and At (where the play goes,
+// which tells apart plays of the same word and score). A table
 // model over the plays and a table view that sorts it when a heading is clicked, with Qt's own
 // sort indicator on the sorted heading.
 
@@ -12,17 +13,19 @@
 #include <QTableView>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tw {
 
 class PlayStore;
+class LeaveValues;
 
 class ResultTableModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  enum Column : int { IndexColumn, WordColumn, SubwordColumn, ScoreColumn, PlaceColumn, kColumnCount };
+  enum Column : int { IndexColumn, WordColumn, SubwordColumn, ScoreColumn, EquityColumn, PlaceColumn, kColumnCount };
 
   using QAbstractTableModel::QAbstractTableModel;
 
@@ -35,8 +38,12 @@ class ResultTableModel : public QAbstractTableModel {
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
   // Shows these slots of the store, in this order. The texts are made from the plays now: the
-  // store may be searched again later, and the list is refilled after every search.
-  void SetPlays(const PlayStore& store, const std::vector<int>& listed);
+  // store may be searched again later, and the list is refilled after every search. The equity
+  // is worked out with the rack the store was searched for; without leave values it is the score.
+  void SetPlays(const PlayStore& store, const std::vector<int>& listed, std::string_view rack = {},
+                const LeaveValues* leaves = nullptr);
+  // The Equity heading's tip: what the column holds, or why it holds the score alone.
+  void SetEquityNote(const QString& note) { equityNote_ = note; }
   void Clear();
   // The store slot of a row.
   int SlotAt(int row) const { return rows_[row].slot; }
@@ -47,6 +54,7 @@ class ResultTableModel : public QAbstractTableModel {
     QString word;
     QString subword;
     int score;
+    double equity;
     QString place;
   };
   // The one comparison of the list: numbers for Index and Score, locale-aware, case-sensitive
@@ -55,6 +63,7 @@ class ResultTableModel : public QAbstractTableModel {
   static QString Text(const Row& row, int column);
 
   QList<Row> rows_;
+  QString equityNote_;
 };
 
 class ResultListView : public QTableView {
@@ -63,7 +72,9 @@ class ResultListView : public QTableView {
  public:
   explicit ResultListView(QWidget* parent = nullptr);
 
-  void SetPlays(const PlayStore& store, const std::vector<int>& listed);
+  void SetPlays(const PlayStore& store, const std::vector<int>& listed, std::string_view rack = {},
+                const LeaveValues* leaves = nullptr);
+  void SetEquityNote(const QString& note) { model_->SetEquityNote(note); }
   void Clear();
   int ItemCount() const { return model_->rowCount(); }
   // What the cell shows; empty outside the list.
@@ -95,6 +106,8 @@ class ResultListView : public QTableView {
   // The selected row changed (selected, deselected or another row chosen). Sorting moves the
   // selected row without changing it and does not emit this.
   void itemChanged();
+  // The user sorted the list by clicking this column's heading.
+  void sortChosen(int column);
   // The user right-clicked the list's rows; the position is in screen coordinates.
   void contextMenuRequested(QPoint globalPos);
 
