@@ -17,9 +17,15 @@ namespace {
 constexpr int kBlankKind = LeaveValues::kKinds - 1;
 constexpr int kDuplicates = LeaveValues::kKinds;
 constexpr int kBalance = 2 * LeaveValues::kKinds;
-constexpr int kQWithU = kBalance + LeaveValues::kBalanceCount;
+constexpr int kPairs = kBalance + LeaveValues::kBalanceCount;
 // A leave file is a few dozen short lines; anything far larger is not one.
 constexpr ReadLimit kLeaveFileLimit{64 * 1024, "a leave file", true};
+
+// The pairs of kinds (a, b), a < b, in order of a, then b.
+constexpr int PairFeature(int a, int b) {
+  return kPairs + a * (2 * LeaveValues::kKinds - a - 1) / 2 + (b - a - 1);
+}
+static_assert(PairFeature(LeaveValues::kKinds - 2, LeaveValues::kKinds - 1) == LeaveValues::kFeatureCount - 1);
 
 int KindOf(char tile) {
   if (tile == kBlankTile) return kBlankKind;
@@ -56,22 +62,49 @@ Counts CountLeave(std::string_view leave) {
 template <typename Add>
 void ForEachFeature(std::string_view leave, Add add) {
   const Counts counts = CountLeave(leave);
+  std::array<int, LeaveValues::kKinds> kept;
+  int kinds = 0;
   for (int kind = 0; kind < LeaveValues::kKinds; ++kind) {
     if (counts.kinds[kind] == 0) continue;
     add(kind, 1.0);
     if (counts.kinds[kind] > 1) add(kDuplicates + kind, counts.kinds[kind] - 1.0);
+    kept[kinds++] = kind;
   }
   if (counts.vowels + counts.consonants <= LeaveValues::kMostKept)
     add(BalanceFeature(counts.vowels, counts.consonants), 1.0);
-  if (counts.kinds['q' - 'a'] > 0 && counts.kinds['u' - 'a'] > 0) add(kQWithU, 1.0);
+  for (int i = 0; i < kinds; ++i)
+    for (int j = i + 1; j < kinds; ++j) add(PairFeature(kept[i], kept[j]), 1.0);
 }
 
 char KindLetter(int kind) { return kind == kBlankKind ? kBlankTile : static_cast<char>('a' + kind); }
 
+// Every feature's name, by its number.
+const std::vector<std::string>& FeatureNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all(LeaveValues::kFeatureCount);
+    for (int kind = 0; kind < LeaveValues::kKinds; ++kind) {
+      all[kind] = std::string(1, KindLetter(kind));
+      all[kDuplicates + kind] = all[kind] + "+";
+    }
+    for (int size = 0; size <= LeaveValues::kMostKept; ++size)
+      for (int vowels = 0; vowels <= size; ++vowels)
+        all[BalanceFeature(vowels, size - vowels)] = {'v', static_cast<char>('0' + vowels), 'c',
+                                                      static_cast<char>('0' + size - vowels)};
+    for (int a = 0; a < LeaveValues::kKinds; ++a)
+      for (int b = a + 1; b < LeaveValues::kKinds; ++b)
+        // The blank, the last kind, is named first, as "?" sorts before the letters.
+        all[PairFeature(a, b)] = b == kBlankKind ? std::string{KindLetter(b), KindLetter(a)}
+                                                 : std::string{KindLetter(a), KindLetter(b)};
+    return all;
+  }();
+  return names;
+}
+
 std::optional<int> FeatureNamed(std::string_view name) {
-  for (int feature = 0; feature < LeaveValues::kFeatureCount; ++feature)
-    if (LeaveValues::FeatureName(feature) == name) return feature;
-  return std::nullopt;
+  const std::vector<std::string>& names = FeatureNames();
+  const auto found = std::find(names.begin(), names.end(), name);
+  if (found == names.end()) return std::nullopt;
+  return static_cast<int>(found - names.begin());
 }
 
 }  // namespace
@@ -81,17 +114,7 @@ void LeaveValues::FeaturesOf(std::string_view leave, Features& features) {
   ForEachFeature(leave, [&](int feature, double count) { features[feature] += static_cast<float>(count); });
 }
 
-std::string LeaveValues::FeatureName(int feature) {
-  if (feature < kDuplicates) return std::string(1, KindLetter(feature));
-  if (feature < kBalance) return std::string(1, KindLetter(feature - kDuplicates)) + "+";
-  if (feature < kQWithU) {
-    for (int size = 0; size <= kMostKept; ++size)
-      for (int vowels = 0; vowels <= size; ++vowels)
-        if (BalanceFeature(vowels, size - vowels) == feature)
-          return "v" + std::to_string(vowels) + "c" + std::to_string(size - vowels);
-  }
-  return "qu";
-}
+std::string LeaveValues::FeatureName(int feature) { return FeatureNames()[feature]; }
 
 LeaveValues::LeaveValues(uint64_t wordsDigest, const std::vector<double>& weights) : wordsDigest_(wordsDigest) {
   std::copy_n(weights.begin(), std::min<std::size_t>(weights.size(), kFeatureCount), weights_.begin());
@@ -141,7 +164,13 @@ bool LeaveValues::Parse(std::string_view text, std::string* error) {
       continue;
     }
     const std::optional<int> feature = FeatureNamed(name);
-    if (!feature) return fail(number, "no leave feature is named \"" + name + "\"");
+    if (!feature) {
+      const std::string reversed(name.rbegin(), name.rend());
+      return fail(number, "no leave feature is named \"" + name + "\"" +
+                              (name.size() == 2 && FeatureNamed(reversed)
+                                   ? " (a pair is named in alphabetical order, \"" + reversed + "\")"
+                                   : ""));
+    }
     if (named[*feature]) return fail(number, "\"" + name + "\" is given twice");
     // strtod, not from_chars: the decimal point must not depend on the locale, and MinGW's
     // from_chars for doubles is recent.

@@ -1,7 +1,8 @@
 #pragma once
 // The value of the tiles a play keeps on the rack (its "leave"), in points, as a sum of a few
 // features of the leave: each kind of tile kept, each duplicate of a kind, the mix of vowels and
-// consonants, and Q kept with U. Score plus the leave's value is the play's equity.
+// consonants, and each pair of kinds kept together. Score plus the leave's value is the play's
+// equity.
 //
 // The values are learned by self-play with one word list and belong to it: the file records the
 // digest of the list's words, and with another list the values are not used at all.
@@ -11,7 +12,7 @@
 //   a 1.25             a tile of a kind kept ("?" a blank)
 //   a+ -3.5            each further tile of that kind
 //   v2c3 0.8           two vowels and three consonants kept (blanks neither; Y a consonant)
-//   qu 4.1             Q kept with a U
+//   qu 4.1             a Q kept with a U (any two kinds, in alphabetical order, "?" first)
 // A feature not named is worth nothing.
 
 #include <array>
@@ -31,9 +32,10 @@ class LeaveValues {
  public:
   static constexpr int kKinds = 27;  // "a".."z", then the blank
   static constexpr int kMostKept = kRackSize - 1;
-  // Kinds, duplicates, one per (vowels, consonants) mix of up to kMostKept tiles, Q with U.
+  // Kinds, duplicates, one per (vowels, consonants) mix of up to kMostKept tiles, pairs of kinds.
   static constexpr int kBalanceCount = (kMostKept + 1) * (kMostKept + 2) / 2;
-  static constexpr int kFeatureCount = 2 * kKinds + kBalanceCount + 1;
+  static constexpr int kPairCount = kKinds * (kKinds - 1) / 2;
+  static constexpr int kFeatureCount = 2 * kKinds + kBalanceCount + kPairCount;
 
   // The features of a leave, as counts: the vector a value is the dot product of.
   using Features = std::array<float, kFeatureCount>;

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QDir>
 #include <QFileInfo>
@@ -282,6 +283,68 @@ class MainWindowTest : public test::MainWindowFixture {
     QTest::mouseClick(&window.Board(), Qt::LeftButton, {}, QPoint(6 * 16 + 8, 7 * 16 + 8));
     QCoreApplication::sendPostedEvents();
     QCOMPARE(Column(1), QStringList{"cats"});
+  }
+
+  // A solve ranks its plays by score or, with the option or after the user sorted by it, by
+  // equity, highest first, and selects the top row: the play PLAY and auto play make. With the
+  // shipped list and its leave values, quai scores most from vvuqaei but keeps v, v and e.
+  void aSolveRanksItsPlaysByScoreOrByEquity_data() {
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<bool>("clickEquity");  // on the heading after a first solve
+    QTest::addColumn<int>("ranking");
+    QTest::newRow("by score") << false << false << 3;
+    QTest::newRow("by equity with the option") << true << false << 4;
+    QTest::newRow("by equity once the user sorted by it") << false << true << 4;
+  }
+  void aSolveRanksItsPlaysByScoreOrByEquity() {
+    QFETCH(bool, option);
+    QFETCH(bool, clickEquity);
+    QFETCH(int, ranking);
+    SettingsStore store(Path("settings.ini"));
+    ProgramSettings settings;
+    settings.dictionarySource = QString::fromStdString(WordList::DefaultPath());
+    settings.alwaysOnTop = false;
+    settings.sortByEquity = option;
+    store.Write(settings);
+    auto& window = OpenWithStoredSettings();
+    ResultListView& list = window.ResultList();
+    if (clickEquity) {
+      SolveFor("vvuqaei");
+      QHeaderView* header = list.horizontalHeader();
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(4) + header->sectionSize(4) / 2,
+                               header->viewport()->height() / 2));
+    }
+    SolveFor("vvuqaei");
+    QVERIFY(list.ItemCount() > 10);
+    QCOMPARE(list.SortColumn(), ranking);
+    QVERIFY(!list.SortAscending());
+    QCOMPARE(list.FirstSelectedRow(), 0);
+    QCOMPARE(window.SelectedPlay(), list.SelectedSlot().value_or(-1));
+    double best = 0;
+    for (int row = 0; row < list.ItemCount(); ++row) best = std::max(best, list.ItemText(row, ranking).toDouble());
+    QCOMPARE(list.ItemText(0, ranking).toDouble(), best);
+    QCOMPARE(list.ItemText(0, 1) == "quai", ranking == 3);
+    QVERIFY(!window.StatusLine().text().contains("score alone"));
+    QCOMPARE(list.model()->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             QString("Score plus the value of the tiles the play keeps on the rack"));
+  }
+
+  // Leave values belong to the list they were learned with: with another list the Equity column
+  // holds the score, and the window says so.
+  void withAnotherListEquityIsTheScoreAlone() {
+    SettingsStore store(Path("settings.ini"));
+    ProgramSettings settings;
+    settings.dictionarySource = kData + "/wordlists/cat.txt";
+    settings.alwaysOnTop = false;
+    settings.sortByEquity = true;
+    store.Write(settings);
+    auto& window = OpenWithStoredSettings();
+    SolveFor("cat");
+    QCOMPARE(Column(4), Column(3).replaceInStrings(QRegularExpression("$"), ".0"));
+    QVERIFY2(window.StatusLine().text().endsWith(", equity is the score alone"), qPrintable(window.StatusLine().text()));
+    QCOMPARE(window.ResultList().model()->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             QString("The score alone: the leave values were learned with another word list"));
   }
 
   void moreThanFiveRowsNarrowTheScoreColumn() {

@@ -19,9 +19,10 @@ LeaveValues Parsed(const std::string& lines) {
 }
 
 // Each feature counts as the file names it: a kind once, each further tile of it, the mix of
-// vowels and consonants (blanks neither, Y a consonant), and Q with U.
+// vowels and consonants (blanks neither, Y a consonant), and each pair of kinds kept together.
 TEST(LeaveValues, AddTheValuesOfTheLeavesFeatures) {
-  const LeaveValues values = Parsed("s 8\ns+ -3\n? 25\nq -7\nu -4\nqu 6\nv1c1 1.5\nv0c3 -2\nv0c0 -0.5\ny 0.25\n");
+  const LeaveValues values =
+      Parsed("s 8\ns+ -3\n? 25\nq -7\nu -4\nqu 6\nv1c1 1.5\nv0c3 -2\nv0c0 -0.5\ny 0.25\n?s 3\nsy -1\n");
   struct Case {
     const char* leave;
     double value;
@@ -31,10 +32,11 @@ TEST(LeaveValues, AddTheValuesOfTheLeavesFeatures) {
       {"s", 8},
       {"ss", 8 - 3},
       {"sss", 8 - 3 - 3 - 2},  // three consonants
-      {"s?", 8 + 25},          // the blank is no consonant: s alone makes the mix
+      {"s?", 8 + 25 + 3},      // the blank is no consonant: s alone makes the mix
       {"qu", -7 - 4 + 6 + 1.5},
+      {"uq", -7 - 4 + 6 + 1.5},
       {"q", -7},
-      {"ysy", 8 + 0.25 - 2},   // y is a consonant, valued once with no duplicate value
+      {"ysy", 8 + 0.25 - 2 - 1},  // y is a consonant, valued once with no duplicate value; one pair
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(values.Value(c.leave), c.value) << c.leave;
 }
@@ -43,11 +45,11 @@ TEST(LeaveValues, TheLeaveIsTheRackLessThePlacedTilesABlankPlacedAsItsLetter) {
   Play play;
   play.tilesUsed = 3;
   play.placed = {'e', 'T', 's'};  // T a blank
-  EXPECT_EQ(LeaveAfter("estt?es", play), "tte");  // the first of each tile goes: e, ?, s
+  EXPECT_EQ(LeaveAfter("estt?es", play), "ttes");  // the first of each tile goes: e, ?, s
 }
 
 TEST(LeaveValues, TextReadsBackAsTheSameValues) {
-  const LeaveValues values = Parsed("? 24.125\nz+ -9\nv2c3 1.5\nqu 3\n");
+  const LeaveValues values = Parsed("? 24.125\nz+ -9\nv2c3 1.5\nqu 3\n?z -2.5\n");
   LeaveValues again;
   std::string error;
   ASSERT_TRUE(again.Parse(values.Text(), &error)) << error;
@@ -65,7 +67,7 @@ TEST(LeaveValues, AMalformedFileIsRefusedSayingWhereAndLeavesTheValuesAlone) {
       {"s 8\n", "no \"words\" line names the word list the values were learned with"},
       {"words 12ab\n", "line 1: the word list's digest must be 16 hexadecimal digits, not \"12ab\""},
       {"words 00000000000000zz\n", "line 1: the word list's digest must be 16 hexadecimal digits"},
-      {"words 00000000000000ab\n# a comment\nsh 2\n", "line 3: no leave feature is named \"sh\""},
+      {"words 00000000000000ab\n# a comment\nsh 2\n", "line 3: no leave feature is named \"sh\" (a pair is named in alphabetical order, \"hs\")"},
       {"words 00000000000000ab\ns 2\ns 3\n", "line 3: \"s\" is given twice"},
       {"words 00000000000000ab\ns\n", "line 2: expected a name and a value, found \"s\""},
       {"words 00000000000000ab\ns 2 3\n", "line 2: expected a name and a value"},

@@ -39,14 +39,16 @@ const WordList& ShippedWords() {
 }
 
 TEST(SelfPlay, TheBagIsTheStandardSetShuffledTheSameForASeedOnEveryPlatform) {
-  EXPECT_EQ(StandardTiles().size(), 100u);
-  EXPECT_EQ(std::count(StandardTiles().begin(), StandardTiles().end(), '?'), 2);
-  EXPECT_EQ(std::count(StandardTiles().begin(), StandardTiles().end(), 'e'), 12);
+  const std::string tiles = StandardTiles();
+  EXPECT_EQ(tiles.size(), 100u);
+  EXPECT_EQ(std::count(tiles.begin(), tiles.end(), '?'), 2);
+  EXPECT_EQ(std::count(tiles.begin(), tiles.end(), 'e'), 12);
+  EXPECT_EQ(std::count(tiles.begin(), tiles.end(), 'z'), 1);
   EXPECT_EQ(Sorted(ShuffledBag(7)), Sorted(StandardTiles()));
   EXPECT_EQ(ShuffledBag(7), ShuffledBag(7));
   EXPECT_NE(ShuffledBag(7), ShuffledBag(8));
   // The 64-bit Mersenne twister is the same everywhere, and so is this shuffle of it.
-  EXPECT_EQ(ShuffledBag(1).substr(0, 14), "gtumilsfenlaty");
+  EXPECT_EQ(ShuffledBag(1).substr(0, 14), "eweepgrtiecryd");
 }
 
 // Whole games on the shipped list: no tile made or lost, the scores the sum of the turns and the

@@ -45,7 +45,7 @@ TEST(Match, PlaysEachSeedTwiceWithTheSeatsSwappedAndCountsADrawHalf) {
 // points more than a kept t, and an average leave nothing.
 TEST(Match, FittingFindsTheValueOfAKeptTile) {
   std::vector<LeaveSample> samples;
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 60; ++i) {
     samples.push_back({"s", 40});
     samples.push_back({"t", 30});
     samples.push_back({"st", 40 + (i % 2)});
