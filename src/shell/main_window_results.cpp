@@ -32,12 +32,13 @@ constexpr int kWideScore = 67;
 // Beside more than five rows, where the vertical scroll bar takes room.
 constexpr int kNarrowScore = 50;
 // The list's own widths for Subword and Score, fitted so that no heading is cut: in a font wider
-// than the one they were chosen for, Subword and then Word give up what a heading needs.
+// than the one they were chosen for, Subword, then Word, Equity and Score give up what a heading
+// needs.
 void SizeColumns(ResultListView& list, int score) {
   list.SetColumnWidth(ResultTableModel::WordColumn, kWordWidth);
   list.SetColumnWidth(kSubwordColumn, kSubwordWidth);
   list.SetColumnWidth(kScoreColumn, score);
-  list.FitHeadings({kSubwordColumn, ResultTableModel::WordColumn});
+  list.FitHeadings({kSubwordColumn, ResultTableModel::WordColumn, ResultTableModel::EquityColumn, kScoreColumn});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QList>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
@@ -32,7 +33,7 @@ constexpr std::array<ColumnLook, ResultTableModel::kColumnCount> kColumns = {{
     {"Word", Qt::AlignLeft, 84},
     {"Subword", Qt::AlignLeft, 60},
     {"Score", Qt::AlignRight, 50},
-    {"Equity", Qt::AlignRight, 50},
+    {"Equity", Qt::AlignRight, 45},
     {"At", Qt::AlignLeft, 30},
 }};
 
@@ -164,8 +165,13 @@ ResultListView::ResultListView(QWidget* parent) : QTableView(parent), model_(new
   header->setStretchLastSection(false);
   header->setMinimumSectionSize(0);
   connect(header, &QHeaderView::sectionClicked, this, &ResultListView::OnHeadingClicked);
+  // The sorted heading needs room for its indicator.
+  connect(header, &QHeaderView::sortIndicatorChanged, this, [this] { FitHeadings(yielding_); });
   for (int column = 0; column < ResultTableModel::kColumnCount; ++column)
-    setColumnWidth(column, kColumns[column].width);
+    SetColumnWidth(column, kColumns[column].width);
+  connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+    if (!fitting_ && column >= 0 && column < ResultTableModel::kColumnCount) ownWidths_[column] = width;
+  });
 
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -243,18 +249,24 @@ int ResultListView::HeadingWidth(int column) const {
   option.initFrom(&header);
   option.state |= QStyle::State_Horizontal;
   option.rect = QRect(0, 0, 1000, HeaderHeight());
-  option.sortIndicator = QStyleOptionHeader::SortDown;
+  option.sortIndicator = column == SortColumn() ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
   const int label = header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header).width();
   const QString heading = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
   return header.fontMetrics().horizontalAdvance(heading) + option.rect.width() - label;
 }
 
+void ResultListView::SetColumnWidth(int column, int width) {
+  ownWidths_[column] = width;
+  setColumnWidth(column, width);
+}
+
 void ResultListView::FitHeadings(std::vector<int> yielding) {
   yielding_ = std::move(yielding);
+  const QScopedValueRollback fitting(fitting_, true);
   int total = 0;
   for (int column = 0; column < ResultTableModel::kColumnCount; ++column) {
-    if (columnWidth(column) == 0) continue;  // hidden on purpose
-    setColumnWidth(column, qMax(columnWidth(column), HeadingWidth(column)));
+    // Unseen on purpose, until the user widens it.
+    setColumnWidth(column, ownWidths_[column] == 0 ? 0 : qMax(ownWidths_[column], HeadingWidth(column)));
     total += columnWidth(column);
   }
   // The list may be hidden in the middle of a fill: its scroll bar is worked out here, not read.

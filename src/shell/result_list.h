@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTableView>
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -91,12 +92,16 @@ class ResultListView : public QTableView {
   int SortColumn() const;
   bool SortAscending() const;
 
-  void SetColumnWidth(int column, int width) { setColumnWidth(column, width); }
+  // The column's own width, which FitHeadings widens when the heading needs more; 0 leaves it
+  // unseen. A width the user drags a column to becomes its own.
+  void SetColumnWidth(int column, int width);
   int ColumnWidth(int column) const { return columnWidth(column); }
-  // The narrowest section that shows the column's heading whole, with room for the sort
-  // indicator, which any column gets when the user sorts by it.
+  // The narrowest section that shows the column's heading whole; the sorted column's with room
+  // for the sort indicator. A sort fits the headings again, so a column gets that room when it
+  // gets the indicator, and six columns fit beside each other in the list's narrow width.
   int HeadingWidth(int column) const;
-  // Widens every shown column whose heading would be cut to the width its heading needs, then,
+  // Gives every column its own width, widened where its heading would be cut to the width the
+  // heading needs (a column of width 0 stays unseen), then,
   // if the columns no longer fit beside each other (the vertical scroll bar counted when the rows
   // need it), narrows the `yielding` columns in turn by what they are over, but none below its own
   // heading's needs. Done again whenever the list's font or style changes, or it is shown.
@@ -126,6 +131,8 @@ class ResultListView : public QTableView {
 
   ResultTableModel* model_;
   std::vector<int> yielding_;
+  std::array<int, ResultTableModel::kColumnCount> ownWidths_{};
+  bool fitting_ = false;  // the widths being set are the fit's, not the user's
 };
 
 }  // namespace tw

@@ -140,7 +140,7 @@ class MainWindowTest : public test::MainWindowFixture {
     QVERIFY(window.TimerRunning(MainWindowTimer::Blink));
     QVERIFY(window.TimerRunning(MainWindowTimer::Watch));
     QVERIFY(!window.TimerRunning(MainWindowTimer::AutoPlay));
-    QCOMPARE(window.ResultList().model()->columnCount(), 5);
+    QCOMPARE(window.ResultList().model()->columnCount(), 6);
     QCOMPARE(window.ResultList().ColumnWidth(0), 0);
     QCOMPARE(window.ResultList().ColumnWidth(3), 67);
     // Only taller: the width is the layout's.
@@ -199,7 +199,8 @@ class MainWindowTest : public test::MainWindowFixture {
     SolveFor("s");
     QCOMPARE(Column(1), (QStringList{"cats", "as"}));
     QCOMPARE(Column(3), (QStringList{"6", "2"}));
-    QCOMPARE(Column(4), (QStringList{"8G", "H8"}));  // cats across row 8 from G, as down column H
+    QCOMPARE(Column(4), (QStringList{"6.0", "2.0"}));  // no leave values for this list
+    QCOMPARE(Column(5), (QStringList{"8G", "H8"}));  // cats across row 8 from G, as down column H
     QVERIFY(window.StatusLine().text().startsWith(" Found 2 plays in 0."));
     QVERIFY(QRegularExpression("^ Found 2 plays in \\d+\\.\\d{3} seconds$").match(window.StatusLine().text()).hasMatch());
     QCOMPARE(window.ProgressBar().value(), 50);
@@ -390,6 +391,15 @@ class MainWindowTest : public test::MainWindowFixture {
     SolveFor("cat");
     QVERIFY(list.verticalScrollBar()->isVisible());
     QCOMPARE(check("after a solve"), QString());
+    // Each heading the user sorts by gets room for its indicator, and the columns still fit.
+    QHeaderView* header = list.horizontalHeader();
+    for (int column : {2, 5, 4, 1}) {
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                               header->viewport()->height() / 2));
+      QCOMPARE(list.SortColumn(), column);
+      QCOMPARE(check(qPrintable(QString("sorted by heading %1").arg(column))), QString());
+    }
     window.ClearBoard();
     QCOMPARE(check("after Clear board"), QString());
   }

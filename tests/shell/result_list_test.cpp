@@ -93,7 +93,7 @@ class ResultListTest : public QObject {
     const QAbstractItemModel& model = *list->model();
     QCOMPARE(model.columnCount(), 6);
     const QStringList headings{"Index", "Word", "Subword", "Score", "Equity", "At"};
-    const QList<int> widths{0, 84, 60, 50, 50, 30};
+    const QList<int> widths{0, 84, 60, 50, 45, 30};
     for (int column = 0; column < 6; ++column) {
       QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), headings[column]);
       QCOMPARE(list->ColumnWidth(column), widths[column]);
