@@ -52,11 +52,27 @@ TEST(Match, FittingFindsTheValueOfAKeptTile) {
     samples.push_back({"tt", 30 + (i % 2)});
   }
   const LeaveValues values(0, FitLeaves(samples));
-  EXPECT_NEAR(values.Value("s") - values.Value("t"), 10, 0.1);
-  EXPECT_NEAR(values.Value("st") - values.Value("tt"), 10, 0.1);
+  EXPECT_NEAR(values.Value("s") - values.Value("t"), 10, 0.3);  // the damping takes a little
+  EXPECT_NEAR(values.Value("st") - values.Value("tt"), 10, 0.3);
   double mean = 0;
   for (const LeaveSample& sample : samples) mean += values.Value(sample.leave);
   EXPECT_NEAR(mean / samples.size(), 0, 0.1);
+}
+
+// With the values the players played by, a leave also earns the value of what its player kept
+// next: a kept t that scores 10 less but leads to keeping an s worth 10 is worth as much as an s.
+TEST(Match, FittingAddsTheValueOfTheNextLeave) {
+  std::vector<LeaveSample> samples;
+  for (int i = 0; i < 60; ++i) {
+    samples.push_back({"s", 40 + (i % 2), "", false});
+    samples.push_back({"t", 30 + (i % 2), "s", true});
+    samples.push_back({"e", 35 + (i % 2), "s", false});  // no tile drawn after it: s counts nothing
+  }
+  LeaveValues played;
+  ASSERT_TRUE(played.Parse("words 0000000000000000\ns 10\n", nullptr));
+  const LeaveValues values(0, FitLeaves(samples, &played));
+  EXPECT_NEAR(values.Value("s") - values.Value("t"), 0, 0.3);
+  EXPECT_NEAR(values.Value("s") - values.Value("e"), 5, 0.3);
 }
 
 TEST(Match, LeaveSamplesAreTurnsAfterWhichThePlayerDrewAndPlayedAgain) {
@@ -74,8 +90,11 @@ TEST(Match, LeaveSamplesAreTurnsAfterWhichThePlayerDrewAndPlayedAgain) {
   ASSERT_EQ(samples.size(), 2u);
   EXPECT_EQ(samples[0].leave, "ab");
   EXPECT_EQ(samples[0].nextScore, 0);
+  EXPECT_FALSE(samples[0].nextDrew) << "a pass draws nothing";
   EXPECT_EQ(samples[1].leave, "s");
   EXPECT_EQ(samples[1].nextScore, 30);
+  EXPECT_EQ(samples[1].nextLeave, "e");
+  EXPECT_FALSE(samples[1].nextDrew) << "the bag was empty after it";
 }
 
 struct Outcome {

@@ -27,7 +27,8 @@ void CollectLeaveSamples(const GameResult& game, std::vector<LeaveSample>& sampl
   for (std::size_t i = 0; i + 2 < game.turns.size(); ++i) {
     const Turn& turn = game.turns[i];
     if (turn.kind == Move::Pass || turn.inBagAfter == 0) continue;
-    samples.push_back({turn.leave, game.turns[i + 2].score});
+    const Turn& next = game.turns[i + 2];
+    samples.push_back({turn.leave, next.score, next.leave, next.kind != Move::Pass && next.inBagAfter > 0});
   }
 }
 
@@ -93,10 +94,13 @@ MatchSummary PlayMatch(const WordList& words, const Strategy& first, const Strat
   return summary;
 }
 
-std::vector<double> FitLeaves(const std::vector<LeaveSample>& samples) {
+std::vector<double> FitLeaves(const std::vector<LeaveSample>& samples, const LeaveValues* previous) {
   constexpr int n = LeaveValues::kFeatureCount;
+  const auto target = [previous](const LeaveSample& sample) {
+    return sample.nextScore + (previous && sample.nextDrew ? previous->Value(sample.nextLeave) : 0.0);
+  };
   double mean = 0;
-  for (const LeaveSample& sample : samples) mean += sample.nextScore;
+  for (const LeaveSample& sample : samples) mean += target(sample);
   if (!samples.empty()) mean /= static_cast<double>(samples.size());
 
   Eigen::MatrixXd normal = Eigen::MatrixXd::Zero(n, n);
@@ -107,7 +111,7 @@ std::vector<double> FitLeaves(const std::vector<LeaveSample>& samples) {
     LeaveValues::FeaturesOf(sample.leave, features);
     for (int i = 0; i < n; ++i) x[i] = features[i];
     normal.selfadjointView<Eigen::Lower>().rankUpdate(x);
-    moment += (sample.nextScore - mean) * x;
+    moment += (target(sample) - mean) * x;
   }
   normal = normal.selfadjointView<Eigen::Lower>();
   // The damping keeps a feature that never occurs (a second Z) at nothing, an average leave's

@@ -29,6 +29,8 @@ struct MatchPlan {
 struct LeaveSample {
   std::string leave;
   int nextScore = 0;
+  std::string nextLeave;  // what the player kept on that next turn
+  bool nextDrew = false;  // whether it drew after it with tiles left in the bag
 };
 
 struct MatchSummary {
@@ -54,6 +56,8 @@ void CollectLeaveSamples(const GameResult& game, std::vector<LeaveSample>& sampl
 
 // Least squares (slightly damped, so that a feature never seen is worth nothing) of the next
 // turn's score on the leave's features, its mean taken off: a value of 0 is an average leave.
-std::vector<double> FitLeaves(const std::vector<LeaveSample>& samples);
+// With `previous`, the values the players played by, the next turn's leave counts at its value
+// too, so that what a leave does beyond the next turn is learned over the rounds.
+std::vector<double> FitLeaves(const std::vector<LeaveSample>& samples, const LeaveValues* previous = nullptr);
 
 }  // namespace tw
