@@ -27,7 +27,7 @@ struct Options {
   uint64_t seed = 1;
   int threads = 1;
   std::optional<std::string> learn;
-  int rounds = 5;
+  int rounds = 3;
   bool quiet = false;
 };
 
@@ -46,7 +46,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
       ("threads", "games played at once (default: one per core)", cxxopts::value<std::string>(), "N")
       ("learn-leaves", "learn leave values and write them to FILE: a round of games by score, then rounds by "
                        "the values last learned", cxxopts::value<std::string>(), "FILE")
-      ("rounds", "rounds of games for --learn-leaves (default 5)", cxxopts::value<std::string>(), "N")
+      ("rounds", "rounds of games for --learn-leaves (default 3)", cxxopts::value<std::string>(), "N")
       ("quiet", "no progress bar")
       ("h,help", "show this help");
 
