@@ -139,7 +139,7 @@ int Learn(const Options& options, const WordList& words, std::ostream& out, std:
     values.emplace(words.WordsDigest(), FitLeaves(summary.leaves, values ? &*values : nullptr));
     out << "round " << round + 1 << ": " << summary.games << " games, " << summary.leaves.size()
         << " leaves; blank " << Fixed(values->Value("?"), 1) << ", s " << Fixed(values->Value("s"), 1) << ", q "
-        << Fixed(values->Value("q"), 1) << ", qu " << Fixed(values->Value("qu"), 1) << ", vvvvvv "
+        << Fixed(values->Value("q"), 1) << ", qu " << Fixed(values->Value("qu"), 1) << ", aeiouu "
         << Fixed(values->Value("aeiouu"), 1) << "\n";
   }
   std::string error;
