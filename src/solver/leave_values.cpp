@@ -18,7 +18,7 @@ constexpr int kBlankKind = LeaveValues::kKinds - 1;
 constexpr int kDuplicates = LeaveValues::kKinds;
 constexpr int kBalance = 2 * LeaveValues::kKinds;
 constexpr int kPairs = kBalance + LeaveValues::kBalanceCount;
-// A leave file is a few dozen short lines; anything far larger is not one.
+// A leave file is a few hundred short lines; anything far larger is not one.
 constexpr ReadLimit kLeaveFileLimit{64 * 1024, "a leave file", true};
 
 // The pairs of kinds (a, b), a < b, in order of a, then b.
