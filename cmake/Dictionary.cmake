@@ -28,3 +28,14 @@ add_custom_command(
   VERBATIM)
 
 add_custom_target(dictionary_dat ALL DEPENDS ${TW_DICTIONARY_DAT})
+
+# The leave values learned with that list lie beside it, wherever it goes.
+set(TW_LEAVE_VALUES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/leave-values.txt)
+add_custom_command(
+  OUTPUT ${TW_LEAVE_VALUES}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_wordlist_src}/leave-values.txt ${TW_LEAVE_VALUES}
+  DEPENDS ${_wordlist_src}/leave-values.txt
+  COMMENT "Copying leave-values.txt"
+  VERBATIM)
+add_custom_target(leave_values ALL DEPENDS ${TW_LEAVE_VALUES})
+add_dependencies(dictionary_dat leave_values)

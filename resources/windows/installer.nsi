@@ -56,6 +56,8 @@ VIAddVersionKey "LegalCopyright" "${PRODUCT}"
   !insertmacro ${action} "tilewright-learn.exe"
   !insertmacro ${action} "Quorvane.wav"
   !insertmacro ${action} "tilewright.ico"
+  ; The leave values learned with the shipped word list, read beside it.
+  !insertmacro ${action} "leave-values.txt"
 !macroend
 !macro Install name
   File "${STAGE}\${name}"

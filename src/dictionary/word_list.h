@@ -98,6 +98,9 @@ class WordList {
 
   Words WordsOfLength(int length) const;
   int Total() const { return total_; }
+  // A hash of the words as the list holds them (sorted, by length), whatever file they came from
+  // and however it was written: what tells whether data learned with one list fits another.
+  uint64_t WordsDigest() const;
 
   // The entries of one length that share a spelling, whatever their case: words equal but for
   // case lie together in their bucket, so they are a range of it.

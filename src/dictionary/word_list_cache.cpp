@@ -301,6 +301,15 @@ bool WordList::LoadCache(const std::string& path, std::size_t listSize, uint64_t
 
 uint64_t WordList::HashText(std::string_view text) { return Hash(text); }
 
+uint64_t WordList::WordsDigest() const {
+  XXH3_state_t* state = XXH3_createState();
+  XXH3_64bits_reset(state);
+  for (const Bucket& bucket : buckets_) XXH3_64bits_update(state, bucket.data.data(), bucket.data.size());
+  const uint64_t digest = XXH3_64bits_digest(state);
+  XXH3_freeState(state);
+  return digest;
+}
+
 bool WordList::Fingerprint(const std::string& path, std::size_t& size, uint64_t& hash) {
   // Only a regular file can be read twice: a pipe would be used up by the hashing.
   std::error_code ec;

@@ -80,6 +80,10 @@ void MainWindow::Connect() {
   connect(gameList_, &QComboBox::activated, this,
           [this](int index) { currentGame_ = GameListSelection(gameList_->itemText(index).toStdString()); });
   connect(results_, &ResultListView::itemChanged, this, [this] { PreviewSelectedRow(); });
+  // A solve's plays are ranked as the user last ranked them: by score or by equity.
+  connect(results_, &ResultListView::sortChosen, this, [this](int column) {
+    if (column == ResultTableModel::ScoreColumn || column == ResultTableModel::EquityColumn) rankingColumn_ = column;
+  });
   connect(results_, &ResultListView::contextMenuRequested, this,
           [this](const QPoint& where) { contextMenu_->popup(where); });
 }
@@ -92,6 +96,13 @@ void MainWindow::Initialise() {
   dictionary_.SetBusyHandler([this](bool busy) { services_.SetBusy(busy); });
   dictionary_.SetFileName(settings_.dictionarySource.toStdString());
   if (!dictionary_.Load()) services_.ShowMessage(this, "Can't read dictionary");
+  {
+    LeaveValues leaves;
+    std::string error;
+    if (leaves.Load(LeaveValues::DefaultPath(), &error)) leaves_ = leaves;
+    else leavesProblem_ = QString::fromStdString(error);
+  }
+  rankingColumn_ = settings_.sortByEquity ? ResultTableModel::EquityColumn : ResultTableModel::ScoreColumn;
   SayWhenReadFromCapitals();
   LoadRefusedWords();
   if (!lookProblem_.empty()) services_.ShowMessage(this, QString::fromStdString(lookProblem_));
@@ -381,6 +392,7 @@ void MainWindow::ProgramOptions() {
   const QString previousList = settings_.dictionarySource;
   settings_ = options.Values();
   ApplyTopmost();
+  rankingColumn_ = settings_.sortByEquity ? ResultTableModel::EquityColumn : ResultTableModel::ScoreColumn;
   // A newly named list is read before anything is stored. One that cannot serve is refused: the
   // list in use stays, and so does its setting. The path itself is kept as typed: lowering it
   // would lose the list where file names do not ignore case.

@@ -21,6 +21,7 @@
 #include "shell/events.h"
 #include "shell/look_folder.h"
 #include "shell/settings.h"
+#include "solver/leave_values.h"
 #include "solver/play_store.h"
 
 class QComboBox;
@@ -152,6 +153,8 @@ class MainWindow : public QDialog, private WatchWindow {
   void StopTimer(MainWindowTimer id);
   void WithdrawPreview();
   void ClearResults();
+  // The leave values that fit the word list in use, or none; `note` says which the list shows.
+  const LeaveValues* UsableLeaves(QString* note = nullptr) const;
   void AutoPlayToggled();
   void ApplyTopmost();
   // The board as it is without the previewed play, which is not on it yet.
@@ -207,6 +210,13 @@ class MainWindow : public QDialog, private WatchWindow {
   WordList dictionary_;
   PlayStore store_{dictionary_};
   RefusedWords refused_;
+  // The shipped leave values; none when they could not be read, and then why.
+  std::optional<LeaveValues> leaves_;
+  QString leavesProblem_;
+  // The column the result list ranks a solve's plays by, highest first: Score, or Equity.
+  int rankingColumn_ = 0;
+  // The rack of the last solve, whose leaves the Equity column values.
+  std::string solvedRack_;
   QString autoPlayStopReason_;
   // Why the user's look was refused at start-up (empty when it was not); said once shown.
   std::string lookProblem_;

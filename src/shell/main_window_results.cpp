@@ -32,12 +32,13 @@ constexpr int kWideScore = 67;
 // Beside more than five rows, where the vertical scroll bar takes room.
 constexpr int kNarrowScore = 50;
 // The list's own widths for Subword and Score, fitted so that no heading is cut: in a font wider
-// than the one they were chosen for, Subword and then Word give up what a heading needs.
+// than the one they were chosen for, Subword, then Word, Equity and Score give up what a heading
+// needs.
 void SizeColumns(ResultListView& list, int score) {
   list.SetColumnWidth(ResultTableModel::WordColumn, kWordWidth);
   list.SetColumnWidth(kSubwordColumn, kSubwordWidth);
   list.SetColumnWidth(kScoreColumn, score);
-  list.FitHeadings({kSubwordColumn, ResultTableModel::WordColumn});
+  list.FitHeadings({kSubwordColumn, ResultTableModel::WordColumn, ResultTableModel::EquityColumn, kScoreColumn});
 }
 
 }  // namespace
@@ -58,6 +59,7 @@ void MainWindow::Solve() {
   playButton_->setEnabled(false);
   ClearResults();
   const std::string rack = rack_->text().left(kRackSize).toStdString();
+  solvedRack_ = rack;
   progress_->setRange(0, kProgressSteps);
   progress_->setValue(0);
 
@@ -88,6 +90,8 @@ void MainWindow::Solve() {
   }
   const QString seconds = SecondsText(desktop_.TickCount() - start);
   solveReport_ = QString(" Found %1 plays in %2 seconds").arg(store_.FoundCount()).arg(seconds);
+  // Ranked by equity, the list must say when its equity is the score alone.
+  if (rankingColumn_ == ResultTableModel::EquityColumn && !UsableLeaves()) solveReport_ += ", equity is the score alone";
   SetStatus(solveReport_);
   FillResultList();
 }
@@ -133,8 +137,11 @@ void MainWindow::FillResultList() {
         !refused_.Contains(play.Word()))
       listed.push_back(slot);
   }
-  results_->SetPlays(store_, listed);
-  results_->sortByColumn(kScoreColumn, Qt::DescendingOrder);
+  QString equityNote;
+  const LeaveValues* leaves = UsableLeaves(&equityNote);
+  results_->SetEquityNote(equityNote);
+  results_->SetPlays(store_, listed, solvedRack_, leaves);
+  results_->sortByColumn(rankingColumn_, Qt::DescendingOrder);
   SizeColumns(*results_, results_->ItemCount() > 5 ? kNarrowScore : kWideScore);
   if (results_->ItemCount() > 0) {
     results_->SelectRow(0);
@@ -146,6 +153,18 @@ void MainWindow::FillResultList() {
     SetStatus(solveReport_ + QString(", %1 listed").arg(results_->ItemCount()));
   else if (!solveReport_.isEmpty() && status_->text().startsWith(solveReport_))
     SetStatus(solveReport_);
+}
+
+const LeaveValues* MainWindow::UsableLeaves(QString* note) const {
+  const LeaveValues* usable = nullptr;
+  QString why;
+  if (!leaves_) why = "the leave values could not be read (" + leavesProblem_ + ")";
+  else if (!leaves_->FitsList(dictionary_)) why = "the leave values were learned with another word list";
+  else usable = &*leaves_;
+  if (note)
+    *note = usable ? "Score plus the value of the tiles the play keeps on the rack"
+                   : "The score alone: " + why;
+  return usable;
 }
 
 void MainWindow::PreviewSelectedRow() {

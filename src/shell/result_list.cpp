@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QList>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
@@ -12,8 +13,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <numeric>
 
+#include "solver/leave_values.h"
 #include "solver/play_store.h"
 #include "solver/result_text.h"
 
@@ -30,6 +33,7 @@ constexpr std::array<ColumnLook, ResultTableModel::kColumnCount> kColumns = {{
     {"Word", Qt::AlignLeft, 84},
     {"Subword", Qt::AlignLeft, 60},
     {"Score", Qt::AlignRight, 50},
+    {"Equity", Qt::AlignRight, 45},
     {"At", Qt::AlignLeft, 30},
 }};
 
@@ -47,6 +51,7 @@ QString ResultTableModel::Text(const Row& row, int column) {
     case WordColumn: return row.word;
     case SubwordColumn: return row.subword;
     case PlaceColumn: return row.place;
+    case EquityColumn: return QString::number(row.equity, 'f', 1);
     default: return QString::number(row.score);
   }
 }
@@ -78,6 +83,7 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
     case Qt::InitialSortOrderRole:
       return Qt::AscendingOrder;
     case Qt::ToolTipRole:
+      if (section == EquityColumn && !equityNote_.isEmpty()) return equityNote_;
       if (section != PlaceColumn) return {};
       return QString("Where the play goes: 8H runs across row 8 from column H, H8 down column H from row 8");
     default:
@@ -91,6 +97,8 @@ bool ResultTableModel::Before(const Row& a, const Row& b, int column) {
     case WordColumn: return QString::localeAwareCompare(a.word, b.word) < 0;
     case SubwordColumn: return QString::localeAwareCompare(a.subword, b.subword) < 0;
     case PlaceColumn: return QString::localeAwareCompare(a.place, b.place) < 0;
+    // As shown: equities that show alike are alike, and keep their order.
+    case EquityColumn: return std::lround(a.equity * 10) < std::lround(b.equity * 10);
     default: return a.score < b.score;
   }
 }
@@ -124,14 +132,15 @@ void ResultTableModel::sort(int column, Qt::SortOrder order) {
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void ResultTableModel::SetPlays(const PlayStore& store, const std::vector<int>& listed) {
+void ResultTableModel::SetPlays(const PlayStore& store, const std::vector<int>& listed, std::string_view rack,
+                                const LeaveValues* leaves) {
   beginResetModel();
   rows_.clear();
   rows_.reserve(listed.size());
   for (const int slot : listed) {
     const Play& play = store[slot];
     rows_.append({slot, QString::fromStdString(WordColumnText(play)), QString::fromStdString(SubwordColumnText(play)),
-                  play.Value(), QString::fromStdString(PlaceColumnText(play))});
+                  play.Value(), Equity(play, rack, leaves), QString::fromStdString(PlaceColumnText(play))});
   }
   endResetModel();
 }
@@ -156,8 +165,13 @@ ResultListView::ResultListView(QWidget* parent) : QTableView(parent), model_(new
   header->setStretchLastSection(false);
   header->setMinimumSectionSize(0);
   connect(header, &QHeaderView::sectionClicked, this, &ResultListView::OnHeadingClicked);
+  // The sorted heading needs room for its indicator.
+  connect(header, &QHeaderView::sortIndicatorChanged, this, [this] { FitHeadings(yielding_); });
   for (int column = 0; column < ResultTableModel::kColumnCount; ++column)
-    setColumnWidth(column, kColumns[column].width);
+    SetColumnWidth(column, kColumns[column].width);
+  connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+    if (!fitting_ && column >= 0 && column < ResultTableModel::kColumnCount) ownWidths_[column] = width;
+  });
 
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -181,8 +195,9 @@ void ResultListView::Refill(Change change) {
   if (hadSelection) emit itemChanged();
 }
 
-void ResultListView::SetPlays(const PlayStore& store, const std::vector<int>& listed) {
-  Refill([&] { model_->SetPlays(store, listed); });
+void ResultListView::SetPlays(const PlayStore& store, const std::vector<int>& listed, std::string_view rack,
+                              const LeaveValues* leaves) {
+  Refill([&] { model_->SetPlays(store, listed, rack, leaves); });
 }
 
 void ResultListView::Clear() {
@@ -218,6 +233,7 @@ void ResultListView::OnHeadingClicked() {
   // The header has already moved its indicator: ascending on a heading not sorted by, the other
   // way on the sorted one.
   model_->sort(SortColumn(), SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+  emit sortChosen(SortColumn());
 }
 
 int ResultListView::HeaderHeight() const {
@@ -233,18 +249,24 @@ int ResultListView::HeadingWidth(int column) const {
   option.initFrom(&header);
   option.state |= QStyle::State_Horizontal;
   option.rect = QRect(0, 0, 1000, HeaderHeight());
-  option.sortIndicator = QStyleOptionHeader::SortDown;
+  option.sortIndicator = column == SortColumn() ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
   const int label = header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header).width();
   const QString heading = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
   return header.fontMetrics().horizontalAdvance(heading) + option.rect.width() - label;
 }
 
+void ResultListView::SetColumnWidth(int column, int width) {
+  ownWidths_[column] = width;
+  setColumnWidth(column, width);
+}
+
 void ResultListView::FitHeadings(std::vector<int> yielding) {
   yielding_ = std::move(yielding);
+  const QScopedValueRollback fitting(fitting_, true);
   int total = 0;
   for (int column = 0; column < ResultTableModel::kColumnCount; ++column) {
-    if (columnWidth(column) == 0) continue;  // hidden on purpose
-    setColumnWidth(column, qMax(columnWidth(column), HeadingWidth(column)));
+    // Unseen on purpose, until the user widens it.
+    setColumnWidth(column, ownWidths_[column] == 0 ? 0 : qMax(ownWidths_[column], HeadingWidth(column)));
     total += columnWidth(column);
   }
   // The list may be hidden in the middle of a fill: its scroll bar is worked out here, not read.

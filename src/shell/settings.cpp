@@ -16,6 +16,7 @@ constexpr char kAlwaysOnTop[] = "AlwaysOnTop";
 constexpr char kAlwaysPlayAgain[] = "AlwaysPlayAgain";
 constexpr char kPlaySoundOnStartup[] = "PlaySoundOnStartup2";
 constexpr char kClickDelay[] = "ClickDelay";
+constexpr char kSortByEquity[] = "SortByEquity";
 constexpr char kDefaultWave[] = "Quorvane.wav";
 constexpr char kProgramGroup[] = "Tilewright/";
 
@@ -70,6 +71,7 @@ ProgramSettings SettingsStore::Read() const {
   readFlag(kAlwaysOnTop, settings.alwaysOnTop);
   readFlag(kAlwaysPlayAgain, settings.alwaysPlayAgain);
   readFlag(kPlaySoundOnStartup, settings.playSoundOnStartup);
+  readFlag(kSortByEquity, settings.sortByEquity);
   const QString delay = text(kClickDelay, kDelayLimit);
   if (!delay.isEmpty()) settings.clickDelay = LeadingDecimal(delay);
   return settings;
@@ -81,6 +83,7 @@ bool SettingsStore::Write(const ProgramSettings& settings) {
   settings_->setValue(kAlwaysPlayAgain, flag(settings.alwaysPlayAgain));
   settings_->setValue(kPlaySoundOnStartup, flag(settings.playSoundOnStartup));
   settings_->setValue(kClickDelay, QString::number(settings.clickDelay));
+  settings_->setValue(kSortByEquity, flag(settings.sortByEquity));
   settings_->setValue(kWaveSource, settings.waveSource);
   settings_->setValue(kDictionarySource, settings.dictionarySource);
   settings_->sync();

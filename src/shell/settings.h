@@ -23,6 +23,9 @@ struct ProgramSettings {
   bool alwaysPlayAgain = true;
   bool playSoundOnStartup = false;
   int clickDelay = 500;  // milliseconds between the mouse actions of a move
+  // The result list ranks the plays of a solve by equity instead of score, and auto play, which
+  // plays the top row, plays by equity.
+  bool sortByEquity = false;
   QString waveSource;
   QString dictionarySource;  // empty: the word list beside the program
   friend bool operator==(const ProgramSettings&, const ProgramSettings&) = default;

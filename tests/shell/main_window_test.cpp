@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QDir>
 #include <QFileInfo>
@@ -139,7 +140,7 @@ class MainWindowTest : public test::MainWindowFixture {
     QVERIFY(window.TimerRunning(MainWindowTimer::Blink));
     QVERIFY(window.TimerRunning(MainWindowTimer::Watch));
     QVERIFY(!window.TimerRunning(MainWindowTimer::AutoPlay));
-    QCOMPARE(window.ResultList().model()->columnCount(), 5);
+    QCOMPARE(window.ResultList().model()->columnCount(), 6);
     QCOMPARE(window.ResultList().ColumnWidth(0), 0);
     QCOMPARE(window.ResultList().ColumnWidth(3), 67);
     // Only taller: the width is the layout's.
@@ -198,7 +199,8 @@ class MainWindowTest : public test::MainWindowFixture {
     SolveFor("s");
     QCOMPARE(Column(1), (QStringList{"cats", "as"}));
     QCOMPARE(Column(3), (QStringList{"6", "2"}));
-    QCOMPARE(Column(4), (QStringList{"8G", "H8"}));  // cats across row 8 from G, as down column H
+    QCOMPARE(Column(4), (QStringList{"6.0", "2.0"}));  // no leave values for this list
+    QCOMPARE(Column(5), (QStringList{"8G", "H8"}));  // cats across row 8 from G, as down column H
     QVERIFY(window.StatusLine().text().startsWith(" Found 2 plays in 0."));
     QVERIFY(QRegularExpression("^ Found 2 plays in \\d+\\.\\d{3} seconds$").match(window.StatusLine().text()).hasMatch());
     QCOMPARE(window.ProgressBar().value(), 50);
@@ -284,6 +286,68 @@ class MainWindowTest : public test::MainWindowFixture {
     QCOMPARE(Column(1), QStringList{"cats"});
   }
 
+  // A solve ranks its plays by score or, with the option or after the user sorted by it, by
+  // equity, highest first, and selects the top row: the play PLAY and auto play make. With the
+  // shipped list and its leave values, quai scores most from vvuqaei but keeps v, v and e.
+  void aSolveRanksItsPlaysByScoreOrByEquity_data() {
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<bool>("clickEquity");  // on the heading after a first solve
+    QTest::addColumn<int>("ranking");
+    QTest::newRow("by score") << false << false << 3;
+    QTest::newRow("by equity with the option") << true << false << 4;
+    QTest::newRow("by equity once the user sorted by it") << false << true << 4;
+  }
+  void aSolveRanksItsPlaysByScoreOrByEquity() {
+    QFETCH(bool, option);
+    QFETCH(bool, clickEquity);
+    QFETCH(int, ranking);
+    SettingsStore store(Path("settings.ini"));
+    ProgramSettings settings;
+    settings.dictionarySource = QString::fromStdString(WordList::DefaultPath());
+    settings.alwaysOnTop = false;
+    settings.sortByEquity = option;
+    store.Write(settings);
+    auto& window = OpenWithStoredSettings();
+    ResultListView& list = window.ResultList();
+    if (clickEquity) {
+      SolveFor("vvuqaei");
+      QHeaderView* header = list.horizontalHeader();
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(4) + header->sectionSize(4) / 2,
+                               header->viewport()->height() / 2));
+    }
+    SolveFor("vvuqaei");
+    QVERIFY(list.ItemCount() > 10);
+    QCOMPARE(list.SortColumn(), ranking);
+    QVERIFY(!list.SortAscending());
+    QCOMPARE(list.FirstSelectedRow(), 0);
+    QCOMPARE(window.SelectedPlay(), list.SelectedSlot().value_or(-1));
+    double best = 0;
+    for (int row = 0; row < list.ItemCount(); ++row) best = std::max(best, list.ItemText(row, ranking).toDouble());
+    QCOMPARE(list.ItemText(0, ranking).toDouble(), best);
+    QCOMPARE(list.ItemText(0, 1) == "quai", ranking == 3);
+    QVERIFY(!window.StatusLine().text().contains("score alone"));
+    QCOMPARE(list.model()->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             QString("Score plus the value of the tiles the play keeps on the rack"));
+  }
+
+  // Leave values belong to the list they were learned with: with another list the Equity column
+  // holds the score, and the window says so.
+  void withAnotherListEquityIsTheScoreAlone() {
+    SettingsStore store(Path("settings.ini"));
+    ProgramSettings settings;
+    settings.dictionarySource = kData + "/wordlists/cat.txt";
+    settings.alwaysOnTop = false;
+    settings.sortByEquity = true;
+    store.Write(settings);
+    auto& window = OpenWithStoredSettings();
+    SolveFor("cat");
+    QCOMPARE(Column(4), Column(3).replaceInStrings(QRegularExpression("$"), ".0"));
+    QVERIFY2(window.StatusLine().text().endsWith(", equity is the score alone"), qPrintable(window.StatusLine().text()));
+    QCOMPARE(window.ResultList().model()->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             QString("The score alone: the leave values were learned with another word list"));
+  }
+
   void moreThanFiveRowsNarrowTheScoreColumn() {
     auto& window = Open(kData + "/wordlists/cat.txt");
     SolveFor("cat");  // 16 first moves
@@ -327,6 +391,15 @@ class MainWindowTest : public test::MainWindowFixture {
     SolveFor("cat");
     QVERIFY(list.verticalScrollBar()->isVisible());
     QCOMPARE(check("after a solve"), QString());
+    // Each heading the user sorts by gets room for its indicator, and the columns still fit.
+    QHeaderView* header = list.horizontalHeader();
+    for (int column : {2, 5, 4, 1}) {
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                               header->viewport()->height() / 2));
+      QCOMPARE(list.SortColumn(), column);
+      QCOMPARE(check(qPrintable(QString("sorted by heading %1").arg(column))), QString());
+    }
     window.ClearBoard();
     QCOMPARE(check("after Clear board"), QString());
   }

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "dictionary/word_list.h"
 #include "headings.h"
 #include "shell/result_list.h"
+#include "solver/leave_values.h"
 #include "solver/play_store.h"
 
 namespace tw {
@@ -85,27 +87,29 @@ class ResultListTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void showsEachPlayInFiveColumns() {
+  void showsEachPlayInSixColumns() {
     Plays plays;
     auto list = plays.List({2, 0});
     const QAbstractItemModel& model = *list->model();
-    QCOMPARE(model.columnCount(), 5);
-    const QStringList headings{"Index", "Word", "Subword", "Score", "At"};
-    const QList<int> widths{0, 84, 60, 50, 30};
-    for (int column = 0; column < 5; ++column) {
+    QCOMPARE(model.columnCount(), 6);
+    const QStringList headings{"Index", "Word", "Subword", "Score", "Equity", "At"};
+    const QList<int> widths{0, 84, 60, 50, 45, 30};
+    for (int column = 0; column < 6; ++column) {
       QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), headings[column]);
       QCOMPARE(list->ColumnWidth(column), widths[column]);
       const auto align = Qt::Alignment(model.index(0, column).data(Qt::TextAlignmentRole).toInt());
-      QCOMPARE(align & Qt::AlignHorizontal_Mask, column == 0 || column == 3 ? Qt::AlignRight : Qt::AlignLeft);
+      QCOMPARE(align & Qt::AlignHorizontal_Mask, column == 0 || column == 3 || column == 4 ? Qt::AlignRight : Qt::AlignLeft);
     }
-    // The slot of each play, its word with the blanks' letters, its cross words, its score.
+    // The slot of each play, its word with the blanks' letters, its cross words, its score, and
+    // without leave values the score again as its equity.
     QCOMPARE(Column(*list, 0), (QStringList{"2", "0"}));
     QCOMPARE(Column(*list, 1), (QStringList{"zoo", "quiz (i)"}));
     QCOMPARE(Column(*list, 2), (QStringList{"", "qi"}));
     QCOMPARE(Column(*list, 3), (QStringList{"100", "22"}));
+    QCOMPARE(Column(*list, 4), (QStringList{"100.0", "22.0"}));
     // Where it goes: row number then column letter across, the other way round down.
-    QCOMPARE(Column(*list, 4), (QStringList{"1O", "H8"}));
-    QCOMPARE(plays.List({1})->ItemText(0, 4), QString("A15"));
+    QCOMPARE(Column(*list, 5), (QStringList{"1O", "H8"}));
+    QCOMPARE(plays.List({1})->ItemText(0, 5), QString("A15"));
     QCOMPARE(list->ItemText(2, 1), QString());  // outside the list
     // The cross words are always in the Subword cell's tip, however wide the column; an empty
     // one has none.
@@ -150,6 +154,61 @@ class ResultListTest : public QObject {
     QCOMPARE(Column(list, 1), (QStringList{"at", "ax", "ta", "xu", "zo"}));
     list.sortByColumn(3, Qt::DescendingOrder);
     QCOMPARE(Column(list, 1), (QStringList{"zo", "at", "ax", "ta", "xu"}));
+  }
+
+  // The Equity column: the score plus the value of what the play keeps of the rack, one decimal,
+  // sorted by what it shows.
+  void equity_data() {
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QStringList>("equities");      // of the plays in slots 0 to 2
+    QTest::addColumn<QStringList>("byEquity");      // their words, equity descending
+
+    // Rack "qsa": "qa" plays the q and a and keeps s; "as" keeps q; "sq" (no word, but a play all
+    // the same) keeps the a.
+    QTest::newRow("a kept s outweighs the points of a play keeping q")
+        << "words 0000000000000000\ns 7.5\nq -8.2\na 0.5\n" << QStringList{"27.5", "11.8", "20.5"}
+        << QStringList{"qa", "sq", "as"};
+    QTest::newRow("equities alike to one decimal keep the order they had")
+        << "words 0000000000000000\ns 0.04\nq 0.01\na 0.02\n" << QStringList{"20.0", "20.0", "20.0"}
+        << QStringList{"qa", "as", "sq"};
+    QTest::newRow("no values: the score") << "" << QStringList{"20.0", "20.0", "20.0"}
+        << QStringList{"qa", "as", "sq"};
+  }
+  void equity() {
+    QFETCH(QString, values);
+    QFETCH(QStringList, equities);
+    QFETCH(QStringList, byEquity);
+    std::optional<LeaveValues> leaves;
+    if (!values.isEmpty()) {
+      leaves.emplace();
+      QVERIFY(leaves->Parse(values.toStdString(), nullptr));
+    }
+    WordList words;
+    PlayStore store{words};
+    for (const std::string word : {"qa", "as", "sq"}) {
+      Play play = MakePlay(word, "", 20);
+      play.tilesUsed = 2;
+      play.placed = {word[0], word[1]};
+      store.Add(play);
+    }
+    ResultListView list;
+    list.SetPlays(store, {0, 1, 2}, "qsa", leaves ? &*leaves : nullptr);
+    QCOMPARE(Column(list, 4), equities);
+    list.sortByColumn(4, Qt::DescendingOrder);
+    QCOMPARE(Column(list, 1), byEquity);
+  }
+
+  // Clicking a heading tells which column the user sorted by, so that the next fill of the list
+  // can rank its plays the same way.
+  void headingClickTellsTheSortChosen() {
+    Plays plays;
+    auto list = plays.List();
+    QVERIFY(Show(*list));
+    QSignalSpy chosen(list.get(), &ResultListView::sortChosen);
+    list->sortByColumn(3, Qt::DescendingOrder);  // the program's own sort is no choice
+    ClickHeading(*list, 4);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toInt(), 4);
   }
 
   void textComparisonIsCaseSensitive() {
@@ -222,7 +281,7 @@ class ResultListTest : public QObject {
     QVERIFY(wordDescending != wordBefore);
     QVERIFY(wordAscending != wordDescending);
 
-    for (int column = 1; column < 4; ++column)
+    for (int column = 1; column < 5; ++column)
       QVERIFY(test::HeadingShowsWhole(*list->horizontalHeader(), column, list->HeadingWidth(column)));
   }
 

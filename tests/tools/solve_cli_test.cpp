@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "dictionary/word_list.h"
+#include "solver/leave_values.h"
 
 namespace tw {
 namespace {
@@ -22,10 +23,10 @@ struct Outcome {
 };
 
 Outcome Solve(std::vector<std::string> args, const std::string& defaultDictionary = kData + "/wordlists/cat.txt",
-              std::size_t mostListed = kMostPlaysListed) {
+              std::size_t mostListed = kMostPlaysListed, const std::string& defaultLeaves = "no-leave-values.txt") {
   std::ostringstream out;
   std::ostringstream err;
-  const int status = RunSolveCommand(args, defaultDictionary, out, err, mostListed);
+  const int status = RunSolveCommand(args, defaultDictionary, out, err, mostListed, defaultLeaves);
   return {status, out.str(), err.str()};
 }
 
@@ -191,6 +192,64 @@ TEST(SolveCommand, SaysHowManyLinesOfTheBoardFileWereSkipped) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("2 lines of the file were not tiles and were skipped."), std::string::npos) << run.err;
   EXPECT_EQ(Solve({"--board", kData + "/cat-across.tsb", "--rack", "s"}).err.find("skipped"), std::string::npos);
+}
+
+// --equity adds the column "equity" after "score": the score plus the value of the leave, with the
+// values learned for the list in use; with values of another list, a file that is not one or none
+// at all, the score again, and a word on standard error that says why.
+TEST(SolveCommand, EquityPrintsScorePlusTheLeavesValueBesideTheScore) {
+  const std::string dict = kData + "/wordlists/cat.txt";
+  WordList words;
+  ASSERT_TRUE(words.LoadFrom(dict));
+  char digest[17];
+  std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(words.WordsDigest()));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tw_solve_cli_equity";
+  std::filesystem::create_directories(folder);
+  const auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(folder / name) << text;
+    return (folder / name).string();
+  };
+  const std::string fits = write("fits.txt", std::string("words ") + digest + "\nq -5.5\nc 2.25\n");
+  const std::string other = write("other.txt", "words 0123456789abcdef\nq -5.5\n");
+  const std::string malformed = write("malformed.txt", std::string("words ") + digest + "\nq minus\n");
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> rows;  // the first two after the header: act keeps q, at keeps c and q
+    const char* says;               // on standard error, "" for nothing
+  };
+  const std::vector<std::string> rack = {"--dict", dict, "--rack", "catq", "--equity", "--limit", "20"};
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = rack;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const Case cases[] = {
+      {"values of this list", with({"--leaves", fits}),
+       {"0\tact\t\t10\t4.5\t7\t5\tacross\t10\t0\t3\tact", "12\tat\t\t4\t0.8\t7\t6\tacross\t4\t0\t2\tat"}, ""},
+      {"values of another list", with({"--leaves", other}),
+       {"0\tact\t\t10\t10.0\t7\t5\tacross\t10\t0\t3\tact", "12\tat\t\t4\t4.0\t7\t6\tacross\t4\t0\t2\tat"},
+       "the leave values were learned with another word list: equity is the score alone"},
+      {"a malformed file", with({"--leaves", malformed}),
+       {"0\tact\t\t10\t10.0\t7\t5\tacross\t10\t0\t3\tact", "12\tat\t\t4\t4.0\t7\t6\tacross\t4\t0\t2\tat"},
+       "malformed.txt: line 2: \"minus\" is not a value in points"},
+      {"no file", rack,
+       {"0\tact\t\t10\t10.0\t7\t5\tacross\t10\t0\t3\tact", "12\tat\t\t4\t4.0\t7\t6\tacross\t4\t0\t2\tat"},
+       "no-leave-values.txt"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Solve(c.args);
+    ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 14u) << c.name;
+    EXPECT_EQ(lines[0], "index\tword\tsubword\tscore\tequity\trow\tcol\tdir\tmain\tcross\ttiles\ttext") << c.name;
+    EXPECT_EQ(lines[1], c.rows[0]) << c.name;
+    EXPECT_EQ(lines[13], c.rows[1]) << c.name;
+    if (*c.says) EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
+    else EXPECT_EQ(Lines(run.err).size(), 1u) << c.name << ": " << run.err;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(SolveCommand, BadInputIsAClearErrorNeverACrash) {

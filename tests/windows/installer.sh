@@ -33,7 +33,7 @@ install_dir() {
 }
 
 installed_files=(tilewright.exe tilewright-solve.exe tilewright-scan.exe tilewright-record.exe tilewright-learn.exe
-  dictionary.dat Quorvane.wav tilewright.ico help/instructions.html templates/157.png uninstall.exe)
+  dictionary.dat leave-values.txt Quorvane.wav tilewright.ico help/instructions.html templates/157.png uninstall.exe)
 
 install() {
   local setups=("$dist"/tilewright-*-setup.exe)

@@ -12,6 +12,7 @@
 #include "model/cgp.h"
 #include "model/position_file.h"
 #include "solver/accepted_plays.h"
+#include "solver/leave_values.h"
 #include "solver/play_store.h"
 #include "solver/result_text.h"
 
@@ -48,6 +49,8 @@ struct Options {
   std::optional<std::string> cgp;
   std::optional<std::string> rack;
   bool all = false;
+  bool equity = false;
+  std::string leaves;
   std::optional<int> limit;
   int repeat = 1;
   SearchMethod method = SearchMethod::Anchor;
@@ -55,7 +58,7 @@ struct Options {
 
 // None when the help was asked for (and printed).
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, const std::string& defaultDictionary,
-                                    std::ostream& out) {
+                                    const std::string& defaultLeaves, std::ostream& out) {
   cxxopts::Options spec(kProgram, "Lists every legal play for a position and a rack, best first.");
   spec.add_options()
       ("dict", "word list file (default: dictionary.dat beside the program)", cxxopts::value<std::string>(), "FILE")
@@ -63,6 +66,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
       ("cgp", "position in CGP notation", cxxopts::value<std::string>(), "POSITION")
       ("rack", "rack letters, \"?\" for a blank (overrides the CGP rack)", cxxopts::value<std::string>(), "LETTERS")
       ("all", "every play the search accepted, not only the 2000 the store keeps")
+      ("equity", "print each play's equity beside its score: the score plus the value of the tiles it keeps")
+      ("leaves", "leave values for --equity (default: leave-values.txt beside the program)",
+       cxxopts::value<std::string>(), "FILE")
       ("limit", "print only the first N rows", cxxopts::value<std::string>(), "N")
       ("repeat", "run the search N times and give the median time, a warm search's", cxxopts::value<std::string>(),
        "N")
@@ -81,6 +87,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
   if (parsed->count("cgp")) options.cgp = (*parsed)["cgp"].as<std::string>();
   if (parsed->count("rack")) options.rack = (*parsed)["rack"].as<std::string>();
   options.all = parsed->count("all") > 0;
+  options.equity = parsed->count("equity") > 0;
+  options.leaves = parsed->count("leaves") ? (*parsed)["leaves"].as<std::string>() : defaultLeaves;
   if (parsed->count("word-driven")) options.method = SearchMethod::WordDriven;
   if (parsed->count("limit")) options.limit = cli::WholeNumber(*parsed, "limit", 0);
   if (parsed->count("repeat")) options.repeat = cli::WholeNumber(*parsed, "repeat", 1);
@@ -92,13 +100,28 @@ bool ListedBefore(long indexA, const Play& a, long indexB, const Play& b) {
   return a.Value() != b.Value() ? a.Value() > b.Value() : indexA < indexB;
 }
 
-void PrintHeader(std::ostream& out) { out << "index\tword\tsubword\tscore\trow\tcol\tdir\tmain\tcross\ttiles\ttext\n"; }
+// How the listing values a play's leave: not at all without --equity.
+struct EquityColumn {
+  bool shown = false;
+  std::string_view rack;
+  const LeaveValues* leaves = nullptr;  // none: the equity is the score
+};
+
+void PrintHeader(const EquityColumn& equity, std::ostream& out) {
+  out << "index\tword\tsubword\tscore\t" << (equity.shown ? "equity\t" : "")
+      << "row\tcol\tdir\tmain\tcross\ttiles\ttext\n";
+}
 
 // A play as the listing shows it: `index` is its slot in the store or, with --all, the order in
 // which the search accepted it.
-void PrintRow(long index, const Play& play, std::ostream& out) {
-  out << index << '\t' << WordColumnText(play) << '\t' << SubwordColumnText(play) << '\t' << play.Value() << '\t'
-      << play.row << '\t' << play.column << '\t' << (play.direction == Across ? "across" : "down") << '\t'
+void PrintRow(long index, const Play& play, const EquityColumn& equity, std::ostream& out) {
+  out << index << '\t' << WordColumnText(play) << '\t' << SubwordColumnText(play) << '\t' << play.Value() << '\t';
+  if (equity.shown) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", Equity(play, equity.rack, equity.leaves));
+    out << text << '\t';
+  }
+  out << play.row << '\t' << play.column << '\t' << (play.direction == Across ? "across" : "down") << '\t'
       << play.mainScore << '\t' << play.crossScore << '\t' << play.tilesUsed << '\t' << play.Word() << '\n';
 }
 
@@ -151,12 +174,19 @@ int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std
   std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
   const std::chrono::microseconds elapsed = times[times.size() / 2];
 
-  PrintHeader(out);
+  EquityColumn equity{options.equity, rack};
+  LeaveChoice leaves;
+  if (options.equity) {
+    leaves = ChooseLeaveValues(dictionary, options.leaves);
+    if (leaves.values) equity.leaves = &*leaves.values;
+    else err << kProgram << ": " << leaves.reason << "\n";
+  }
+  PrintHeader(equity, out);
   if (options.all) {
     Play play;
     for (std::size_t i = 0; i < every.size(); ++i) {
       every.Build(i, play);
-      PrintRow(every.Index(i), play, out);
+      PrintRow(every.Index(i), play, equity, out);
     }
   } else {
     std::vector<int> slots(static_cast<std::size_t>(store.StoredCount()));
@@ -164,7 +194,7 @@ int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std
     std::stable_sort(slots.begin(), slots.end(),
                      [&store](int a, int b) { return ListedBefore(a, store[a], b, store[b]); });
     if (options.limit && static_cast<std::size_t>(*options.limit) < slots.size()) slots.resize(*options.limit);
-    for (int slot : slots) PrintRow(slot, store[slot], out);
+    for (int slot : slots) PrintRow(slot, store[slot], equity, out);
   }
   out.flush();
   if (options.all && capacity == mostListed && every.Accepted() > static_cast<long>(mostListed))
@@ -182,9 +212,9 @@ int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std
 }  // namespace
 
 int RunSolveCommand(const std::vector<std::string>& args, const std::string& defaultDictionary, std::ostream& out,
-                    std::ostream& err, std::size_t mostListed) {
+                    std::ostream& err, std::size_t mostListed, const std::string& defaultLeaves) {
   try {
-    const std::optional<Options> options = ParseOptions(args, defaultDictionary, out);
+    const std::optional<Options> options = ParseOptions(args, defaultDictionary, defaultLeaves, out);
     if (!options) return 0;
     return Solve(*options, mostListed, out, err);
   } catch (const cli::UsageError& e) {

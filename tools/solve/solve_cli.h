@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "solver/leave_values.h"
+
 namespace tw {
 
 // The most plays --all lists: the best of them, so that a huge word list cannot fill the memory
@@ -13,9 +15,11 @@ namespace tw {
 inline constexpr std::size_t kMostPlaysListed = 1'000'000;
 
 // Runs the command line `args` (without the program name). `defaultDictionary` is the word list
-// used without --dict; --all lists at most `mostListed` plays. Returns the process exit status:
+// used without --dict, `defaultLeaves` the leave values without --leaves; --all lists at most
+// `mostListed` plays. Returns the process exit status:
 // 0 on success, 1 when an input could not be used, 2 for a bad command line.
 int RunSolveCommand(const std::vector<std::string>& args, const std::string& defaultDictionary,
-                    std::ostream& out, std::ostream& err, std::size_t mostListed = kMostPlaysListed);
+                    std::ostream& out, std::ostream& err, std::size_t mostListed = kMostPlaysListed,
+                    const std::string& defaultLeaves = LeaveValues::DefaultPath());
 
 }  // namespace tw

@@ -25,6 +25,9 @@ constexpr int kNoteUnits = 20;
 constexpr int kCaseNoteUnits = 10;
 // The "Game look" group, between Click Speed and the buttons.
 constexpr int kLookUnits = 36;
+// The second line of the "Window" and "Auto play" groups, for ranking plays by equity; all
+// below moves down by as much.
+constexpr int kEquityUnits = 11;
 const QColor kNoteRed(150, 0, 0);
 
 }  // namespace
@@ -45,13 +48,14 @@ OptionsDialog::OptionsDialog(ShellServices& services, const ProgramSettings& val
   setModal(true);
   const bool noteOnCase = !caseNote.isEmpty();
   setFixedSize(DialogUnitsX(200),
-               DialogUnitsY(170 + kLookUnits + (fellBack ? kNoteUnits : 0) + (noteOnCase ? kCaseNoteUnits : 0)));
+               DialogUnitsY(170 + kEquityUnits + kLookUnits + (fellBack ? kNoteUnits : 0) + (noteOnCase ? kCaseNoteUnits : 0)));
   BuildControls(fellBack, noteOnCase);
   caseNote_->setText(caseNote);
   caseNote_->setVisible(noteOnCase);
 
   alwaysOnTop_->setChecked(values_.alwaysOnTop);
   alwaysPlayAgain_->setChecked(values_.alwaysPlayAgain);
+  sortByEquity_->setChecked(values_.sortByEquity);
   playSound_->setChecked(values_.playSoundOnStartup);
   PlaySoundClicked();
   wordList_->setText(fellBack ? wordListInUse : values_.dictionarySource);
@@ -78,24 +82,28 @@ void OptionsDialog::BuildControls(bool noteOnWordList, bool noteOnCase) {
   //
   // The texts reach on towards their neighbours, and "Window" takes some of the wide "Auto play"
   // box, so a font wider than the one the layout was drawn for does not cut them.
-  PlaceInUnits(new QGroupBox("Window", this), 6, 5, 79, 26);
+  const int top = kEquityUnits;
+  PlaceInUnits(new QGroupBox("Window", this), 6, 5, 79, 26 + top);
   alwaysOnTop_ = PlaceInUnits(new QCheckBox("Always on top", this), 12, 16, 70, 10);
-  PlaceInUnits(new QGroupBox("Auto play", this), 90, 5, 107, 26);
+  PlaceInUnits(new QGroupBox("Auto play", this), 90, 5, 107, 26 + top);
   alwaysPlayAgain_ = PlaceInUnits(new QCheckBox("Always play again", this), 96, 16, 95, 10);
+  sortByEquity_ = PlaceInUnits(new QCheckBox("Rank plays by equity", this), 96, 27, 95, 10);
+  sortByEquity_->setToolTip("List the plays of a solve by score plus the value of the tiles each keeps, so that "
+                            "auto play plays the best of them by equity");
 
-  PlaceInUnits(new QGroupBox("Sound", this), 6, 33, 191, 43);
-  playSound_ = PlaceInUnits(new QCheckBox("Play sound on startup", this), 12, 45, 110, 10);
-  soundPath_ = PlaceInUnits(new QLineEdit(this), 12, 57, 142, 13);
-  play_ = PlaceInUnits(new BitmapButton(Bitmap::PlaySoundButton, this), 157, 57, 15, 13);
-  browseSound_ = PlaceInUnits(new BitmapButton(Bitmap::BrowseButton, this), 175, 57, 15, 13);
+  PlaceInUnits(new QGroupBox("Sound", this), 6, 33 + top, 191, 43);
+  playSound_ = PlaceInUnits(new QCheckBox("Play sound on startup", this), 12, 45 + top, 110, 10);
+  soundPath_ = PlaceInUnits(new QLineEdit(this), 12, 57 + top, 142, 13);
+  play_ = PlaceInUnits(new BitmapButton(Bitmap::PlaySoundButton, this), 157, 57 + top, 15, 13);
+  browseSound_ = PlaceInUnits(new BitmapButton(Bitmap::BrowseButton, this), 175, 57 + top, 15, 13);
 
   const int caseBelow = noteOnCase ? kCaseNoteUnits : 0;
-  const int below = (noteOnWordList ? kNoteUnits : 0) + caseBelow;
-  PlaceInUnits(new QGroupBox("Dictionary", this), 6, 79, 191, 32 + below);
-  wordList_ = PlaceInUnits(new QLineEdit(this), 12, 91, 160, 13);
-  browseWordList_ = PlaceInUnits(new BitmapButton(Bitmap::BrowseButton, this), 175, 91, 15, 13);
-  caseNote_ = PlaceInUnits(new QLabel(this), 12, 106, 178, 8);
-  wordListNote_ = PlaceInUnits(new QLabel(this), 12, 106 + caseBelow, 178, 18);
+  const int below = (noteOnWordList ? kNoteUnits : 0) + caseBelow + top;
+  PlaceInUnits(new QGroupBox("Dictionary", this), 6, 79 + top, 191, 32 + below - top);
+  wordList_ = PlaceInUnits(new QLineEdit(this), 12, 91 + top, 160, 13);
+  browseWordList_ = PlaceInUnits(new BitmapButton(Bitmap::BrowseButton, this), 175, 91 + top, 15, 13);
+  caseNote_ = PlaceInUnits(new QLabel(this), 12, 106 + top, 178, 8);
+  wordListNote_ = PlaceInUnits(new QLabel(this), 12, 106 + caseBelow + top, 178, 18);
   QPalette red = wordListNote_->palette();
   red.setColor(QPalette::WindowText, kNoteRed);
   wordListNote_->setPalette(red);
@@ -178,6 +186,7 @@ void OptionsDialog::ShowDelay(int position) {
 void OptionsDialog::accept() {
   values_.alwaysOnTop = alwaysOnTop_->isChecked();
   values_.alwaysPlayAgain = alwaysPlayAgain_->isChecked();
+  values_.sortByEquity = sortByEquity_->isChecked();
   values_.playSoundOnStartup = playSound_->isChecked();
   // The sound edit is empty while the box is unchecked, so accepting then clears the path.
   values_.waveSource = soundPath_->text();

@@ -53,6 +53,7 @@ class OptionsDialog : public QDialog {
   // The controls, for tests.
   QCheckBox& AlwaysOnTopBox() const { return *alwaysOnTop_; }
   QCheckBox& AlwaysPlayAgainBox() const { return *alwaysPlayAgain_; }
+  QCheckBox& SortByEquityBox() const { return *sortByEquity_; }
   QCheckBox& PlaySoundBox() const { return *playSound_; }
   QLineEdit& SoundPathEdit() const { return *soundPath_; }
   BitmapButton& PlayButton() const { return *play_; }
@@ -88,6 +89,7 @@ class OptionsDialog : public QDialog {
 
   QCheckBox* alwaysOnTop_ = nullptr;
   QCheckBox* alwaysPlayAgain_ = nullptr;
+  QCheckBox* sortByEquity_ = nullptr;
   QCheckBox* playSound_ = nullptr;
   QLineEdit* soundPath_ = nullptr;
   BitmapButton* play_ = nullptr;
