@@ -2,10 +2,12 @@
 # make-animation): on a private Xvfb (xvfb.sh) the page in Chromium at the left, tilewright at
 # the right with auto play on and "Always play again" set in a private settings file. Source it,
 # then:
-#   autoplay_start BUILD PRIVATE FRAGMENT LOG   # BUILD holds bin/tilewright; PRIVATE an empty
+#   autoplay_start BUILD PRIVATE FRAGMENT LOG [SETTING=VALUE...]
+#                                               # BUILD holds bin/tilewright; PRIVATE an empty
 #                                               # directory for Chromium's profile and the
 #                                               # settings; FRAGMENT the page's (e.g. tally=1);
-#                                               # LOG gets the program's output. Sets
+#                                               # LOG gets the program's output; more settings
+#                                               # (e.g. SortByEquity=1) follow. Sets
 #                                               # $tilewright_pid and $page_window (its X id)
 #   autoplay_stop                               # ends the program, Chromium and the Xvfb:
 #                                               # call it from the script's EXIT trap
@@ -29,6 +31,7 @@ autoplay_stop() {
 
 autoplay_start() {
   local build=$1 private=$2 fragment=$3 log=$4
+  shift 4
   # xvfb_start sets its own EXIT trap: the caller's, which is to call autoplay_stop, comes back.
   local caller_trap
   caller_trap=$(trap -p EXIT)
@@ -43,6 +46,7 @@ autoplay_start() {
   chmod 700 "$XDG_RUNTIME_DIR"
   printf '[General]\nAlwaysPlayAgain=1\nAlwaysOnTop=0\nPlaySoundOnStartup2=0\n' \
     >"$XDG_CONFIG_HOME/Tessarix Scanner/Tessarix Scanner.ini"
+  [ $# -eq 0 ] || printf '%s\n' "$@" >>"$XDG_CONFIG_HOME/Tessarix Scanner/Tessarix Scanner.ini"
   "$build/bin/tilewright" --auto-play >"$log" 2>&1 &
   tilewright_pid=$!
 
