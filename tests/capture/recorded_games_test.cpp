@@ -48,13 +48,6 @@ std::vector<Recording> LoadRecordings() {
   return recordings;
 }
 
-// Runs the watch's searches until one finds the area, at most one cold cycle.
-bool SearchUntilFound(GameScreen& screen) {
-  for (int tick = 0; tick < 6; ++tick)
-    if (screen.FindGameArea()) return true;
-  return false;
-}
-
 TEST(RecordedGames, EveryScreenIsFoundWithItsKindAnchorBoardAndRack) {
   const auto recordings = LoadRecordings();
   ASSERT_GE(recordings.size(), 14u);
@@ -64,7 +57,7 @@ TEST(RecordedGames, EveryScreenIsFoundWithItsKindAnchorBoardAndRack) {
     GameScreen screen(*r.desktop, Templates());
     // The covered recording is checked on its own below.
     if (r.name == "board-covered") continue;
-    ASSERT_TRUE(SearchUntilFound(screen));
+    ASSERT_TRUE(screen.FindGameAreaWithinCycle());
     EXPECT_EQ(screen.Area().ScreenKind(), r.sample.kind);
     ASSERT_TRUE(r.sample.anchor.has_value());
     EXPECT_EQ(screen.Area().Anchor(), *r.sample.anchor);

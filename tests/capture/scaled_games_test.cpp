@@ -33,12 +33,6 @@ std::unique_ptr<RecordedDesktop> Load(const std::filesystem::path& json) {
   return desktop;
 }
 
-bool SearchUntilFound(GameScreen& screen) {
-  for (int tick = 0; tick < 6; ++tick)
-    if (screen.FindGameArea()) return true;
-  return false;
-}
-
 TEST(ScaledGames, EveryRecordingReadsExactlyAtItsScale) {
   std::vector<std::filesystem::path> samples;
   for (const auto& entry : std::filesystem::directory_iterator(kScaled))
@@ -54,7 +48,7 @@ TEST(ScaledGames, EveryRecordingReadsExactlyAtItsScale) {
     auto desktop = Load(std::filesystem::path(path).replace_extension(".json"));
     ASSERT_NE(desktop, nullptr);
     GameScreen screen(*desktop, Templates());
-    ASSERT_TRUE(SearchUntilFound(screen));
+    ASSERT_TRUE(screen.FindGameAreaWithinCycle());
     EXPECT_EQ(screen.Area().Scale().Factor(), sample.scale);
     EXPECT_EQ(screen.Area().ScreenKind(), sample.kind);
     ASSERT_TRUE(sample.anchor.has_value());
@@ -87,7 +81,7 @@ TEST(ScaledGames, PointsToPressLieWhereTheScaledPageShowsThem) {
     auto desktop = Load(kScaled / (std::string(c.recording) + ".json"));
     ASSERT_NE(desktop, nullptr);
     GameScreen screen(*desktop, Templates());
-    ASSERT_TRUE(SearchUntilFound(screen));
+    ASSERT_TRUE(screen.FindGameAreaWithinCycle());
     const Point anchor = screen.Area().Anchor();
     // The rack's first slot holds the "q"; its middle in page pixels, then in window pixels.
     const std::optional<Point> q = screen.Readers().FindRackLetter('q');
@@ -111,7 +105,7 @@ TEST(HiddenParts, ARackPushedPastTheWindowsBottomIsNotRead) {
   auto desktop = Load(kScaled / "board-infobar.json");
   ASSERT_NE(desktop, nullptr);
   GameScreen screen(*desktop, Templates());
-  ASSERT_TRUE(SearchUntilFound(screen));
+  ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   EXPECT_EQ(screen.Area().ScreenKind(), kBoardScreen);
   EXPECT_GT(screen.Area().Anchor().y, 595);
   EXPECT_EQ(screen.Readers().HiddenPart({0, 0, 10, 10}, "corner"), "");
@@ -123,7 +117,7 @@ TEST(HiddenParts, EdgesOfTheWindowAndTheScreenAndWindowsOnTop) {
   auto desktop = RecordedDesktop::Load(std::filesystem::path(TW_TEST_DATA) / "screens" / "board-player.json", &error);
   ASSERT_NE(desktop, nullptr) << error;
   GameScreen screen(*desktop, Templates());
-  ASSERT_TRUE(SearchUntilFound(screen));
+  ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   GameReaders& readers = screen.Readers();
   ASSERT_EQ(readers.ScanHiddenPart(), "");
   const Rect rack = RackRegion(screen.Area().Anchor());
@@ -175,7 +169,7 @@ TEST(GameWindowOrder, TheGameIsFoundInABrowserWindowBelowOneThatShowsNoGame) {
   GameScreen screen(*desktop, Templates());
   ASSERT_TRUE(screen.FindGameWindow());
   EXPECT_EQ(screen.Window().Id(), 60u);  // the topmost, before any area is known
-  ASSERT_TRUE(SearchUntilFound(screen));
+  ASSERT_TRUE(screen.FindGameAreaWithinCycle());
   EXPECT_EQ(screen.Window().Id(), kPage);
   EXPECT_EQ(screen.Area().Anchor(), (Point{845, 595}));
   // The next searches confirm it and keep it.

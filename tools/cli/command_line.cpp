@@ -65,4 +65,15 @@ std::string DesktopChoice(const cxxopts::ParseResult& parsed) {
   return {};
 }
 
+int RunReportingErrors(std::string_view program, std::ostream& err, const std::function<int()>& command) {
+  try {
+    return command();
+  } catch (const UsageError& e) {
+    return ReportUsageError(program, e, err);
+  } catch (const InputError& e) {
+    err << program << ": " << e.message << "\n";
+    return 1;
+  }
+}
+
 }  // namespace tw::cli

@@ -6,6 +6,7 @@
 
 #include <cxxopts.hpp>
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -34,6 +35,16 @@ int WholeNumber(const cxxopts::ParseResult& parsed, const std::string& name, int
 // "PROGRAM: MESSAGE" and where the options are listed, on `err`; returns 2, a usage error's exit
 // status.
 int ReportUsageError(std::string_view program, const UsageError& error, std::ostream& err);
+
+// Something the tool was given to read that it cannot use (a word list, a board file): reported
+// as "PROGRAM: MESSAGE", exit status 1.
+struct InputError {
+  std::string message;
+};
+
+// Runs a tool's command: its own exit status, or a usage error's (2) or an input error's (1),
+// reported on `err`.
+int RunReportingErrors(std::string_view program, std::ostream& err, const std::function<int()>& command);
 
 // Adds --desktop and its older spellings; `what` says what the tool does with the desktop.
 void AddDesktopOptions(cxxopts::Options& spec, const std::string& what);

@@ -15,10 +15,6 @@ namespace {
 
 constexpr const char* kProgram = "tilewright-selfplay";
 
-struct InputError {
-  std::string message;
-};
-
 struct Options {
   std::string dictionary;
   std::string leaves;
@@ -111,8 +107,8 @@ void PrintSummary(const MatchSummary& summary, const std::array<std::string, 2>&
 
 WordList& LoadWords(const std::string& path, WordList& words) {
   std::string error;
-  if (!words.LoadFrom(path, &error)) throw InputError{"cannot read the word list: " + error};
-  if (!words.HoldsWordList()) throw InputError{path + " holds no word list"};
+  if (!words.LoadFrom(path, &error)) throw cli::InputError{"cannot read the word list: " + error};
+  if (!words.HoldsWordList()) throw cli::InputError{path + " holds no word list"};
   return words;
 }
 
@@ -143,7 +139,7 @@ int Learn(const Options& options, const WordList& words, std::ostream& out, std:
         << Fixed(values->Value("aeiouu"), 1) << "\n";
   }
   std::string error;
-  if (!values->Save(*options.learn, &error)) throw InputError{"cannot save the leave values: " + error};
+  if (!values->Save(*options.learn, &error)) throw cli::InputError{"cannot save the leave values: " + error};
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   out << "learned from " << games << " games in " << Fixed(seconds, 0) << " s; written to " << *options.learn << "\n";
   return 0;
@@ -158,9 +154,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   if (options.players[0] == "equity" || options.players[1] == "equity") {
     values.emplace();
     std::string error;
-    if (!values->Load(options.leaves, &error)) throw InputError{"cannot read the leave values: " + error};
+    if (!values->Load(options.leaves, &error)) throw cli::InputError{"cannot read the leave values: " + error};
     if (!values->FitsList(words))
-      throw InputError{options.leaves + " was learned with another word list than " + options.dictionary +
+      throw cli::InputError{options.leaves + " was learned with another word list than " + options.dictionary +
                        "; learn values for this one with --learn-leaves"};
   }
   ScoreStrategy score;
@@ -184,16 +180,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
 int RunSelfPlayCommand(const std::vector<std::string>& args, const std::string& defaultDictionary,
                        const std::string& defaultLeaves, std::ostream& out, std::ostream& err) {
-  try {
+  return cli::RunReportingErrors(kProgram, err, [&] {
     const std::optional<Options> options = ParseOptions(args, defaultDictionary, defaultLeaves, out);
-    if (!options) return 0;
-    return Run(*options, out, err);
-  } catch (const cli::UsageError& e) {
-    return cli::ReportUsageError(kProgram, e, err);
-  } catch (const InputError& e) {
-    err << kProgram << ": " << e.message << "\n";
-    return 1;
-  }
+    return options ? Run(*options, out, err) : 0;
+  });
 }
 
 }  // namespace tw

@@ -21,10 +21,6 @@ namespace {
 
 constexpr const char* kProgram = "tilewright-solve";
 
-struct InputError {
-  std::string message;
-};
-
 // Rack letters are taken as the rack field takes them: letters in lower case, at most seven
 // characters. Anything else is kept (it never matches a word letter) but reported.
 std::string NormaliseRack(std::string rack, std::ostream& err) {
@@ -128,7 +124,7 @@ void PrintRow(long index, const Play& play, const EquityColumn& equity, std::ost
 int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std::ostream& err) {
   WordList dictionary;
   std::string error;
-  if (!dictionary.LoadFrom(options.dictionary, &error)) throw InputError{"cannot read the word list: " + error};
+  if (!dictionary.LoadFrom(options.dictionary, &error)) throw cli::InputError{"cannot read the word list: " + error};
   if (dictionary.Total() == 0) err << kProgram << ": warning: word list " << options.dictionary << " holds no words\n";
   if (dictionary.ReadFromCapitals()) {
     err << kProgram << ": the words of " << options.dictionary
@@ -144,13 +140,13 @@ int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std
     BoardGrid grid;
     std::size_t skipped = 0;
     if (!ReadPositionFile(PathFromUtf8(*options.boardFile), grid, &error, &skipped))
-      throw InputError{"cannot read the board file: " + error};
+      throw cli::InputError{"cannot read the board file: " + error};
     if (skipped > 0)
       err << kProgram << ": warning: " << *options.boardFile << ": " << SkippedLinesText(skipped) << "\n";
     board = grid;
   } else if (options.cgp) {
     CgpPosition position;
-    if (!ParseCgp(*options.cgp, position, &error)) throw InputError{"malformed CGP position: " + error};
+    if (!ParseCgp(*options.cgp, position, &error)) throw cli::InputError{"malformed CGP position: " + error};
     board = position.board;
     rack = position.rack.value_or("");
   }
@@ -213,16 +209,10 @@ int Solve(const Options& options, std::size_t mostListed, std::ostream& out, std
 
 int RunSolveCommand(const std::vector<std::string>& args, const std::string& defaultDictionary, std::ostream& out,
                     std::ostream& err, std::size_t mostListed, const std::string& defaultLeaves) {
-  try {
+  return cli::RunReportingErrors(kProgram, err, [&] {
     const std::optional<Options> options = ParseOptions(args, defaultDictionary, defaultLeaves, out);
-    if (!options) return 0;
-    return Solve(*options, mostListed, out, err);
-  } catch (const cli::UsageError& e) {
-    return cli::ReportUsageError(kProgram, e, err);
-  } catch (const InputError& e) {
-    err << kProgram << ": " << e.message << "\n";
-    return 1;
-  }
+    return options ? Solve(*options, mostListed, out, err) : 0;
+  });
 }
 
 }  // namespace tw
