@@ -1,8 +1,9 @@
 # One line that sums up every ctest run of scripts/test (the sanitizer build's, then the Windows
 # build's under wine), so that a failure far above does not scroll away unseen. Source it, hand
-# summary_note each line of ctest's output, then print summary_line.
+# summary_note each line of ctest's output, then print summary_line. A failed test that keeps a log
+# says so in a line ending "log kept in PATH"; the summary names those logs.
 
-summary_runs=0 summary_total=0 summary_failed=0 summary_names=()
+summary_runs=0 summary_total=0 summary_failed=0 summary_names=() summary_logs=()
 
 summary_note() {
   local line=$1
@@ -13,6 +14,8 @@ summary_note() {
   elif [[ $line =~ ^[[:space:]]*[0-9]+\ -\ ([^ ]+)\ \( ]]; then
     # The list ctest prints after "The following tests FAILED:".
     summary_names+=("${BASH_REMATCH[1]}")
+  elif [[ $line =~ log\ kept\ in\ ([^ ]+)$ ]]; then
+    summary_logs+=("${BASH_REMATCH[1]}")
   fi
 }
 
@@ -24,8 +27,8 @@ summary_line() {
   if ((summary_runs == 0)); then
     echo "test: SUMMARY: no test ran (status $status)"
   elif ((summary_failed > 0)); then
-    local names="${summary_names[*]}"
-    echo "test: SUMMARY: $summary_failed of $summary_total tests FAILED $runs: ${names// /, }"
+    local names="${summary_names[*]}" logs="${summary_logs[*]}"
+    echo "test: SUMMARY: $summary_failed of $summary_total tests FAILED $runs: ${names// /, }${logs:+ (logs: ${logs// /, })}"
   elif ((status != 0)); then
     echo "test: SUMMARY: all $summary_total tests that ran passed $runs, but a run failed (status $status)"
   else

@@ -132,18 +132,30 @@ windows_qt() {
   local stamp
   stamp=$(printf '%s\n' "qt6-base $version" "$(x86_64-w64-mingw32-g++-posix -dumpversion)" \
     "${windows_qt_options[@]}")
+  # One build at a time per cache: a second checkout's build-windows waits here, then finds the
+  # first one's Qt finished and takes it. The lock goes with the process (this function runs in
+  # a command substitution), so a killed build leaves none behind.
+  mkdir -p "$cache"
+  local lock
+  exec {lock}>"$cache/qt6-mingw.lock"
+  if ! flock -n "$lock"; then
+    echo "build-windows: another build of Qt for Windows is using $cache; waiting for it to finish" >&2
+    flock "$lock"
+  fi
+  # The stamp is written last, after a complete install: a prefix without it, or with another
+  # one, is half-built or out of date and is built again from the start.
   if [ -f "$prefix/stamp" ] && [ "$(cat "$prefix/stamp")" = "$stamp" ]; then
     echo "$prefix"
     return 0
   fi
 
   local work=$cache/qt6-mingw-work
+  rm -rf "$work" "$prefix"
   mkdir -p "$work"
   local src
   src=$(debian_source qt6-base qt6-base-dev "$work")
   echo "build-windows: building Qt $version for Windows into $prefix, once per machine" \
     "(about 30 minutes on two cores)" >&2
-  rm -rf "$work/build" "$prefix"
   cmake -S "$src" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
@@ -157,7 +169,8 @@ windows_qt() {
   tail -n +1 -f "$work/build.log" --pid=$builder | awk '/^\[[0-9]+\/[0-9]+\]/ { if (++n % 50 == 0) { print "build-windows: Qt " $1; fflush() } next } /FAILED|error:/' >&2
   wait $builder || { tail -n 30 "$work/build.log" >&2; echo "build-windows: Qt's build failed (log: $work/build.log)" >&2; return 1; }
   cmake --install "$work/build" >/dev/null
-  printf '%s\n' "$stamp" >"$prefix/stamp"
+  printf '%s\n' "$stamp" >"$prefix/stamp.new"
+  mv "$prefix/stamp.new" "$prefix/stamp"
   rm -rf "$work"
   echo "$prefix"
 }

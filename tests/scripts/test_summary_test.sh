@@ -13,7 +13,7 @@ expect() {  # NAME EXPECTED ACTUAL
 }
 
 run() {  # STATUS, then ctest's output on standard input
-  summary_runs=0 summary_total=0 summary_failed=0 summary_names=()
+  summary_runs=0 summary_total=0 summary_failed=0 summary_names=() summary_logs=()
   while IFS= read -r line; do summary_note "$line"; done
   summary_line "$1"
 }
@@ -29,6 +29,18 @@ The following tests FAILED:
 	 40 - tw_e2e_tests (Timeout)             e2e
 test: the Windows programs' tests under wine, in build/windows
 100% tests passed, 0 tests failed out of 3
+OUT
+)"
+
+expect "a failed fixture's log" \
+  "test: SUMMARY: 7 of 78 tests FAILED in 2 runs: windows_prefix, tw_windows_tests (logs: /b/windows/wineboot.log)" \
+  "$(run 8 <<'OUT'
+100% tests passed, 0 tests failed out of 70
+1/8 Test #1: windows_prefix ...................***Failed    0.11 sec
+wine_prefix: wineboot could not make the prefix (status 1, twice); log kept in /b/windows/wineboot.log
+13% tests passed, 7 tests failed out of 8
+	  1 - windows_prefix (Failed)      windows
+	  2 - tw_windows_tests (Not Run)      windows
 OUT
 )"
 
