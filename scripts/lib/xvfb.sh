@@ -1,7 +1,8 @@
 # Starts and stops a private Xvfb for the scripts that need a display of known size and no window
 # manager. Source it, then:
-#   xvfb_start [WIDTHxHEIGHT]   # picks a free display number, waits until it answers, exports
-#                               # DISPLAY and stops the server when the script exits
+#   xvfb_start [WIDTHxHEIGHT]   # starts a server on a free display number, waits until it
+#                               # answers, exports DISPLAY and stops the server when the script
+#                               # exits
 # The screen is 1280 x 1024 x 24 unless a size is given: the size the X11 tests and the capture
 # benchmark expect.
 #
@@ -37,27 +38,27 @@ xvfb_start() {
     xvfb_runtime=$(mktemp -d "${TMPDIR:-/tmp}/runtime.XXXXXX")
     export XDG_RUNTIME_DIR=$xvfb_runtime
   fi
-  local n
-  for n in $(seq 90 140); do
-    # Taken, or left behind by a server that died: either way not ours to use.
-    if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
-    Xvfb ":$n" -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset >"$xvfb_log" 2>&1 &
-    xvfb_pid=$!
-    local tries
-    for tries in $(seq 100); do
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        return 0
-      fi
-      # Another script may have claimed the same number a moment before us: try the next one.
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
+  # The server picks a free display number itself (under the X lock files) and writes it once it
+  # takes connections: two scripts started at once can never end up sharing one display, as they
+  # could when each tried numbers and asked whichever server answered.
+  local number_file
+  number_file=$(mktemp "${TMPDIR:-/tmp}/xvfb-display.XXXXXX")
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>"$number_file" >"$xvfb_log" 2>&1 &
+  xvfb_pid=$!
+  local number="" tries
+  for tries in $(seq 100); do
+    number=$(tr -dc 0-9 <"$number_file")
+    [ -z "$number" ] || break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "xvfb: could not start a virtual display; the last attempt said:" >&2
+  rm -f "$number_file"
+  if [ -n "$number" ] && xdpyinfo -display ":$number" >/dev/null 2>&1; then
+    export DISPLAY=":$number"
+    return 0
+  fi
+  echo "xvfb: could not start a virtual display; it said:" >&2
   cat "$xvfb_log" >&2
+  xvfb_stop
   return 1
 }
