@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view body = fuzz::AsText(data, size);
   std::string cache("TWGRAPH\n", 8);
   Put<uint32_t>(cache, 0x01020304);
-  Put<uint32_t>(cache, 1);
+  Put<uint32_t>(cache, 2);
   Put<uint64_t>(cache, kList.size());
   Put<uint64_t>(cache, XXH3_64bits(kList.data(), kList.size()));
   Put<uint64_t>(cache, body.size());

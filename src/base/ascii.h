@@ -3,7 +3,9 @@
 // settings are single-byte texts: <cctype> would depend on the locale and is undefined for the
 // negative chars that bytes above 127 become.
 
+#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,24 @@ constexpr uint64_t LeadingId(std::string_view text) {
     value = value * 10 + digit;
   }
   return value;
+}
+
+// A whole text as a decimal number with a point, whatever the locale: strtod and printf follow
+// the user's (set by Qt), where "-2.717" is no number and 2.717 is written "2,717". A leading
+// '+' is allowed, as strtod allows it; nothing else may come before or after the number.
+inline std::optional<double> ParseDecimal(std::string_view text) {
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+  double value = 0.0;
+  const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || status != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// `value` with `decimals` digits after a point, whatever the locale.
+inline std::string DecimalText(double value, int decimals) {
+  char text[64];
+  const auto [end, status] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  return status == std::errc() ? std::string(text, end) : std::string("nan");
 }
 
 }  // namespace tw

@@ -113,9 +113,9 @@ bool WordList::LoadFrom(const std::string& path, std::string* error) {
   fileName_ = path;
   LoadText(text);
   // Named by what was read, in case the file changed since it was hashed. A list read from
-  // capitals is not cached: its cache would hold lower case and no longer tell it came in capitals.
+  // capitals is cached in lower case, with a flag that says it came in capitals.
   read_ = FileState{text.size(), HashText(text)};
-  if (cacheable && !readFromCapitals_) WriteCache(path, read_->size, read_->hash);
+  if (cacheable) WriteCache(path, read_->size, read_->hash);
   return true;
 }
 

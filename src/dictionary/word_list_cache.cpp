@@ -45,7 +45,9 @@ namespace fs = std::filesystem;
 
 constexpr char kMagic[8] = {'T', 'W', 'G', 'R', 'A', 'P', 'H', '\n'};
 constexpr uint32_t kOrderMark = 0x01020304;
-constexpr uint32_t kFormat = 1;
+// 2: a word of flags after the counts, which says whether the list was read from capitals.
+constexpr uint32_t kFormat = 2;
+constexpr uint32_t kReadFromCapitals = 1;
 constexpr std::size_t kHeaderSize = sizeof kMagic + 2 * sizeof(uint32_t) + 4 * sizeof(uint64_t);
 // The words and the graph of a 64 MB list take well under four times its size.
 constexpr std::size_t kMostCacheBytes = std::size_t{256} << 20;
@@ -212,6 +214,7 @@ std::string WordList::CacheBytes(std::size_t listSize, uint64_t listHash) const 
   std::string body;
   Put<uint32_t>(body, static_cast<uint32_t>(total_));
   Put<uint32_t>(body, static_cast<uint32_t>(skipped_));
+  Put<uint32_t>(body, readFromCapitals_ ? kReadFromCapitals : 0);
   for (const Bucket& bucket : buckets_) Put<uint32_t>(body, static_cast<uint32_t>(bucket.count));
   for (const Bucket& bucket : buckets_) body.append(bucket.data.data(), bucket.data.size());
   Put<uint32_t>(body, static_cast<uint32_t>(spellings_.size()));
@@ -231,7 +234,8 @@ std::string WordList::CacheBytes(std::size_t listSize, uint64_t listHash) const 
 bool WordList::ReadCacheBody(WordGraph::Source& in) {
   uint32_t total = 0;
   uint32_t skipped = 0;
-  if (!Take(in, total) || !Take(in, skipped)) return false;
+  uint32_t flags = 0;
+  if (!Take(in, total) || !Take(in, skipped) || !Take(in, flags) || (flags & ~kReadFromCapitals) != 0) return false;
   std::array<uint32_t, kLongest - kShortest + 1> counts{};
   uint64_t sum = 0;
   for (uint32_t& count : counts) {
@@ -262,6 +266,7 @@ bool WordList::ReadCacheBody(WordGraph::Source& in) {
   graph_ = std::move(*graph);
   total_ = static_cast<int>(total);
   skipped_ = static_cast<int>(skipped);
+  readFromCapitals_ = (flags & kReadFromCapitals) != 0;
   return true;
 }
 

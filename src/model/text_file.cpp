@@ -24,9 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A save writes "<name>.tmp-" and six digits beside the file; nothing else is ever removed as a
-// leftover of an interrupted save.
-constexpr const char* kTemporaryInfix = ".tmp-";
+// A save writes "<name>.tilewright-save-" and six digits beside the file; nothing else is ever
+// removed as a leftover of an interrupted save. The name says whose it is: a user's own
+// "export.csv.tmp-123456" is no file of ours.
+constexpr const char* kTemporaryInfix = ".tilewright-save-";
 constexpr std::size_t kTemporaryDigits = 6;
 constexpr int kTemporaryAttempts = 100;
 
@@ -71,7 +72,7 @@ fs::path TemporaryName(const fs::path& target, unsigned number) {
   return temporary;
 }
 
-// Whether the name is one a save gives its temporary file: "<name>.tmp-" and six digits.
+// Whether the name is one a save gives its temporary file: "<name>.tilewright-save-" and six digits.
 bool IsTemporaryName(const fs::path& candidate) {
   const fs::path::string_type name = candidate.filename().native();
   const fs::path::string_type infix = fs::path(kTemporaryInfix).native();

@@ -8,6 +8,15 @@
 #include <cmath>
 #include <cstdio>
 
+#ifndef _WIN32
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 #include "platform/open_desktop.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
@@ -31,6 +40,40 @@ bool WriteReport(const QString& path, const QString& report) {
   return false;
 }
 
+#ifndef _WIN32
+// The two ends of the pipe from the signal handler to the event loop.
+int endSignalPipe[2] = {-1, -1};
+
+extern "C" void OnEndSignal(int) {
+  const char byte = 1;
+  (void)!write(endSignalPipe[1], &byte, 1);  // all a handler may do; a full pipe has a byte already
+}
+
+// A session's end (logout, shutdown) or a plain kill comes as SIGTERM, a closed terminal as
+// SIGHUP, Ctrl+C as SIGINT: each closes the window as Exit does, so that the board and letters
+// are kept. A dialog that is open is closed first, or the window's loop would wait for it.
+void CloseOnEndSignals(QWidget& window) {
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, endSignalPipe) != 0) return;
+  fcntl(endSignalPipe[1], F_SETFL, O_NONBLOCK);
+  auto* notifier = new QSocketNotifier(endSignalPipe[0], QSocketNotifier::Read, &window);
+  QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+    char bytes[16];
+    (void)!read(endSignalPipe[0], bytes, sizeof bytes);
+    window.close();
+    for (int open = 0; open < 8; ++open) {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == &window) break;
+      modal->close();
+    }
+  });
+  struct sigaction action = {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+}
+#endif
+
 }  // namespace
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
@@ -46,6 +89,14 @@ int App::Run(Desktop& desktop, ShellServices& services, const StartOptions& opti
   SettingsStore settings;
   SupportPages support(services);
   MainWindow window(desktop, services, settings, support);
+#ifndef _WIN32
+  CloseOnEndSignals(window);
+#endif
+#if QT_CONFIG(sessionmanager)
+  // Windows ends a session by asking each program to save its data first, and may end the
+  // process without closing its windows after that.
+  connect(this, &QGuiApplication::commitDataRequest, &window, [&window] { window.KeepForNextStart(); });
+#endif
   window.SetPlayWaitScale(options.waitScale);
   if (options.autoPlay) window.AutoPlayWhenGameFound();
   int status = 0;

@@ -11,7 +11,9 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QTimerEvent>
+#include <QWindow>
 
 #include "model/position_file.h"
 #include "base/paths.h"
@@ -74,15 +76,26 @@ void MainWindow::Connect() {
   connect(solveButton_, &QAbstractButton::clicked, this, [this] { Solve(); });
   connect(playButton_, &QAbstractButton::clicked, this, [this] { Play(); });
   connect(checkButton_, &QAbstractButton::clicked, this, [this] { CheckWord(); });
+  // Keys of their own for the commands a player repeats all evening, beside the menu's five.
+  scanButton_->setShortcut(Qt::Key_F5);
+  solveButton_->setShortcut(Qt::Key_F6);
+  playButton_->setShortcut(Qt::Key_F7);
+  connect(new QShortcut(Qt::Key_F8, this), &QShortcut::activated, autoPlay_, &AutoPlaySwitch::Press);
   connect(cellFilter_, &QComboBox::currentIndexChanged, this, [this] { FillResultList(); });
   connect(wordFilter_, &QComboBox::currentIndexChanged, this, [this] { FillResultList(); });
   // Only a choice the user makes: the watch's own refills name the game window already.
   connect(gameList_, &QComboBox::activated, this,
           [this](int index) { currentGame_ = GameListSelection(gameList_->itemText(index).toStdString()); });
   connect(results_, &ResultListView::itemChanged, this, [this] { PreviewSelectedRow(); });
-  // A solve's plays are ranked as the user last ranked them: by score or by equity.
+  // A solve's plays are ranked as the user last ranked them: by score or by equity. The option
+  // follows the click, so that Options never says one ranking while the list uses the other.
   connect(results_, &ResultListView::sortChosen, this, [this](int column) {
-    if (column == ResultTableModel::ScoreColumn || column == ResultTableModel::EquityColumn) rankingColumn_ = column;
+    if (column != ResultTableModel::ScoreColumn && column != ResultTableModel::EquityColumn) return;
+    rankingColumn_ = column;
+    const bool byEquity = column == ResultTableModel::EquityColumn;
+    if (settings_.sortByEquity == byEquity) return;
+    settings_.sortByEquity = byEquity;
+    if (!settingsStore_.Write(settings_)) SetStatus(kSettingsNotSaved);
   });
   connect(results_, &ResultListView::contextMenuRequested, this,
           [this](const QPoint& where) { contextMenu_->popup(where); });
@@ -122,17 +135,28 @@ void MainWindow::Initialise() {
 }
 
 void MainWindow::StartupActions() {
+  KeepOnScreen();  // now that the window has its frame
   if (settings_.alwaysOnTop) ApplyTopmost();
   if (!settings_.playSoundOnStartup) return;
   QString sound = settings_.waveSource;
   if (sound.isEmpty() || !QFile(sound).open(QIODevice::ReadOnly))
-    sound = QString::fromStdString(PathToUtf8(ProgramDirectory() / "Quorvane.wav"));
+    sound = DefaultSoundFile();
   services_.PlaySound(sound);
 }
 
 void MainWindow::ApplyTopmost() {
-  setWindowFlag(Qt::WindowStaysOnTopHint, settings_.alwaysOnTop);
-  show();
+  Qt::WindowFlags flags = windowFlags();
+  flags.setFlag(Qt::WindowStaysOnTopHint, settings_.alwaysOnTop);
+  // A shown widget given new flags is hidden and shown again on a new native window; with no
+  // other window shown at that moment (Options has just closed), Qt takes the hide for the last
+  // window closing and quits. The native window takes the flag as it stands instead.
+  if (QWindow* native = windowHandle(); native && isVisible()) {
+    overrideWindowFlags(flags);
+    native->setFlags(flags);
+  } else {
+    setWindowFlags(flags);
+    show();
+  }
 }
 
 void MainWindow::SetStatus(const QString& text) {

@@ -127,12 +127,18 @@ class MainWindow : public QDialog, private WatchWindow {
   void SetSearchPumpInterval(int milliseconds) { pumpIntervalMs_ = milliseconds; }
   bool Playing() const { return playing_; }
   bool TimerRunning(MainWindowTimer id) const;
+  // Keeps the board, the letters and the window's place for the next start, as closing does:
+  // for a session that ends without closing the window.
+  void KeepForNextStart() {
+    KeepBoardForNextStart();
+    KeepPlace();
+  }
 
  protected:
   bool event(QEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  // Only the height can change; the result list takes what the window gains.
+  // The result list takes what the window gains in height and width.
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
@@ -153,6 +159,8 @@ class MainWindow : public QDialog, private WatchWindow {
   void StopTimer(MainWindowTimer id);
   void WithdrawPreview();
   void ClearResults();
+  // Sizes the result list's columns for its rows and the window's width.
+  void FitResultColumns();
   // The leave values that fit the word list in use, or none; `note` says which the list shows.
   const LeaveValues* UsableLeaves(QString* note = nullptr) const;
   void AutoPlayToggled();
@@ -167,6 +175,7 @@ class MainWindow : public QDialog, private WatchWindow {
   // The window's place and height, kept at closing and taken again at the next start.
   void KeepPlace();
   void RestorePlace();
+  void KeepOnScreen();
   // Moves the window beside the game when it covers it, and on a first start once the game is
   // found.
   void StayBesideGame();

@@ -149,9 +149,9 @@ void MainWindow::BuildMenus() {
   menuBar_->adjustSize();
   menuBar_->setGeometry(0, 0, client_->width(), menuBar_->sizeHint().height());
   client_->move(0, menuBar_->height());
-  // The width is fixed; the user may make the window taller, for more rows of the result list.
+  // The user may make the window taller, for more rows of the result list, and wider, for longer
+  // words in it; never smaller than its controls.
   setMinimumSize(client_->width(), menuBar_->height() + client_->height());
-  setMaximumSize(client_->width(), QWIDGETSIZE_MAX);
   resize(minimumSize());
   baseClientHeight_ = client_->height();
   baseResults_ = results_->geometry();

@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStringList>
@@ -15,7 +16,8 @@
 namespace tw {
 namespace {
 
-// "x y height": the frame's top-left corner on the screen and the window's height.
+// "x y height width": the frame's top-left corner on the screen and the window's size (without
+// the width in what earlier versions kept).
 constexpr char kWindowPlace[] = "WindowPlace";
 
 }  // namespace
@@ -23,31 +25,51 @@ constexpr char kWindowPlace[] = "WindowPlace";
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   if (baseClientHeight_ == 0) return;  // the controls are not placed yet
-  // Only the window's height changes: the result list takes what it gains, the status line stays
-  // at the bottom.
-  const int extra = std::max(0, height() - minimumHeight());
-  client_->resize(client_->width(), baseClientHeight_ + extra);
-  results_->setGeometry(baseResults_.adjusted(0, 0, 0, extra));
-  status_->move(baseStatus_.topLeft() + QPoint(0, extra));
+  // The result list takes what the window gains; the status line stays at the bottom, as wide as
+  // the window, and the controls above keep their places.
+  const int extraHigh = std::max(0, height() - minimumHeight());
+  const int extraWide = std::max(0, width() - minimumWidth());
+  client_->resize(width(), baseClientHeight_ + extraHigh);
+  menuBar_->resize(width(), menuBar_->height());
+  results_->setGeometry(baseResults_.adjusted(0, 0, extraWide, extraHigh));
+  status_->setGeometry(baseStatus_.translated(0, extraHigh).adjusted(0, 0, extraWide, 0));
+  FitResultColumns();
 }
 
 void MainWindow::KeepPlace() {
   const QPoint corner = frameGeometry().topLeft();
-  settingsStore_.WriteProgramValue(kWindowPlace,
-                                   QString("%1 %2 %3").arg(corner.x()).arg(corner.y()).arg(height()));
+  settingsStore_.WriteProgramValue(
+      kWindowPlace, QString("%1 %2 %3 %4").arg(corner.x()).arg(corner.y()).arg(height()).arg(width()));
 }
 
 void MainWindow::RestorePlace() {
   const QStringList place = settingsStore_.ProgramValue(kWindowPlace).split(' ');
-  if (place.size() != 3) return;
-  bool x = false, y = false, h = false;
+  if (place.size() != 3 && place.size() != 4) return;
+  bool x = false, y = false, h = false, w = true;
   const QPoint corner(place[0].toInt(&x), place[1].toInt(&y));
   const int high = place[2].toInt(&h);
+  const int wide = place.size() == 4 ? place[3].toInt(&w) : width();
   // A place on a screen that is no longer there is forgotten.
-  if (!x || !y || !h || !QGuiApplication::screenAt(corner + QPoint(8, 8))) return;
-  resize(width(), std::max(high, minimumHeight()));
+  if (!x || !y || !h || !w || !QGuiApplication::screenAt(corner + QPoint(8, 8))) return;
+  resize(std::max(wide, minimumWidth()), std::max(high, minimumHeight()));
   move(corner);
+  KeepOnScreen();
   placeRestored_ = true;
+}
+
+// Whatever the settings file says, the window fits the screen it is on and lies within it (its
+// frame included once the window system has given it one), never smaller than its controls.
+void MainWindow::KeepOnScreen() {
+  const QScreen* screen = QGuiApplication::screenAt(frameGeometry().center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  const QSize frame = frameGeometry().size() - size();
+  resize(std::clamp(width(), minimumWidth(), std::max(minimumWidth(), room.width() - frame.width())),
+         std::clamp(height(), minimumHeight(), std::max(minimumHeight(), room.height() - frame.height())));
+  const QRect now = frameGeometry();
+  move(std::clamp(now.left(), room.left(), std::max(room.left(), room.right() + 1 - now.width())),
+       std::clamp(now.top(), room.top(), std::max(room.top(), room.bottom() + 1 - now.height())));
 }
 
 void MainWindow::StayBesideGame() {

@@ -18,6 +18,7 @@
 #include "shell/buttons.h"
 #include "shell/events.h"
 #include "shell/main_window.h"
+#include "shell/plain_text.h"
 #include "shell/result_list.h"
 #include "shell/services.h"
 #include "solver/result_text.h"
@@ -118,8 +119,9 @@ void MainWindow::PlaySide::PlayRefused(const tw::Play& play) {
 void MainWindow::PlaySide::AutoPlayStopped(const std::string& reason) {
   window_.autoPlayStopReason_ = QString::fromStdString(reason).trimmed();
   window_.Log("auto play stopped: " + window_.autoPlayStopReason_);
-  window_.autoPlay_->setToolTip(QString("Auto play stopped at %1: %2")
-                                    .arg(QTime::currentTime().toString("hh:mm"), window_.autoPlayStopReason_));
+  const QString when = QTime::currentTime().toString("hh:mm");
+  window_.autoPlay_->setToolTip(
+      PlainToolTip(QString("Auto play stopped at %1: %2").arg(when, window_.autoPlayStopReason_)));
 }
 
 QString MainWindow::AutoPlayLogFile() {

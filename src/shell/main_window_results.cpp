@@ -33,9 +33,9 @@ constexpr int kWideScore = 67;
 constexpr int kNarrowScore = 50;
 // The list's own widths for Subword and Score, fitted so that no heading is cut: in a font wider
 // than the one they were chosen for, Subword, then Word, Equity and Score give up what a heading
-// needs.
-void SizeColumns(ResultListView& list, int score) {
-  list.SetColumnWidth(ResultTableModel::WordColumn, kWordWidth);
+// needs. What the user widened the window by goes to the Word column.
+void SizeColumns(ResultListView& list, int score, int extraWidth) {
+  list.SetColumnWidth(ResultTableModel::WordColumn, kWordWidth + extraWidth);
   list.SetColumnWidth(kSubwordColumn, kSubwordWidth);
   list.SetColumnWidth(kScoreColumn, score);
   list.FitHeadings({kSubwordColumn, ResultTableModel::WordColumn, ResultTableModel::EquityColumn, kScoreColumn});
@@ -100,7 +100,11 @@ void MainWindow::ClearResults() {
   solveReport_.clear();
   store_.Clear();
   results_->Clear();
-  SizeColumns(*results_, kWideScore);
+  FitResultColumns();
+}
+
+void MainWindow::FitResultColumns() {
+  SizeColumns(*results_, results_->ItemCount() > 5 ? kNarrowScore : kWideScore, std::max(0, width() - minimumWidth()));
 }
 
 void MainWindow::WithdrawPreview() {
@@ -125,7 +129,7 @@ void MainWindow::FillResultList() {
   const int cellFilter = cellFilter_->currentIndex();
   const int wordFilter = wordFilter_->currentIndex();
   results_->Clear();
-  SizeColumns(*results_, kWideScore);
+  FitResultColumns();
   WithdrawPreview();
 
   const BoardCell selected = board_->Model().Selected().Cell();
@@ -142,7 +146,7 @@ void MainWindow::FillResultList() {
   results_->SetEquityNote(equityNote);
   results_->SetPlays(store_, listed, solvedRack_, leaves);
   results_->sortByColumn(rankingColumn_, Qt::DescendingOrder);
-  SizeColumns(*results_, results_->ItemCount() > 5 ? kNarrowScore : kWideScore);
+  FitResultColumns();
   if (results_->ItemCount() > 0) {
     results_->SelectRow(0);
     results_->setFocus();

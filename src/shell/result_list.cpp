@@ -80,8 +80,8 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
       return QString(look.heading);
     case Qt::TextAlignmentRole:
       return static_cast<int>(look.alignment | Qt::AlignVCenter);
-    case Qt::InitialSortOrderRole:
-      return Qt::AscendingOrder;
+    case Qt::InitialSortOrderRole:  // what a first click on the heading sorts by: the best play first
+      return section == ScoreColumn || section == EquityColumn ? Qt::DescendingOrder : Qt::AscendingOrder;
     case Qt::ToolTipRole:
       if (section == EquityColumn && !equityNote_.isEmpty()) return equityNote_;
       if (section != PlaceColumn) return {};
@@ -223,6 +223,13 @@ void ResultListView::SelectRow(int row) {
   if (row < 0 || row >= ItemCount()) return;
   selectionModel()->setCurrentIndex(model_->index(row, 0),
                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// A row is chosen whole, so Home and End go to the first and last play, as Ctrl+Home and Ctrl+End
+// do; a table's own Home goes to the first column of the same row, which shows no change.
+QModelIndex ResultListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
+  return QTableView::moveCursor(action, modifiers);
 }
 
 int ResultListView::SortColumn() const { return horizontalHeader()->sortIndicatorSection(); }

@@ -118,6 +118,7 @@ class ResultListView : public QTableView {
 
  protected:
   bool viewportEvent(QEvent* event) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 

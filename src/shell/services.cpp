@@ -54,17 +54,23 @@ class QtShellServices::Sound {
 QtShellServices::QtShellServices() = default;
 QtShellServices::~QtShellServices() { delete sound_; }
 
+// The texts name files and windows as they are; a name that looks like HTML stays plain text.
 void QtShellServices::ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, kMessageCaption, text, QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Information, kMessageCaption, text, QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
 }
 
 bool QtShellServices::Confirm(QWidget* parent, const QString& question) {
-  return QMessageBox::question(parent, kMessageCaption, question, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
+  QMessageBox box(QMessageBox::Question, kMessageCaption, question, QMessageBox::Yes | QMessageBox::No, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 int QtShellServices::Ask(QWidget* parent, const QString& question, const QStringList& answers) {
   QMessageBox box(QMessageBox::Question, kMessageCaption, question, QMessageBox::NoButton, parent);
+  box.setTextFormat(Qt::PlainText);
   QList<QAbstractButton*> buttons;
   for (const QString& answer : answers) buttons << box.addButton(answer, QMessageBox::AcceptRole);
   if (buttons.isEmpty()) return -1;

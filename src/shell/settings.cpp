@@ -3,6 +3,7 @@
 #include <QSettings>
 
 #include "base/ascii.h"
+#include "base/paths.h"
 #ifdef _WIN32
 #include "platform/win32/registry_settings.h"
 #endif
@@ -105,5 +106,7 @@ bool SettingsStore::WriteProgramValue(const QString& name, const QString& value)
   settings_->sync();
   return settings_->status() == QSettings::NoError && settings_->isWritable();
 }
+
+QString DefaultSoundFile() { return QString::fromStdString(PathToUtf8(ProgramDirectory() / "Quorvane.wav")); }
 
 }  // namespace tw

@@ -26,10 +26,13 @@ struct ProgramSettings {
   // The result list ranks the plays of a solve by equity instead of score, and auto play, which
   // plays the top row, plays by equity.
   bool sortByEquity = false;
-  QString waveSource;
+  QString waveSource;        // empty: DefaultSoundFile()
   QString dictionarySource;  // empty: the word list beside the program
   friend bool operator==(const ProgramSettings&, const ProgramSettings&) = default;
 };
+
+// The startup sound beside the program, played when no other is set.
+QString DefaultSoundFile();
 
 class SettingsStore {
  public:

@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include "shell/plain_text.h"
+
 namespace tw {
 
 class StatusLabel : public QLabel {
@@ -36,7 +38,7 @@ class StatusLabel : public QLabel {
   bool event(QEvent* event) override {
     if (event->type() != QEvent::ToolTip) return QLabel::event(event);
     const auto* help = static_cast<const QHelpEvent*>(event);
-    if (Cut()) QToolTip::showText(help->globalPos(), text(), this, rect());
+    if (Cut()) QToolTip::showText(help->globalPos(), PlainToolTip(text()), this, rect());
     else QToolTip::hideText();
     return true;
   }

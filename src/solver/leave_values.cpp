@@ -172,13 +172,10 @@ bool LeaveValues::Parse(std::string_view text, std::string* error) {
                                    : ""));
     }
     if (named[*feature]) return fail(number, "\"" + name + "\" is given twice");
-    // strtod, not from_chars: the decimal point must not depend on the locale, and MinGW's
-    // from_chars for doubles is recent.
-    char* end = nullptr;
-    const double parsed = std::strtod(value.c_str(), &end);
-    if (end != value.c_str() + value.size() || !std::isfinite(parsed) || std::fabs(parsed) > 1000)
+    const std::optional<double> parsed = ParseDecimal(value);
+    if (!parsed || !std::isfinite(*parsed) || std::fabs(*parsed) > 1000)
       return fail(number, "\"" + value + "\" is not a value in points");
-    weights[*feature] = parsed;
+    weights[*feature] = *parsed;
     named[*feature] = true;
   }
   if (!digest) {
@@ -197,8 +194,7 @@ std::string LeaveValues::Text() const {
   text += line;
   for (int feature = 0; feature < kFeatureCount; ++feature) {
     if (weights_[feature] == 0.0) continue;
-    std::snprintf(line, sizeof line, "%s %.3f\n", FeatureName(feature).c_str(), weights_[feature]);
-    text += line;
+    text += FeatureName(feature) + " " + DecimalText(weights_[feature], 3) + "\n";
   }
   return text;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "base/ascii.h"
@@ -26,6 +27,19 @@ TEST(LeadingId, ReadsTheWholeUnsignedRangeAndNothingBeyond) {
   EXPECT_EQ(LeadingId("18446744073709551615"), UINT64_MAX);
   EXPECT_EQ(LeadingId("18446744073709551616"), 0u);
   EXPECT_EQ(LeadingId("x12"), 0u);
+}
+
+TEST(ParseDecimal, TakesAWholeNumberWithAPointAndNothingElse) {
+  const struct {
+    const char* text;
+    std::optional<double> value;
+  } cases[] = {
+      {"-2.717", -2.717}, {"+1.5", 1.5}, {"3", 3.0}, {"1e2", 100.0}, {"2,5", {}},   {"", {}},
+      {"+", {}},          {"+-1", {}},   {" 1", {}}, {"1 ", {}},     {"0x10", {}}, {"abc", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseDecimal(c.text), c.value) << '"' << c.text << '"';
+  EXPECT_EQ(DecimalText(-2.717, 3), "-2.717");
+  EXPECT_EQ(DecimalText(24.0, 1), "24.0");
 }
 
 TEST(Ascii, ChangesTheCaseOfAsciiLettersOnly) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "base/paths.h"
 
@@ -183,13 +184,19 @@ TEST_F(WordListFiles, AConfiguredFileThatIsNoWordListFallsBackToTheDefaultList) 
   EXPECT_EQ(dictionary.Skipped(), 0);
 }
 
-TEST_F(WordListFiles, AListInCapitalsSaysSoAtEveryLoad) {
-  const std::string path = Write("capitals.dic", "CAT\nDOGS\n");
-  for (int load = 1; load <= 2; ++load) {  // the second would come from a cache, if one were kept
-    WordList dictionary;
-    ASSERT_TRUE(dictionary.LoadFrom(path));
-    EXPECT_TRUE(dictionary.ReadFromCapitals()) << "load " << load;
-    EXPECT_EQ(AllWords(dictionary, 4), std::vector<std::string>{"dogs"});
+// A list in capitals is cached like any other, in lower case, and its cache says it came in
+// capitals; a list in lower case beside it is cached as it is.
+TEST_F(WordListFiles, AListInCapitalsIsCachedAndSaysSoAtEveryLoad) {
+  for (const auto& [name, text, capitals] : {std::tuple{"capitals.dic", "CAT\nDOGS\n", true},
+                                              std::tuple{"lower.dic", "cat\ndogs\n", false}}) {
+    const std::string path = Write(name, text);
+    for (int load = 1; load <= 2; ++load) {
+      WordList dictionary;
+      ASSERT_TRUE(dictionary.LoadFrom(path));
+      EXPECT_EQ(dictionary.FromCache(), load == 2) << name << ", load " << load;
+      EXPECT_EQ(dictionary.ReadFromCapitals(), capitals) << name << ", load " << load;
+      EXPECT_EQ(AllWords(dictionary, 4), std::vector<std::string>{"dogs"}) << name;
+    }
   }
 }
 

@@ -126,34 +126,40 @@ TEST_F(TextFile, TheTemporaryFileHasTheTargetsPermissionsFromItsCreation) {
 
 TEST_F(TextFile, ASaveRemovesTheTemporaryFilesThatInterruptedSavesLeft) {
   const fs::path file = Write("list.txt", "old\n");
-  Write("list.txt.tmp-123456", "left by a killed save");
-  Write("list.txt.tmp-000042", "left by another");
+  Write("list.txt.tilewright-save-123456", "left by a killed save");
+  Write("list.txt.tilewright-save-000042", "left by another");
   // Names like ours that a save never writes, and our pattern where a save never leaves a file.
-  Write("list.txt.tmp-12345", "kept");
-  Write("list.txt.tmp-1234567", "kept");
-  Write("list.txt.tmp-12345a", "kept");
-  Write("list.txt.tmp-123456.bak", "kept");
-  Write(".tmp-123456", "kept");
+  Write("list.txt.tilewright-save-12345", "kept");
+  Write("list.txt.tilewright-save-1234567", "kept");
+  Write("list.txt.tilewright-save-12345a", "kept");
+  Write("list.txt.tilewright-save-123456.bak", "kept");
+  Write(".tilewright-save-123456", "kept");
+  // The user's own files that merely look like a temporary file of some program.
+  Write("export.csv.tmp-123456", "the user's");
+  Write("list.txt.tmp-123456", "the user's");
   // What a killed save of another file left: cleaned up by this save in the same folder.
-  Write("other.txt.tmp-123456", "left by a killed save of another file");
-  Write("xlist.txt.tmp-123456", "left by a killed save of another file");
-  fs::create_directory(dir_ / "list.txt.tmp-222222");
+  Write("other.txt.tilewright-save-123456", "left by a killed save of another file");
+  Write("xlist.txt.tilewright-save-123456", "left by a killed save of another file");
+  fs::create_directory(dir_ / "list.txt.tilewright-save-222222");
   const fs::path outside = fs::path(dir_.string() + "-outside");
   std::ofstream(outside) << "kept";
-  fs::create_symlink(outside, dir_ / "list.txt.tmp-333333");
+  fs::create_symlink(outside, dir_ / "list.txt.tilewright-save-333333");
   // Everything above is an hour old; a temporary file written just now may be another instance's
   // save in progress.
   for (const auto& entry : fs::directory_iterator(dir_)) {
     if (!entry.is_symlink()) fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
   }
-  Write("list.txt.tmp-999999", "another instance's save in progress");
+  Write("list.txt.tilewright-save-999999", "another instance's save in progress");
 
   std::string error;
   ASSERT_TRUE(ReplaceFileContents(file, "new\n", &error)) << error;
   EXPECT_EQ(ReadBytes(file), "new\n");
-  EXPECT_EQ(Entries(), (std::set<std::string>{"list.txt", "list.txt.tmp-999999", "list.txt.tmp-12345", "list.txt.tmp-1234567",
-                                               "list.txt.tmp-12345a", "list.txt.tmp-123456.bak", ".tmp-123456",
-                                               "list.txt.tmp-222222", "list.txt.tmp-333333"}));
+  EXPECT_EQ(Entries(), (std::set<std::string>{
+                           "list.txt", "list.txt.tilewright-save-999999", "list.txt.tilewright-save-12345",
+                           "list.txt.tilewright-save-1234567", "list.txt.tilewright-save-12345a",
+                           "list.txt.tilewright-save-123456.bak", ".tilewright-save-123456",
+                           "list.txt.tilewright-save-222222", "list.txt.tilewright-save-333333",
+                           "export.csv.tmp-123456", "list.txt.tmp-123456"}));
   EXPECT_EQ(ReadBytes(outside), "kept");
   fs::remove(outside);
 }

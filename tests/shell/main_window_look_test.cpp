@@ -20,6 +20,7 @@
 #include "shell/dialogs/about_dialog.h"
 #include "shell/dialogs/options_dialog.h"
 #include "shell/look_folder.h"
+#include "shown_text.h"
 
 namespace tw {
 
@@ -44,7 +45,7 @@ class MainWindowLookTest : public test::MainWindowFixture {
   QString AboutLookLine() const {
     AboutDialog about(*services_, nullptr, LookDescription(window_->GameLook()));
     const auto* line = about.findChild<QLabel*>("look");
-    return line ? line->toolTip() : QString();
+    return line ? test::ShownText(line->toolTip()) : QString();
   }
 
  private slots:
@@ -56,7 +57,7 @@ class MainWindowLookTest : public test::MainWindowFixture {
     AboutDialog about(services, nullptr, look);
     const auto* line = about.findChild<QLabel*>("look");
     QVERIFY(line);
-    QCOMPARE(line->toolTip(), look);
+    QCOMPARE(test::ShownText(line->toolTip()), look);
     QVERIFY2(line->text().startsWith("Game look: learned") && line->text().contains(QChar(0x2026)), qPrintable(line->text()));
     QVERIFY(line->text().endsWith("/look"));
     QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
@@ -90,7 +91,7 @@ class MainWindowLookTest : public test::MainWindowFixture {
           QApplication::activeModalWidget()->close();
           return;
         }
-        inUse = options->LookInUseLabel().toolTip();
+        inUse = test::ShownText(options->LookInUseLabel().toolTip());
         QVERIFY(options->LearnedLookBox().isEnabled());
         options->LearnedLookBox().setChecked(learned);
         options->OkButton().click();

@@ -28,6 +28,7 @@
 #include "shell/main_window.h"
 #include "shell/result_list.h"
 #include "shell/support_pages.h"
+#include "shown_text.h"
 
 namespace tw {
 namespace {
@@ -136,7 +137,8 @@ class MainWindowPlayTest : public QObject {
     QVERIFY(!window.AutoPlayOn());
     const QString why = QString(kGameWindowGone).trimmed();
     QCOMPARE(Status(), why);
-    QVERIFY2(window.AutoPlayButton().toolTip().contains(why), qPrintable(window.AutoPlayButton().toolTip()));
+    const QString tip = test::ShownText(window.AutoPlayButton().toolTip());
+    QVERIFY2(tip.contains(why), qPrintable(tip));
 
     desktop_->FindWindow(window.CurrentGameWindow())->minimised = false;
     window.WatchGame();  // the watch's idle text does not replace it

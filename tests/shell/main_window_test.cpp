@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QToolTip>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -38,6 +40,7 @@
 #include "shell/result_list.h"
 #include "shell/status_label.h"
 #include "shell/support_pages.h"
+#include "shown_text.h"
 
 namespace tw {
 namespace {
@@ -143,24 +146,32 @@ class MainWindowTest : public test::MainWindowFixture {
     QCOMPARE(window.ResultList().model()->columnCount(), 6);
     QCOMPARE(window.ResultList().ColumnWidth(0), 0);
     QCOMPARE(window.ResultList().ColumnWidth(3), 67);
-    // Only taller: the width is the layout's.
-    QCOMPARE(window.minimumWidth(), window.maximumWidth());
+    // Taller and wider than the layout, never smaller.
+    QVERIFY(window.maximumWidth() > window.minimumWidth());
     QVERIFY(window.maximumHeight() > window.minimumHeight());
     QCOMPARE(window.height(), window.minimumHeight());
   }
 
-  // The result list takes the height the user gives the window, and the window's place and height
-  // are there again at the next start.
-  void aTallerWindowListsMoreAndItsPlaceIsKept() {
+  // The result list takes the height and the width the user gives the window (the width going to
+  // the Word column), and the window's place and size are there again at the next start.
+  void aLargerWindowListsMoreAndItsPlaceIsKept() {
     auto& window = Open(kData + "/wordlists/cat.txt");
     const int listHigh = window.ResultList().height();
+    const int listWide = window.ResultList().width();
+    const int statusWide = window.StatusLine().width();
     const int statusGap = window.height() - window.StatusLine().mapTo(&window, QPoint(0, 0)).y();
-    window.resize(window.width(), window.minimumHeight() + 120);
+    SolveFor("cat");
+    const int wordWide = window.ResultList().ColumnWidth(ResultTableModel::WordColumn);
+    window.resize(window.minimumWidth() + 90, window.minimumHeight() + 120);
     QCOMPARE(window.ResultList().height(), listHigh + 120);
+    QCOMPARE(window.ResultList().width(), listWide + 90);
+    QCOMPARE(window.StatusLine().width(), statusWide + 90);
+    QCOMPARE(window.ResultList().ColumnWidth(ResultTableModel::WordColumn), wordWide + 90);
     QCOMPARE(window.height() - window.StatusLine().mapTo(&window, QPoint(0, 0)).y(), statusGap);
     SolveFor("cat");  // 16 rows
     const QHeaderView& rows = *window.ResultList().verticalHeader();
     QVERIFY(rows.visualIndexAt(window.ResultList().viewport()->height() - 2) > 5);
+    QCOMPARE(window.ResultList().ColumnWidth(ResultTableModel::WordColumn), wordWide + 90);
 
     window.move(150, 90);
     const QPoint corner = window.frameGeometry().topLeft();
@@ -168,7 +179,31 @@ class MainWindowTest : public test::MainWindowFixture {
     auto& next = OpenWithStoredSettings();
     QCOMPARE(next.frameGeometry().topLeft(), corner);
     QCOMPARE(next.height(), next.minimumHeight() + 120);
+    QCOMPARE(next.width(), next.minimumWidth() + 90);
     QCOMPARE(next.ResultList().height(), listHigh + 120);
+  }
+
+  // A kept place is taken only as far as the screen goes: the window stays on it, at most as
+  // large as it is, and never smaller than its controls.
+  void aKeptPlaceKeepsTheWindowOnTheScreen_data() {
+    QTest::addColumn<QString>("place");
+    QTest::newRow("far too tall and wide") << "100 100 32767 50000";
+    QTest::newRow("almost off the screen") << "100000 90000 400";
+    QTest::newRow("too small") << "10 10 1 1";
+  }
+  void aKeptPlaceKeepsTheWindowOnTheScreen() {
+    QFETCH(QString, place);
+    WriteFile("settings.ini", QString("[General]\nAlwaysOnTop=0\n[Tilewright]\nWindowPlace=%1\n").arg(place).toUtf8());
+    auto& window = OpenWithStoredSettings();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen);
+    const QRect room = screen->availableGeometry();
+    QVERIFY(window.minimumWidth() <= room.width() && window.minimumHeight() <= room.height());
+    const QRect frame = window.frameGeometry();
+    QVERIFY2(room.contains(frame),
+             qPrintable(QString("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    QVERIFY(window.height() >= window.minimumHeight());
+    QVERIFY(window.width() >= window.minimumWidth());
   }
 
   void anUnreadableWordListIsReportedAndTheWindowRunsOn() {
@@ -287,19 +322,21 @@ class MainWindowTest : public test::MainWindowFixture {
   }
 
   // A solve ranks its plays by score or, with the option or after the user sorted by it, by
-  // equity, highest first, and selects the top row: the play PLAY and auto play make. With the
+  // equity, highest first, and selects the top row: the play PLAY and auto play make. A click on
+  // the Score or Equity heading sets the option, so that the two never disagree. With the
   // shipped list and its leave values, quai scores most from vvuqaei but keeps v, v and e.
   void aSolveRanksItsPlaysByScoreOrByEquity_data() {
     QTest::addColumn<bool>("option");
-    QTest::addColumn<bool>("clickEquity");  // on the heading after a first solve
+    QTest::addColumn<int>("clicked");  // the heading clicked after a first solve, -1 for none
     QTest::addColumn<int>("ranking");
-    QTest::newRow("by score") << false << false << 3;
-    QTest::newRow("by equity with the option") << true << false << 4;
-    QTest::newRow("by equity once the user sorted by it") << false << true << 4;
+    QTest::newRow("by score") << false << -1 << 3;
+    QTest::newRow("by equity with the option") << true << -1 << 4;
+    QTest::newRow("by equity once the user sorted by it") << false << 4 << 4;
+    QTest::newRow("by score once the user sorted by it") << true << 3 << 3;
   }
   void aSolveRanksItsPlaysByScoreOrByEquity() {
     QFETCH(bool, option);
-    QFETCH(bool, clickEquity);
+    QFETCH(int, clicked);
     QFETCH(int, ranking);
     SettingsStore store(Path("settings.ini"));
     ProgramSettings settings;
@@ -309,12 +346,16 @@ class MainWindowTest : public test::MainWindowFixture {
     store.Write(settings);
     auto& window = OpenWithStoredSettings();
     ResultListView& list = window.ResultList();
-    if (clickEquity) {
+    if (clicked >= 0) {
       SolveFor("vvuqaei");
       QHeaderView* header = list.horizontalHeader();
       QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                        QPoint(header->sectionViewportPosition(4) + header->sectionSize(4) / 2,
+                        QPoint(header->sectionViewportPosition(clicked) + header->sectionSize(clicked) / 2,
                                header->viewport()->height() / 2));
+      QCOMPARE(list.SortColumn(), clicked);
+      QVERIFY2(!list.SortAscending(), "a first click on a number heading sorts best first");
+      QCOMPARE(window.Settings().sortByEquity, ranking == 4);
+      QCOMPARE(SettingsStore(Path("settings.ini")).Read().sortByEquity, ranking == 4);
     }
     SolveFor("vvuqaei");
     QVERIFY(list.ItemCount() > 10);
@@ -472,7 +513,7 @@ class MainWindowTest : public test::MainWindowFixture {
       if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QString("a tooltip that stays");
       QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), status->mapToGlobal(QPoint(5, 5)));
       QCoreApplication::sendEvent(status, &help);
-      return QToolTip::isVisible() ? QToolTip::text() : QString();
+      return QToolTip::isVisible() ? test::ShownText(QToolTip::text()) : QString();
     };
 
     status->setText(kGameClosed);
@@ -482,6 +523,12 @@ class MainWindowTest : public test::MainWindowFixture {
     QVERIFY(status->fontMetrics().horizontalAdvance(status->ShownText()) < status->contentsRect().width());
     QCOMPARE(tooltip(), QString(kGameClosed));
     QCOMPARE(status->text(), QString(kGameClosed));
+
+    // A window's title is shown as it is, also where it looks like HTML.
+    const QString covered = "The board is not fully visible: the window \"<h1>Scrabble</h1> <b>Pogo</b>\" lies over it";
+    status->setText(covered);
+    QVERIFY(status->Cut());
+    QCOMPARE(tooltip(), covered);
 
     status->setText("Monitoring game...");
     QVERIFY(!status->Cut());
@@ -716,6 +763,24 @@ class MainWindowTest : public test::MainWindowFixture {
     QCOMPARE(window.StatusLine().text(), QString());  // no more "Found 2 plays"
   }
 
+  // F5 to F8 scan, solve, play and switch auto play, as their buttons do.
+  void theCommandsHaveKeysOfTheirOwn() {
+    auto& window = Open();
+    window.RackField().setText("cat");
+    // A button's key clicks it as the mouse does, pressed for a moment.
+    QTest::keyClick(&window, Qt::Key_F6);
+    QTRY_VERIFY(window.ResultList().ItemCount() > 0);
+    QVERIFY(window.SelectedPlay() >= 0);
+    const QString solved = window.StatusLine().text();
+    QTest::keyClick(&window, Qt::Key_F7);  // the empty desktop shows no game to play in
+    QTRY_VERIFY(window.StatusLine().text() != solved);
+    QTest::keyClick(&window, Qt::Key_F5);  // nor one to scan, which the scan says
+    QTRY_COMPARE(services_->messages, QStringList{kGameMissing});
+    QTest::keyClick(&window, Qt::Key_F8);
+    QCoreApplication::sendPostedEvents(&window, EventType(MainWindowEvent::AutoPlayToggled));
+    QVERIFY(window.AutoPlayOn());
+  }
+
   void autoPlayWithoutAGameSwitchesStraightBackOff() {
     auto& window = Open();
     QTest::mouseClick(&window.AutoPlayButton(), Qt::LeftButton);
@@ -765,6 +830,8 @@ class MainWindowTest : public test::MainWindowFixture {
 
   void programOptionsAppliesAndStoresTheSettings() {
     auto& window = Open();
+    // Changing the window's flags must not pass for the last window closing, which quits.
+    QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
     WhenShown<OptionsDialog>([](OptionsDialog& options) {
       options.AlwaysOnTopBox().setChecked(true);
       options.AlwaysPlayAgainBox().setChecked(false);
@@ -788,6 +855,9 @@ class MainWindowTest : public test::MainWindowFixture {
     });
     window.ProgramOptions();
     QVERIFY(!(window.windowFlags() & Qt::WindowStaysOnTopHint));
+    QVERIFY(window.isVisible());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(lastWindowClosed.count(), 0);
   }
 
   void cancelledOptionsChangeNothing() {

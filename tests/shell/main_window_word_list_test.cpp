@@ -19,6 +19,7 @@
 #include "shell/dialogs/options_dialog.h"
 #include "shell/main_window.h"
 #include "shell/support_pages.h"
+#include "shown_text.h"
 
 namespace tw {
 namespace {
@@ -73,7 +74,7 @@ class MainWindowWordListTest : public test::MainWindowFixture {
     QString note;
     ProgramOptions([&](OptionsDialog& options) {
       shown = options.WordListEdit().text();
-      note = options.WordListNote().isHidden() ? QString() : options.WordListNote().toolTip();
+      note = options.WordListNote().isHidden() ? QString() : test::ShownText(options.WordListNote().toolTip());
       options.OkButton().click();
     });
     QCOMPARE(shown, fallback);

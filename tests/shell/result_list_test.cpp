@@ -232,9 +232,10 @@ class ResultListTest : public QObject {
     QTest::addColumn<bool>("ascending");
     QTest::addColumn<QString>("topText");
 
-    QTest::newRow("first click sorts ascending") << -1 << true << QList<int>{3} << 3 << true << "9";
-    QTest::newRow("second click on it sorts descending") << -1 << true << QList<int>{3, 3} << 3 << false << "100";
-    QTest::newRow("third click on it sorts ascending again") << -1 << true << QList<int>{3, 3, 3} << 3 << true << "9";
+    // Scores are sorted best first on a first click, text A first.
+    QTest::newRow("first click on a score sorts best first") << -1 << true << QList<int>{3} << 3 << false << "100";
+    QTest::newRow("second click on it sorts worst first") << -1 << true << QList<int>{3, 3} << 3 << true << "9";
+    QTest::newRow("third click on it sorts best first again") << -1 << true << QList<int>{3, 3, 3} << 3 << false << "100";
     QTest::newRow("another heading after an ascending sort sorts ascending")
         << -1 << true << QList<int>{3, 1} << 1 << true << "ax";
     QTest::newRow("another heading after a descending sort sorts ascending")
@@ -321,6 +322,18 @@ class ResultListTest : public QObject {
     QTest::keyClick(list.get(), Qt::Key_Down);
     QCOMPARE(list->FirstSelectedRow(), 1);
     QCOMPARE(changed.count(), 2);
+
+    // Home and End go to the first and last play, with Ctrl or without.
+    const struct {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      int row;
+    } keys[] = {{Qt::Key_End, {}, 2}, {Qt::Key_Home, {}, 0}, {Qt::Key_End, Qt::ControlModifier, 2},
+                {Qt::Key_Home, Qt::ControlModifier, 0}};
+    for (const auto& k : keys) {
+      QTest::keyClick(list.get(), k.key, k.modifiers);
+      QCOMPARE(list->FirstSelectedRow(), k.row);
+    }
   }
 
   // The selected row's store slot comes from the play it shows, wherever sorting has moved it.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <string>
 
 #include "dictionary/word_list.h"
@@ -56,6 +58,25 @@ TEST(LeaveValues, TextReadsBackAsTheSameValues) {
   EXPECT_EQ(again.WordsDigest(), 0xabu);
   for (int feature = 0; feature < LeaveValues::kFeatureCount; ++feature)
     EXPECT_DOUBLE_EQ(again.Weight(feature), values.Weight(feature)) << LeaveValues::FeatureName(feature);
+}
+
+// The program runs in the user's locale (Qt sets it), where a number may be written with a decimal
+// comma; the file's numbers are written and read with a point all the same.
+TEST(LeaveValues, ReadAndWriteTheirNumbersWithAPointInACommaLocale) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the tests' locale (LOCPATH) is missing";
+  char comma[16];
+  std::snprintf(comma, sizeof comma, "%.1f", 2.5);
+  EXPECT_STREQ(comma, "2,5") << "the locale writes no decimal comma";
+
+  LeaveValues values;
+  std::string error;
+  EXPECT_TRUE(values.Parse(std::string(kWords) + "? 24.125\nq -7.5\n", &error)) << error;
+  EXPECT_DOUBLE_EQ(values.Value("?"), 24.125);
+  EXPECT_DOUBLE_EQ(values.Value("q"), -7.5);
+  EXPECT_NE(values.Text().find("\n? 24.125\n"), std::string::npos) << values.Text();
+  EXPECT_FALSE(values.Parse(std::string(kWords) + "q -7,5\n", &error));
+  std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(LeaveValues, AMalformedFileIsRefusedSayingWhereAndLeavesTheValuesAlone) {

@@ -63,10 +63,9 @@ bool ReadScreenSample(const std::filesystem::path& path, ScreenSample& sample, s
     } else if (name == "origin") {
       if (!ReadPoint(value, read.origin)) return fail("origin needs two numbers");
     } else if (name == "scale") {
-      char* end = nullptr;
-      const double scale = std::strtod(value.c_str(), &end);
-      if (value.empty() || *end != '\0' || !(scale >= 1.0 && scale <= 2.0)) return fail("scale is a number from 1 to 2");
-      read.scale = scale;
+      const std::optional<double> scale = ParseDecimal(value);
+      if (!scale || !(*scale >= 1.0 && *scale <= 2.0)) return fail("scale is a number from 1 to 2");
+      read.scale = *scale;
     } else if (name == "anchor") {
       Point anchor;
       if (!ReadPoint(value, anchor)) return fail("anchor needs two numbers");

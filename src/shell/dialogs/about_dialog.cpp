@@ -9,6 +9,7 @@
 #include "shell/dialogs/dialog_units.h"
 #include "shell/services.h"
 #include "shell/support_pages.h"
+#include "shell/plain_text.h"
 
 namespace tw {
 namespace {
@@ -28,6 +29,7 @@ QLabel* Label(QWidget* parent, const QString& text, const QRect& rect, Qt::Align
   label->setGeometry(rect);
   label->setAlignment(alignment);
   label->setWordWrap(rect.height() > 20);
+  label->setTextFormat(Qt::PlainText);
   return label;
 }
 
@@ -53,7 +55,7 @@ AboutDialog::AboutDialog(ShellServices& services, QWidget* parent, const QString
     line->setObjectName("look");
     // A long folder name loses its middle; the tooltip gives it whole.
     line->setText(line->fontMetrics().elidedText(look, Qt::ElideMiddle, line->width()));
-    line->setToolTip(look);
+    line->setToolTip(PlainToolTip(look));
   }
   auto* ok = new QPushButton("OK", this);
   ok->setGeometry(DialogUnits(180, 7, 50, 14));

@@ -35,6 +35,7 @@ CheckWordDialog::CheckWordDialog(const WordList& dictionary, QWidget* parent)
   word_ = PlaceInUnits(NewLowercaseEdit(this), 7, 7, 100, 13);
   check_ = PlaceInUnits(new BitmapButton(Bitmap::LookUpButton, this), 110, 7, 44, 13);
   answer_ = PlaceInUnits(new QLabel(this), 7, 25, 147, 12);
+  answer_->setTextFormat(Qt::PlainText);
   answer_->setAlignment(Qt::AlignCenter);
   answer_->setAutoFillBackground(true);
   ok_ = PlaceInUnits(new QPushButton("OK", this), 56, 42, 50, 14);

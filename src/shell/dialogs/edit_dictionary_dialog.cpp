@@ -16,6 +16,7 @@
 #include "shell/dialogs/word_list_change.h"
 #include "shell/services.h"
 #include "shell/settings.h"
+#include "shell/plain_text.h"
 
 namespace tw {
 namespace {
@@ -87,6 +88,7 @@ void EditDictionaryDialog::BuildControls() {
   changeFile_ = PlaceInUnits(new BitmapButton(Bitmap::OpenFileButton, this), 178, 17, 15, 13);
   changeFile_->setToolTip("Choose another word list file");
   caseNote_ = PlaceInUnits(new QLabel(this), 7, 32, 186, 8);
+  caseNote_->setTextFormat(Qt::PlainText);
 
   const int y = kNoteUnits;
   wordRow(group("Search", 35 + y), Bitmap::LookUpButton, searchField_, searchButton_);
@@ -100,6 +102,7 @@ void EditDictionaryDialog::BuildControls() {
   allow_->setToolTip("Propose this word again");
 
   message_ = PlaceInUnits(new QLabel(this), 7, 168 + y, 186, 12);
+  message_->setTextFormat(Qt::PlainText);
   message_->setAlignment(Qt::AlignCenter);
   message_->setAutoFillBackground(true);
 
@@ -290,7 +293,7 @@ void EditDictionaryDialog::ShowFileName() {
   fileName_->setText(name);
   // Show the start of a long path, as the field always has; the whole path is in the tip.
   fileName_->setCursorPosition(0);
-  fileName_->setToolTip(name);
+  fileName_->setToolTip(PlainToolTip(name));
   caseNote_->setText(CaseNote(dictionary_));
 }
 

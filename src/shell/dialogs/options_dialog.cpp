@@ -12,6 +12,7 @@
 #include "shell/buttons.h"
 #include "shell/dialogs/dialog_units.h"
 #include "shell/dialogs/word_list_change.h"
+#include "shell/plain_text.h"
 
 namespace tw {
 namespace {
@@ -21,8 +22,8 @@ const FileFilter kSoundFiles{"Sound Files (*.wav)", "wav"};
 // The note on a stored word list that could not be read takes two lines below the word list's
 // edit, and everything under it moves down by as much.
 constexpr int kNoteUnits = 20;
-// The note on the letter case of the list in use takes one line.
-constexpr int kCaseNoteUnits = 10;
+// The note on the letter case of the list in use takes two lines.
+constexpr int kCaseNoteUnits = 18;
 // The "Game look" group, between Click Speed and the buttons.
 constexpr int kLookUnits = 36;
 // The second line of the "Window" and "Auto play" groups, for ranking plays by equity; all
@@ -58,13 +59,18 @@ OptionsDialog::OptionsDialog(ShellServices& services, const ProgramSettings& val
   sortByEquity_->setChecked(values_.sortByEquity);
   playSound_->setChecked(values_.playSoundOnStartup);
   PlaySoundClicked();
-  wordList_->setText(fellBack ? wordListInUse : values_.dictionarySource);
+  // An empty setting shows the list it stands for, and stays empty unless another is chosen.
+  wordList_->setText(fellBack || values_.dictionarySource.isEmpty() ? wordListInUse : values_.dictionarySource);
+  // The note on the letter case speaks of the list in use, not of one being typed.
+  connect(wordList_, &QLineEdit::textChanged, this, [this, noteOnCase](const QString& typed) {
+    caseNote_->setVisible(noteOnCase && typed == wordListInUse_);
+  });
   if (fellBack) {
     fallbackShown_ = wordListInUse;
     const int width = wordListNote_->width();
     const QString stored = wordListNote_->fontMetrics().elidedText(values_.dictionarySource, Qt::ElideMiddle, width);
     wordListNote_->setText("The stored word list could not be read:\n" + stored);
-    wordListNote_->setToolTip(values_.dictionarySource);
+    wordListNote_->setToolTip(PlainToolTip(values_.dictionarySource));
     wordListNote_->show();
   }
   delay_->setRange(0, kMaxClickDelay);
@@ -102,8 +108,10 @@ void OptionsDialog::BuildControls(bool noteOnWordList, bool noteOnCase) {
   PlaceInUnits(new QGroupBox("Dictionary", this), 6, 79 + top, 191, 32 + below - top);
   wordList_ = PlaceInUnits(new QLineEdit(this), 12, 91 + top, 160, 13);
   browseWordList_ = PlaceInUnits(new BitmapButton(Bitmap::BrowseButton, this), 175, 91 + top, 15, 13);
-  caseNote_ = PlaceInUnits(new QLabel(this), 12, 106 + top, 178, 8);
+  caseNote_ = PlaceInUnits(new QLabel(this), 12, 106 + top, 178, kCaseNoteUnits - 2);
+  caseNote_->setWordWrap(true);
   wordListNote_ = PlaceInUnits(new QLabel(this), 12, 106 + caseBelow + top, 178, 18);
+  for (QLabel* label : {caseNote_, wordListNote_}) label->setTextFormat(Qt::PlainText);
   QPalette red = wordListNote_->palette();
   red.setColor(QPalette::WindowText, kNoteRed);
   wordListNote_->setPalette(red);
@@ -122,6 +130,7 @@ void OptionsDialog::BuildControls(bool noteOnWordList, bool noteOnCase) {
 
   PlaceInUnits(new QGroupBox("Game look", this), 6, 146 + below, 191, 32);
   lookInUse_ = PlaceInUnits(new QLabel(this), 12, 157 + below, 178, 8);
+  lookInUse_->setTextFormat(Qt::PlainText);
   useLearned_ = PlaceInUnits(new QCheckBox("Use the learned look (from the next start)", this), 12,
                              166 + below, 178, 10);
 
@@ -143,7 +152,7 @@ void OptionsDialog::SetLookChoice(const LookChoice& look) {
   look_ = look;
   const QString text = look.inUse.isEmpty() ? QString("Game look: the shipped one") : look.inUse;
   lookInUse_->setText(lookInUse_->fontMetrics().elidedText(text, Qt::ElideMiddle, lookInUse_->width()));
-  lookInUse_->setToolTip(text);
+  lookInUse_->setToolTip(PlainToolTip(text));
   useLearned_->setChecked(look.learnedPresent && look.useLearned);
   useLearned_->setEnabled(look.learnedPresent);
   useLearned_->setToolTip(look.learnedPresent ? QString() : "No look has been learned (tilewright-learn)");
@@ -155,7 +164,7 @@ void OptionsDialog::PlaySoundClicked() {
   soundPath_->setEnabled(on);
   play_->setEnabled(on);
   browseSound_->setEnabled(on);
-  soundPath_->setText(on ? values_.waveSource : QString());
+  soundPath_->setText(!on ? QString() : values_.waveSource.isEmpty() ? DefaultSoundFile() : values_.waveSource);
 }
 
 void OptionsDialog::BrowseInto(QLineEdit& edit, const FileFilter& filter) {
@@ -188,11 +197,14 @@ void OptionsDialog::accept() {
   values_.alwaysPlayAgain = alwaysPlayAgain_->isChecked();
   values_.sortByEquity = sortByEquity_->isChecked();
   values_.playSoundOnStartup = playSound_->isChecked();
-  // The sound edit is empty while the box is unchecked, so accepting then clears the path.
-  values_.waveSource = soundPath_->text();
+  // The sound edit is empty while the box is unchecked, so accepting then clears the path; the
+  // default sound, shown for an empty setting, is stored as the empty setting it stands for.
+  values_.waveSource = soundPath_->text() == DefaultSoundFile() ? QString() : soundPath_->text();
   // A stored list that could not be read (a drive not mounted at start-up, say) stays stored
   // unless the user chose another: OK for a new click speed must not forget it.
-  if (fallbackShown_.isEmpty() || wordList_->text() != fallbackShown_) values_.dictionarySource = wordList_->text();
+  const bool shownForEmpty = values_.dictionarySource.isEmpty() && wordList_->text() == wordListInUse_;
+  if ((fallbackShown_.isEmpty() || wordList_->text() != fallbackShown_) && !shownForEmpty)
+    values_.dictionarySource = wordList_->text();
   values_.clickDelay = kMaxClickDelay - delay_->value();
   if (look_.learnedPresent) look_.useLearned = useLearned_->isChecked();
   QDialog::accept();

@@ -17,6 +17,7 @@
 #include "fake_services.h"
 #include "shell/buttons.h"
 #include "shell/dialogs/options_dialog.h"
+#include "shown_text.h"
 
 namespace tw {
 namespace {
@@ -245,7 +246,7 @@ class OptionsDialogTest : public QObject {
 
     OptionsDialog learned(services_, Customised());
     learned.SetLookChoice({"Game look: learned, from /looks/mine", true, true});
-    QCOMPARE(learned.LookInUseLabel().toolTip(), QString("Game look: learned, from /looks/mine"));
+    QCOMPARE(test::ShownText(learned.LookInUseLabel().toolTip()), QString("Game look: learned, from /looks/mine"));
     QVERIFY(learned.LearnedLookBox().isChecked());
     learned.LearnedLookBox().setChecked(false);
     learned.CancelButton().click();
@@ -340,10 +341,44 @@ class OptionsDialogTest : public QObject {
     changed.OkButton().click();
     QCOMPARE(changed.Values().dictionarySource, QString("/lists/other.dic"));
 
-    // An empty setting names the list beside the program: nothing to say.
+    // An empty setting names the list beside the program: nothing to say. Its edit shows that
+    // list, and OK keeps the setting empty, so that the list goes wherever the program goes.
     OptionsDialog defaults(services_, ProgramSettings{}, inUse);
     QVERIFY(defaults.WordListNote().isHidden());
-    QCOMPARE(defaults.WordListEdit().text(), QString());
+    QCOMPARE(defaults.WordListEdit().text(), inUse);
+    defaults.OkButton().click();
+    QCOMPARE(defaults.Values().dictionarySource, QString());
+  }
+
+  // An empty sound setting plays the sound beside the program, and the edit shows that file.
+  void anEmptySoundSettingShowsTheDefaultSound() {
+    OptionsDialog dialog(services_, ProgramSettings{});
+    dialog.PlaySoundBox().click();
+    QCOMPARE(dialog.SoundPathEdit().text(), DefaultSoundFile());
+    QVERIFY(DefaultSoundFile().endsWith("/Quorvane.wav"));
+    dialog.OkButton().click();
+    QVERIFY(dialog.Values().playSoundOnStartup);
+    QCOMPARE(dialog.Values().waveSource, QString());
+  }
+
+  // The note on the letter case speaks of the list in use: not of another one typed in, and in
+  // full, on two lines.
+  void theCaseNoteShowsWholeForTheListInUseOnly() {
+    const QString note = "3 entries hold capital letters and will never be played.";
+    const QFont before = QApplication::font();  // the program's 8 points, as in the fit test above
+    QFont font = before;
+    font.setPointSize(8);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    OptionsDialog dialog(services_, Customised(), "/lists/words.dic", nullptr, note);
+    QLabel& label = dialog.CaseNoteLabel();
+    QCOMPARE(label.text(), note);
+    QVERIFY(label.isVisibleTo(&dialog));
+    QVERIFY(label.heightForWidth(label.width()) <= label.height());
+    dialog.WordListEdit().setText("/lists/other.dic");
+    QVERIFY(!label.isVisibleTo(&dialog));
+    dialog.WordListEdit().setText("/lists/words.dic");
+    QVERIFY(label.isVisibleTo(&dialog));
   }
 
   void cancelAfterChangesKeepsTheFilledValues() {
