@@ -1,5 +1,6 @@
 #include "shell/services.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -146,7 +147,13 @@ QString QtShellServices::ChooseFileToSave(QWidget* parent, const FileFilter& fil
   }
 }
 
-void QtShellServices::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+void QtShellServices::OpenUrl(const QUrl& url) {
+  if (QDesktopServices::openUrl(url)) return;
+  // A system with no program for the kind of page or file (no browser, no text viewer) would
+  // otherwise leave the click without an answer.
+  const QString what = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+  ShowMessage(QApplication::activeWindow(), "No program on this system could open\n" + what);
+}
 
 void QtShellServices::PlaySound(const QString& path) {
   if (!sound_) sound_ = new Sound;

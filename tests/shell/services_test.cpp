@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <deque>
 #include <functional>
@@ -149,6 +150,25 @@ class ServicesTest : public QObject {
     QCOMPARE(run({Choose(notes), Answer(QMessageBox::No, &questions), Cancel()}), QString());
     QCOMPARE(questions.size(), 3);
     QCOMPARE(run({Cancel()}), QString());
+  }
+
+  // Where no program opens a page or a file (no browser, no text viewer for the auto-play log),
+  // the user is told so, with the file's name.
+  void aFileNoProgramOpensIsNamedInAMessage() {
+    const QString log = Existing("auto-play.log");
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    qputenv("PATH", dir_.path().toUtf8());  // no xdg-open, no browser
+    qunsetenv("BROWSER");
+    QStringList said;
+    {
+      DialogDriver driver({Answer(QMessageBox::Ok, &said)});
+      services_.OpenUrl(QUrl::fromLocalFile(log));
+      QCOMPARE(driver.Unexpected(), 0);
+    }
+    qputenv("PATH", path);
+    if (!browser.isNull()) qputenv("BROWSER", browser);
+    QCOMPARE(said, QStringList{"Tessarix Scanner: No program on this system could open\n" + log});
   }
 
   void theWordListDialogOffersAllFiles() {
