@@ -262,15 +262,19 @@ bool ReplaceFileContentsWatched(const fs::path& path, std::string_view text, std
                                 const SaveOptions& options,
                                 const std::function<void(const fs::path&)>& afterTemporaryCreated) {
   std::error_code ec;
-  // Replace what a link points to, not the link itself, unless told to replace the link.
-  fs::path target = options.followLink && fs::is_symlink(path, ec) ? fs::canonical(path, ec) : path;
+  // Replace what a link points to, not the link itself, unless told to replace the link. Only
+  // the user's own link is followed: one that another user planted where the user saves (a
+  // shared folder such as /tmp) would make the save overwrite any file of the user's. Such a
+  // link is replaced itself, where the folder lets it be.
+  const bool follow = options.followLink && fs::is_symlink(path, ec) && OwnFile(path);
+  fs::path target = follow ? fs::canonical(path, ec) : path;
   if (ec) target = path;
 
   // A new file gets the usual mode, less the umask; an existing one keeps its own.
   fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
                    fs::perms::others_read | fs::perms::others_write;
   bool exactMode = false;
-  const fs::file_status old = options.followLink ? fs::status(target, ec) : fs::symlink_status(target, ec);
+  const fs::file_status old = follow ? fs::status(target, ec) : fs::symlink_status(target, ec);
   if (!ec && fs::exists(old) && !fs::is_symlink(old)) {
     if (fs::is_directory(old)) {
       SetError(error, "cannot write", target, EISDIR);

@@ -40,8 +40,8 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& out, ReadLimi
 // to a new file beside `path` and only then puts it in place of `path`: a failed or interrupted
 // write leaves the old file untouched. The new file has the old one's permissions from its
 // creation on. Temporary files that interrupted saves left in the folder (of this file or of any
-// other) are removed. A link is followed and its target replaced, unless the options say
-// otherwise. A target the user could not write in place is refused: one with no write permission
+// other) are removed. A link of the user's own is followed and its target replaced, unless the
+// options say otherwise; a link another user made is replaced itself, never followed. A target the user could not write in place is refused: one with no write permission
 // for anyone, one the user has no right to write (though the folder would let it be replaced), or
 // one that is not a regular file (a pipe, a device).
 //

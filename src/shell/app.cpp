@@ -2,7 +2,6 @@
 
 #include <QCommandLineParser>
 #include <QFont>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <cmath>
@@ -17,6 +16,8 @@
 #include <unistd.h>
 #endif
 
+#include "base/paths.h"
+#include "model/text_file.h"
 #include "platform/open_desktop.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
@@ -31,12 +32,13 @@ namespace {
 constexpr int kReportWaitMs = 60000;
 
 // "\n" line ends on every system, as the command-line tools write them, so that reports compare
-// byte for byte.
+// byte for byte. Saved as the program saves its files: never onto a device or a pipe, never
+// through a link another user planted.
 bool WriteReport(const QString& path, const QString& report) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(report.toUtf8()) >= 0 && file.commit()) return true;
-  std::fprintf(stderr, "%s: cannot write %s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(path),
-               qPrintable(file.errorString()));
+  std::string error;
+  if (ReplaceFileContents(PathFromUtf8(path.toStdString()), report.toStdString(), &error, WriteMode::Binary))
+    return true;
+  std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), error.c_str());
   return false;
 }
 

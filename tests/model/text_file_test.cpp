@@ -238,6 +238,21 @@ TEST_F(TextFile, ASaveThroughALinkReplacesWhatItPointsTo) {
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
   EXPECT_EQ(ReadBytes(file), "new\n");
 }
+
+// A link another user planted where the user saves (a recording, a report into /tmp) is never
+// followed: the save takes the link's place, and the file it pointed at stays as it was.
+TEST_F(TextFile, ASaveNeverFollowsALinkAnotherUserMade) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs the superuser";
+  const fs::path victim = Write("victim.txt", "mine\n");
+  const fs::path planted = dir_ / "rec.json";
+  fs::create_symlink(victim, planted);
+  ASSERT_EQ(lchown(planted.c_str(), 65534, 65534), 0);
+  std::string error;
+  ASSERT_TRUE(ReplaceFileContents(planted, "new\n", &error)) << error;
+  EXPECT_EQ(ReadBytes(victim), "mine\n");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(planted)));
+  EXPECT_EQ(ReadBytes(planted), "new\n");
+}
 #endif
 
 }  // namespace

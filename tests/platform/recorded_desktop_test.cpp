@@ -851,6 +851,8 @@ TEST(WriteRecording, WritesOnlyAJsonNameAndNeverThroughLinksOrOntoDevices) {
   }
   EXPECT_TRUE(fs::is_fifo(dir.Path() / "fifo.json"));
   EXPECT_TRUE(fs::is_fifo(dir.Path() / "piped.png"));
+  // A window list that cannot be written leaves no picture without it.
+  EXPECT_FALSE(fs::exists(dir.Path() / "fifo.png"));
 }
 
 TEST(WriteRecording, WritesATreeOfAnyDepth) {

@@ -700,6 +700,17 @@ bool WriteRecording(Desktop& desktop, const std::filesystem::path& json, std::st
   }
   std::filesystem::path picture = json;
   picture.replace_extension(".png");
+  // Both files are checked before either is written: a window list that cannot be written (a
+  // pipe, a device) must not leave a picture without it.
+  for (const std::filesystem::path& file : {json, picture}) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(file, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_symlink(status)) {
+      if (error) *error = "cannot write " + file.string() + ": not a regular file";
+      return false;
+    }
+  }
   const Size screen = desktop.ScreenSize();
   if (!WritePng(picture, desktop.Capture(RectFromExtent(0, 0, screen.width, screen.height)), error)) return false;
 
