@@ -16,6 +16,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -213,12 +214,81 @@ std::FILE* OpenRegularFile(const fs::path& path, std::uintmax_t& size, std::stri
 #endif
 }
 
+std::string TooLargeText(const fs::path& path, const ReadLimit& limit) {
+  return PathToUtf8(path) + " is larger than " + SizeText(limit.bytes) + ", the most " + limit.kind + " can be";
+}
+
+#ifndef _WIN32
+// Reads a pipe or a device opened without blocking, as its bytes come: to its end, or one byte
+// past the limit. A named pipe may have no writer yet (a read then ends at once, with nothing): it
+// is given ten seconds to come, as is a writer that falls silent, rather than the program being
+// held for ever.
+bool ReadStream(int fd, const ReadLimit& limit, std::string& text, std::string& why) {
+  constexpr int kQuietMs = 10000;
+  char buffer[1 << 16];
+  bool waitedForWriter = false;
+  while (text.size() <= limit.bytes) {
+    const ssize_t got = read(fd, buffer, std::min(sizeof buffer, limit.bytes + 1 - text.size()));
+    if (got > 0) {
+      text.append(buffer, static_cast<std::size_t>(got));
+      continue;
+    }
+    if (got == 0 && (!text.empty() || waitedForWriter)) return true;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      why = std::strerror(errno);
+      return false;
+    }
+    waitedForWriter = waitedForWriter || got == 0;
+    pollfd ready{fd, POLLIN, 0};
+    const int events = poll(&ready, 1, kQuietMs);
+    if (events == 0) {
+      why = "nothing came from it for 10 seconds";
+      return false;
+    }
+    if (events < 0 && errno != EINTR) {
+      why = std::strerror(errno);
+      return false;
+    }
+  }
+  return true;
+}
+#endif
+
 bool ReadWholeFile(const fs::path& path, std::string& out, ReadLimit limit, std::string* error) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
     SetError(error, "cannot read", path, EISDIR);
     return false;
   }
+#ifndef _WIN32
+  // A pipe (a list given as `<(...)`) is read as its bytes come; opening it waits for nobody.
+  if (!limit.regularFileOnly) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      SetError(error, "cannot open", path, errno);
+      return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+      std::string text;
+      std::string why;
+      const bool read = ReadStream(fd, limit, text, why);
+      close(fd);
+      if (!read) {
+        if (error) *error = "cannot read " + PathToUtf8(path) + ": " + why;
+        return false;
+      }
+      if (text.size() > limit.bytes) {
+        if (error) *error = TooLargeText(path, limit);
+        return false;
+      }
+      out = std::move(text);
+      return true;
+    }
+    close(fd);  // a regular file, read below as always
+  }
+#endif
   std::uintmax_t regularSize = 0;
   std::string why;
   std::FILE* file = limit.regularFileOnly ? OpenRegularFile(path, regularSize, why) : OpenFile(path, "rb");
@@ -247,8 +317,7 @@ bool ReadWholeFile(const fs::path& path, std::string& out, ReadLimit limit, std:
     return false;
   }
   if (text.size() > limit.bytes) {
-    if (error)
-      *error = PathToUtf8(path) + " is larger than " + SizeText(limit.bytes) + ", the most " + limit.kind + " can be";
+    if (error) *error = TooLargeText(path, limit);
     return false;
   }
   out = std::move(text);

@@ -89,6 +89,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
 
 int App::Run(Desktop& desktop, ShellServices& services, const StartOptions& options) {
   SettingsStore settings;
+  if (!settings.Problem().isEmpty()) services.ShowMessage(nullptr, settings.Problem());
   SupportPages support(services);
   MainWindow window(desktop, services, settings, support);
 #ifndef _WIN32

@@ -131,8 +131,10 @@ QString MainWindow::AutoPlayLogFile() {
 void MainWindow::Log(const QString& text) {
   const QString file = AutoPlayLogFile();
   QDir().mkpath(QFileInfo(file).absolutePath());
+  // A log that cannot be written loses its line, never the turn; nor does one that is no file
+  // (a pipe would hold the turn until something read it).
+  if (const QFileInfo info(file); info.exists() && !info.isFile()) return;
   QFile log(file);
-  // A log that cannot be written loses its line, never the turn.
   if (!log.open(QIODevice::Append | QIODevice::Text)) return;
   log.write((QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss") + "  " + text + "\n").toUtf8());
 }

@@ -1,6 +1,8 @@
 #include "shell/settings.h"
 
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include "base/ascii.h"
 #include "base/paths.h"
@@ -27,16 +29,40 @@ constexpr int kPathLimit = 260;
 constexpr int kFlagLimit = 1;
 constexpr int kDelayLimit = 4;
 
-std::unique_ptr<QSettings> PlatformSettings() {
+// The program's settings take a few hundred bytes; a file far larger is no settings file of its.
+constexpr qint64 kMostSettingsBytes = 1 << 20;
+
+// Why the INI file at `path` is not read, or nothing: it must be absent or a regular file of at
+// most 1 MB. A pipe would hold the program's start for ever, a huge file take gigabytes.
+QString UnusableIniFile(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists()) return {};
+  if (!info.isFile()) return QString("The settings file %1 is not a regular file").arg(path);
+  if (info.size() > kMostSettingsBytes) return QString("The settings file %1 is larger than 1 MB").arg(path);
+  return {};
+}
+
+std::unique_ptr<QSettings> IniSettings(const QString& path, QString& problem) {
+  problem = UnusableIniFile(path);
+  if (!problem.isEmpty()) {
+    problem += ", so it is left alone: the program starts with its defaults and keeps no setting.";
+    return nullptr;
+  }
+  return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+std::unique_ptr<QSettings> PlatformSettings(QString& problem) {
 #ifdef _WIN32
+  (void)problem;  // the registry has no file to be wrong
   // The user's own key, which every user may write (the machine's needs an administrator); the
   // values an older set-up left under the machine's key are taken over once. Qt's native format
   // keeps each text as a REG_SZ value of the same name.
   AdoptMachineSettings(kSettingsKey, kSettingsValueNames);
   return std::make_unique<QSettings>("HKEY_CURRENT_USER\\Software\\Tessarix Scanner", QSettings::NativeFormat);
 #else
-  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Tessarix Scanner",
-                                     "Tessarix Scanner");
+  // Where Qt keeps a user's INI settings of this organisation and application.
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return IniSettings(folder + "/Tessarix Scanner/Tessarix Scanner.ini", problem);
 #endif
 }
 
@@ -44,15 +70,15 @@ std::unique_ptr<QSettings> PlatformSettings() {
 
 int LeadingDecimal(const QString& text) { return LeadingDecimal(std::string_view(text.toStdString())); }
 
-SettingsStore::SettingsStore() : settings_(PlatformSettings()) {}
+SettingsStore::SettingsStore() : settings_(PlatformSettings(problem_)) {}
 
-SettingsStore::SettingsStore(const QString& iniFile)
-    : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+SettingsStore::SettingsStore(const QString& iniFile) : settings_(IniSettings(iniFile, problem_)) {}
 
 SettingsStore::~SettingsStore() = default;
 
 ProgramSettings SettingsStore::Read() const {
   ProgramSettings settings;
+  if (!settings_) return settings;
   settings_->sync();
   // The program's own values, in their group, do not make the six settings present.
   if (settings_->childKeys().isEmpty()) return settings;
@@ -79,6 +105,7 @@ ProgramSettings SettingsStore::Read() const {
 }
 
 bool SettingsStore::Write(const ProgramSettings& settings) {
+  if (!settings_) return false;
   const auto flag = [](bool on) { return QString(on ? "1" : "0"); };
   settings_->setValue(kAlwaysOnTop, flag(settings.alwaysOnTop));
   settings_->setValue(kAlwaysPlayAgain, flag(settings.alwaysPlayAgain));
@@ -92,16 +119,19 @@ bool SettingsStore::Write(const ProgramSettings& settings) {
 }
 
 bool SettingsStore::WriteDictionarySource(const QString& path) {
+  if (!settings_) return false;
   settings_->setValue(kDictionarySource, path);
   settings_->sync();
   return settings_->status() == QSettings::NoError && settings_->isWritable();
 }
 
 QString SettingsStore::ProgramValue(const QString& name) const {
+  if (!settings_) return {};
   return settings_->value(kProgramGroup + name).toString();
 }
 
 bool SettingsStore::WriteProgramValue(const QString& name, const QString& value) {
+  if (!settings_) return false;
   settings_->setValue(kProgramGroup + name, value);
   settings_->sync();
   return settings_->status() == QSettings::NoError && settings_->isWritable();

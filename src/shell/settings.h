@@ -58,7 +58,12 @@ class SettingsStore {
   QString ProgramValue(const QString& name) const;
   bool WriteProgramValue(const QString& name, const QString& value);
 
+  // Why the store's file is not used (a pipe, a file of gigabytes), for the user; empty when it
+  // is. Such a store reads as the defaults and keeps nothing.
+  const QString& Problem() const { return problem_; }
+
  private:
+  QString problem_;  // before settings_, which is made with it
   std::unique_ptr<QSettings> settings_;
 };
 

@@ -326,6 +326,17 @@ TEST_F(WordListCache, AListFromAPipeIsReadWhole) {
   EXPECT_TRUE(dictionary.Graph().Contains("zebra"));
 }
 
+// A pipe that nothing writes to is no list, and is said to be none at once: the program does not
+// wait for a writer that may never come.
+TEST_F(WordListCache, APipeNobodyWritesToIsNoListAndIsNotWaitedFor) {
+  const fs::path pipe = dir_ / "lists" / "silent";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  WordList dictionary;
+  dictionary.LoadFrom(PathToUtf8(pipe));
+  EXPECT_EQ(dictionary.Total(), 0);
+  EXPECT_FALSE(dictionary.HoldsWordList());
+}
+
 TEST_F(WordListCache, ASavedListGetsItsCacheAtOnce) {
   WordList dictionary;
   ExpectLoaded(dictionary, false, {"act", "cat", "Cat"});

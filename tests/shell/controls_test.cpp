@@ -1,10 +1,13 @@
 // The settings store, the board view and the drawn buttons, each on its own.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include "shell/board_view.h"
 #include "shell/buttons.h"
@@ -53,6 +56,36 @@ class ControlsTest : public QObject {
     QCOMPARE(settings, ProgramSettings{});
     QCOMPARE(settings.waveSource, QString());
     QCOMPARE(settings.clickDelay, 500);
+  }
+
+  // A settings file that is a pipe (which would hold the start for ever) or far too large to be
+  // one (read whole, it would take gigabytes) is left alone: the defaults, nothing kept, and why.
+  void aSettingsFileThatIsNoneIsLeftAlone_data() {
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("a pipe") << true;
+    QTest::newRow("two megabytes") << false;
+  }
+  void aSettingsFileThatIsNoneIsLeftAlone() {
+    QFETCH(bool, pipe);
+    const QString path = dir_.filePath(pipe ? "pipe.ini" : "huge.ini");
+    QFile::remove(path);
+    if (pipe) {
+      QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QVERIFY(file.write(QByteArray("[General]\nAlwaysOnTop=0\n") + QByteArray(2 << 20, '#')) > 0);
+    }
+    const QFileInfo before(path);
+    SettingsStore store(path);
+    QVERIFY2(store.Problem().contains(path), qPrintable(store.Problem()));
+    QCOMPARE(store.Read(), ProgramSettings{});
+    QVERIFY(!store.Write(ProgramSettings{}));
+    QVERIFY(!store.WriteProgramValue("KeptRack", "abc"));
+    QCOMPARE(store.ProgramValue("KeptRack"), QString());
+    const QFileInfo after(path);
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.isFile(), !pipe);
   }
 
   void settingsAreParsedFromTheirTexts_data() {
