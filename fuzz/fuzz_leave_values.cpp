@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   TW_FUZZ_CHECK(again.Parse(values.Text(), &error));
   TW_FUZZ_CHECK(again.WordsDigest() == values.WordsDigest());
   for (int feature = 0; feature < LeaveValues::kFeatureCount; ++feature)
-    TW_FUZZ_CHECK(std::fabs(again.Weight(feature) - values.Weight(feature)) <= 0.0005);
+    // Half a unit of the third decimal, and a little more: the decimal value nearest to the
+    // double rounds as the double itself lies (-3.1755 is stored a hair below and written -3.175).
+    TW_FUZZ_CHECK(std::fabs(again.Weight(feature) - values.Weight(feature)) <= 0.0005 + 1e-9);
   return 0;
 }

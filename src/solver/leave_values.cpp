@@ -145,6 +145,7 @@ bool LeaveValues::Parse(std::string_view text, std::string* error) {
   std::optional<uint64_t> digest;
   std::array<double, kFeatureCount> weights{};
   std::array<bool, kFeatureCount> named{};
+  bool ended = false;
   std::istringstream lines{std::string(text)};
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
@@ -155,6 +156,18 @@ bool LeaveValues::Parse(std::string_view text, std::string* error) {
     if (!(fields >> value) || (fields >> extra)) return fail(number, "expected a name and a value, found \"" + line + "\"");
     const char* first = value.data();
     const char* last = value.data() + value.size();
+    if (ended) return fail(number, "nothing may follow the \"end\" line, found \"" + line + "\"");
+    if (name == "end") {
+      // The count of values the file holds: a file cut short at a line's end is refused.
+      uint64_t count = 0;
+      const auto [end, status] = std::from_chars(first, last, count);
+      if (status != std::errc() || end != last) return fail(number, "\"end\" needs the count of values, not \"" + value + "\"");
+      const auto given = static_cast<uint64_t>(std::count(named.begin(), named.end(), true));
+      if (count != given)
+        return fail(number, "the file says it holds " + value + " values, and " + std::to_string(given) + " came before");
+      ended = true;
+      continue;
+    }
     if (name == "words") {
       uint64_t parsed = 0;
       const auto [end, status] = std::from_chars(first, last, parsed, 16);
@@ -182,6 +195,10 @@ bool LeaveValues::Parse(std::string_view text, std::string* error) {
     if (error) *error = "no \"words\" line names the word list the values were learned with";
     return false;
   }
+  if (!ended) {
+    if (error) *error = "the file has no \"end\" line after its values: it may have been cut short";
+    return false;
+  }
   wordsDigest_ = *digest;
   weights_ = weights;
   return true;
@@ -192,11 +209,13 @@ std::string LeaveValues::Text() const {
   char line[64];
   std::snprintf(line, sizeof line, "words %016llx\n", static_cast<unsigned long long>(wordsDigest_));
   text += line;
+  int count = 0;
   for (int feature = 0; feature < kFeatureCount; ++feature) {
     if (weights_[feature] == 0.0) continue;
     text += FeatureName(feature) + " " + DecimalText(weights_[feature], 3) + "\n";
+    ++count;
   }
-  return text;
+  return text + "end " + std::to_string(count) + "\n";
 }
 
 bool LeaveValues::Save(const std::string& path, std::string* error) const {

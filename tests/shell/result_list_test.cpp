@@ -166,10 +166,10 @@ class ResultListTest : public QObject {
     // Rack "qsa": "qa" plays the q and a and keeps s; "as" keeps q; "sq" (no word, but a play all
     // the same) keeps the a.
     QTest::newRow("a kept s outweighs the points of a play keeping q")
-        << "words 0000000000000000\ns 7.5\nq -8.2\na 0.5\n" << QStringList{"27.5", "11.8", "20.5"}
+        << "words 0000000000000000\ns 7.5\nq -8.2\na 0.5\nend 3\n" << QStringList{"27.5", "11.8", "20.5"}
         << QStringList{"qa", "sq", "as"};
     QTest::newRow("equities alike to one decimal keep the order they had")
-        << "words 0000000000000000\ns 0.04\nq 0.01\na 0.02\n" << QStringList{"20.0", "20.0", "20.0"}
+        << "words 0000000000000000\ns 0.04\nq 0.01\na 0.02\nend 3\n" << QStringList{"20.0", "20.0", "20.0"}
         << QStringList{"qa", "as", "sq"};
     QTest::newRow("no values: the score") << "" << QStringList{"20.0", "20.0", "20.0"}
         << QStringList{"qa", "as", "sq"};

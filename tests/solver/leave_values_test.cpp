@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -13,10 +14,16 @@ namespace {
 
 constexpr const char* kWords = "words 00000000000000ab\n";
 
+// A whole file of the given value lines: the digest before them, their count after them.
+std::string File(const std::string& lines) {
+  const auto count = std::count(lines.begin(), lines.end(), '\n');
+  return kWords + lines + "end " + std::to_string(count) + "\n";
+}
+
 LeaveValues Parsed(const std::string& lines) {
   LeaveValues values;
   std::string error;
-  EXPECT_TRUE(values.Parse(kWords + lines, &error)) << error;
+  EXPECT_TRUE(values.Parse(File(lines), &error)) << error;
   return values;
 }
 
@@ -71,11 +78,11 @@ TEST(LeaveValues, ReadAndWriteTheirNumbersWithAPointInACommaLocale) {
 
   LeaveValues values;
   std::string error;
-  EXPECT_TRUE(values.Parse(std::string(kWords) + "? 24.125\nq -7.5\n", &error)) << error;
+  EXPECT_TRUE(values.Parse(File("? 24.125\nq -7.5\n"), &error)) << error;
   EXPECT_DOUBLE_EQ(values.Value("?"), 24.125);
   EXPECT_DOUBLE_EQ(values.Value("q"), -7.5);
   EXPECT_NE(values.Text().find("\n? 24.125\n"), std::string::npos) << values.Text();
-  EXPECT_FALSE(values.Parse(std::string(kWords) + "q -7,5\n", &error));
+  EXPECT_FALSE(values.Parse(File("q -7,5\n"), &error));
   std::setlocale(LC_ALL, before.c_str());
 }
 
@@ -95,6 +102,11 @@ TEST(LeaveValues, AMalformedFileIsRefusedSayingWhereAndLeavesTheValuesAlone) {
       {"words 00000000000000ab\ns 2,5\n", "line 2: \"2,5\" is not a value in points"},
       {"words 00000000000000ab\ns nan\n", "line 2: \"nan\" is not a value in points"},
       {"words 00000000000000ab\ns 1e9\n", "line 2: \"1e9\" is not a value in points"},
+      // Cut short at a line's end, or counted wrong.
+      {"words 00000000000000ab\ns 2\n", "no \"end\" line after its values: it may have been cut short"},
+      {"words 00000000000000ab\ns 2\nt 1\nend 3\n", "line 4: the file says it holds 3 values, and 2 came before"},
+      {"words 00000000000000ab\ns 2\nend one\n", "line 3: \"end\" needs the count of values, not \"one\""},
+      {"words 00000000000000ab\ns 2\nend 1\nt 1\n", "line 4: nothing may follow the \"end\" line"},
   };
   for (const Case& c : cases) {
     LeaveValues values = Parsed("s 8\n");

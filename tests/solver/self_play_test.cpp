@@ -138,6 +138,7 @@ TEST(SelfPlay, TheEquityPlayerKeepsWhatItsValuesPrizeAndExchangesWhenKeepingIsWo
   const auto values = [&](std::vector<std::pair<std::string, double>> named) {
     std::string text = "words 0000000000000000\n";
     for (const auto& [name, value] : named) text += name + " " + std::to_string(value) + "\n";
+    text += "end " + std::to_string(named.size()) + "\n";
     LeaveValues parsed;
     EXPECT_TRUE(parsed.Parse(text, nullptr));
     return parsed;

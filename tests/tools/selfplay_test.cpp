@@ -69,7 +69,7 @@ TEST(Match, FittingAddsTheValueOfTheNextLeave) {
     samples.push_back({"e", 35 + (i % 2), "s", false});  // no tile drawn after it: s counts nothing
   }
   LeaveValues played;
-  ASSERT_TRUE(played.Parse("words 0000000000000000\ns 10\n", nullptr));
+  ASSERT_TRUE(played.Parse("words 0000000000000000\ns 10\nend 1\n", nullptr));
   const LeaveValues values(0, FitLeaves(samples, &played));
   EXPECT_NEAR(values.Value("s") - values.Value("t"), 0, 0.3);
   EXPECT_NEAR(values.Value("s") - values.Value("e"), 5, 0.3);
@@ -123,7 +123,7 @@ TEST(SelfPlayCommand, SumsUpTheGames) {
 // score silently, which would measure nothing.
 TEST(SelfPlayCommand, RefusesLeaveValuesItCannotUse) {
   const std::string other = testing::TempDir() + "selfplay-other-leaves.txt";
-  std::ofstream(other) << "words 0123456789abcdef\ns 8\n";
+  std::ofstream(other) << "words 0123456789abcdef\ns 8\nend 1\n";
   const std::string malformed = testing::TempDir() + "selfplay-malformed-leaves.txt";
   std::ofstream(malformed) << "s 8\n";
   struct Case {

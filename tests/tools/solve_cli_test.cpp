@@ -209,8 +209,8 @@ TEST(SolveCommand, EquityPrintsScorePlusTheLeavesValueBesideTheScore) {
     std::ofstream(folder / name) << text;
     return (folder / name).string();
   };
-  const std::string fits = write("fits.txt", std::string("words ") + digest + "\nq -5.5\nc 2.25\n");
-  const std::string other = write("other.txt", "words 0123456789abcdef\nq -5.5\n");
+  const std::string fits = write("fits.txt", std::string("words ") + digest + "\nq -5.5\nc 2.25\nend 2\n");
+  const std::string other = write("other.txt", "words 0123456789abcdef\nq -5.5\nend 1\n");
   const std::string malformed = write("malformed.txt", std::string("words ") + digest + "\nq minus\n");
 
   struct Case {
