@@ -147,6 +147,28 @@ TEST(SelfPlayCommand, RefusesLeaveValuesItCannotUse) {
   EXPECT_NE(player.err.find("--first must be equity or score, not \"greedy\""), std::string::npos) << player.err;
 }
 
+// What cannot be done is said before any game is played: more seeds than memory allows for, or a
+// folder the learned values cannot be written into.
+TEST(SelfPlayCommand, RefusesWhatItCouldNotFinishBeforeTheFirstGame) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--seeds", "1000001"}, 2, "--seeds"},
+      {{"--seeds", "1073741824"}, 2, "--seeds"},
+      {{"--learn-leaves", "/no/such/folder/leaves.txt", "--seeds", "1000000"}, 1,
+       "cannot save the leave values into /no/such/folder: no such folder"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = SelfPlay(c.args, "unused");
+    EXPECT_EQ(run.status, c.status) << c.args[1];
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args[1] << ": " << run.err;
+    EXPECT_TRUE(run.out.empty()) << c.args[1] << ": " << run.out;  // no round was played
+  }
+}
+
 TEST(SelfPlayCommand, LearnsValuesForTheListItPlaysWith) {
   const std::string learned = testing::TempDir() + "selfplay-learned.txt";
   const Outcome run = SelfPlay({"--learn-leaves", learned, "--seeds", "2", "--rounds", "2", "--quiet"}, "unused");

@@ -1,11 +1,19 @@
 #include "selfplay_cli.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <thread>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "base/paths.h"
 #include "command_line.h"
 #include "dictionary/word_list.h"
 #include "match.h"
@@ -14,6 +22,7 @@ namespace tw {
 namespace {
 
 constexpr const char* kProgram = "tilewright-selfplay";
+constexpr int kMostSeeds = 1000000;
 
 struct Options {
   std::string dictionary;
@@ -58,7 +67,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
     if (options.players[seat] != "equity" && options.players[seat] != "score")
       throw cli::UsageError{std::string("--") + name + " must be equity or score, not \"" + options.players[seat] + "\""};
   }
-  if (parsed->count("seeds")) options.seeds = cli::WholeNumber(*parsed, "seeds", 1);
+  // Two million games take hours on two cores; more would only fill the memory before the first.
+  if (parsed->count("seeds")) options.seeds = cli::WholeNumber(*parsed, "seeds", 1, kMostSeeds);
   if (parsed->count("seed")) options.seed = static_cast<uint64_t>(cli::WholeNumber(*parsed, "seed", 0));
   options.threads = parsed->count("threads") ? cli::WholeNumber(*parsed, "threads", 1, 256)
                                              : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -113,6 +123,16 @@ WordList& LoadWords(const std::string& path, WordList& words) {
 }
 
 int Learn(const Options& options, const WordList& words, std::ostream& out, std::ostream& err) {
+  // Said before the games rather than after them: a folder the values cannot go into.
+  const std::filesystem::path file = PathFromUtf8(*options.learn);
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec))
+    throw cli::InputError{"cannot save the leave values into " + PathToUtf8(folder) + ": no such folder"};
+#ifndef _WIN32
+  if (access(folder.c_str(), W_OK) != 0)
+    throw cli::InputError{"cannot save the leave values into " + PathToUtf8(folder) + ": " + std::strerror(errno)};
+#endif
   const auto start = std::chrono::steady_clock::now();
   ScoreStrategy score;
   std::optional<LeaveValues> values;
