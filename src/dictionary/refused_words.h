@@ -13,7 +13,8 @@ namespace tw {
 class RefusedWords {
  public:
   // Reads the file; a file that does not exist is an empty list. False (the list empty, `error`
-  // saying why) when it exists and cannot be read. Later changes are written to this file.
+  // saying why) when it exists and cannot be read; such a file is then never written over.
+  // Later changes are written to this file.
   bool Load(const std::filesystem::path& file, std::string* error = nullptr);
   const std::filesystem::path& File() const { return file_; }
 
@@ -22,8 +23,9 @@ class RefusedWords {
   // In lower case, sorted.
   const std::vector<std::string>& Words() const { return words_; }
 
-  // Adds or takes back a word and writes the file (its folder made when missing). False when the
-  // file could not be written; the list in memory has the change all the same.
+  // Adds or takes back a word and writes the file (its folder made when missing), keeping the
+  // words another instance wrote to it meanwhile. False when the file could not be read again or
+  // written; the list in memory has the change all the same.
   bool Add(std::string_view word, std::string* error = nullptr);
   bool Remove(std::string_view word, std::string* error = nullptr);
 
@@ -32,6 +34,10 @@ class RefusedWords {
 
   std::filesystem::path file_;
   std::vector<std::string> words_;
+  // This instance's changes since the load, sorted: applied over the file as it is at each save.
+  std::vector<std::string> added_;
+  std::vector<std::string> removed_;
+  bool unreadable_ = false;
 };
 
 }  // namespace tw

@@ -221,6 +221,36 @@ TEST_F(WordListFiles, RefusedWordsAreKeptInTheirFile) {
   EXPECT_EQ(refused.Words(), std::vector<std::string>{"jivier"});
 }
 
+// Two instances of the program refuse words into the same file: neither loses the other's, and a
+// word allowed again in one stays allowed.
+TEST_F(WordListFiles, RefusedWordsOfTwoInstancesAreMerged) {
+  const fs::path file = dir_ / "refused.txt";
+  RefusedWords first, second;
+  ASSERT_TRUE(first.Load(file));
+  ASSERT_TRUE(second.Load(file));
+  ASSERT_TRUE(first.Add("qiviut"));
+  ASSERT_TRUE(second.Add("zax"));
+  EXPECT_EQ(second.Words(), (std::vector<std::string>{"qiviut", "zax"}));
+  ASSERT_TRUE(first.Remove("qiviut"));
+  EXPECT_EQ(first.Words(), std::vector<std::string>{"zax"});
+  EXPECT_EQ(ReadBytes(file), "zax\n");
+}
+
+// A refused-word file that cannot be read (too large, say) is reported and left as it is: the
+// next refused word does not overwrite it.
+TEST_F(WordListFiles, AnUnreadableRefusedWordFileIsNeverOverwritten) {
+  const std::string huge(std::size_t{1} << 21, 'a');
+  const fs::path file = Write("refused.txt", huge);
+  RefusedWords refused;
+  std::string error;
+  EXPECT_FALSE(refused.Load(file, &error));
+  EXPECT_NE(error.find("larger than 1 MB"), std::string::npos) << error;
+  EXPECT_FALSE(refused.Add("zax", &error));
+  EXPECT_NE(error.find("could not be read, so it is left as it is"), std::string::npos) << error;
+  EXPECT_EQ(ReadBytes(file).size(), huge.size());
+  EXPECT_TRUE(refused.Contains("zax"));  // for this run, all the same
+}
+
 TEST_F(WordListFiles, SwappingExchangesTheListsAndKeepsThePendingEdits) {
   WordList inUse;
   ASSERT_TRUE(inUse.LoadFrom(Write("one.dic", "cat\ndog\n")));
