@@ -214,10 +214,6 @@ std::FILE* OpenRegularFile(const fs::path& path, std::uintmax_t& size, std::stri
 #endif
 }
 
-std::string TooLargeText(const fs::path& path, const ReadLimit& limit) {
-  return PathToUtf8(path) + " is larger than " + SizeText(limit.bytes) + ", the most " + limit.kind + " can be";
-}
-
 #ifndef _WIN32
 // Reads a pipe or a device opened without blocking, as its bytes come: to its end, or one byte
 // past the limit. A named pipe may have no writer yet (a read then ends at once, with nothing): it
@@ -261,6 +257,16 @@ bool ReadWholeFile(const fs::path& path, std::string& out, ReadLimit limit, std:
     SetError(error, "cannot read", path, EISDIR);
     return false;
   }
+  // What was read, unless it goes past the limit.
+  const auto take = [&](std::string text) {
+    if (text.size() > limit.bytes) {
+      if (error)
+        *error = PathToUtf8(path) + " is larger than " + SizeText(limit.bytes) + ", the most " + limit.kind + " can be";
+      return false;
+    }
+    out = std::move(text);
+    return true;
+  };
 #ifndef _WIN32
   // A pipe (a list given as `<(...)`) is read as its bytes come; opening it waits for nobody.
   if (!limit.regularFileOnly) {
@@ -279,12 +285,7 @@ bool ReadWholeFile(const fs::path& path, std::string& out, ReadLimit limit, std:
         if (error) *error = "cannot read " + PathToUtf8(path) + ": " + why;
         return false;
       }
-      if (text.size() > limit.bytes) {
-        if (error) *error = TooLargeText(path, limit);
-        return false;
-      }
-      out = std::move(text);
-      return true;
+      return take(std::move(text));
     }
     close(fd);  // a regular file, read below as always
   }
@@ -316,12 +317,7 @@ bool ReadWholeFile(const fs::path& path, std::string& out, ReadLimit limit, std:
     SetError(error, "cannot read", path, code);
     return false;
   }
-  if (text.size() > limit.bytes) {
-    if (error) *error = TooLargeText(path, limit);
-    return false;
-  }
-  out = std::move(text);
-  return true;
+  return take(std::move(text));
 }
 
 // ReplaceFileContents with a look at the temporary file as soon as it is created, before anything
