@@ -41,7 +41,13 @@ for start in 1 0; do  # on top at first, then not: the box is switched the other
   # "Always on top" has the focus when the dialog opens: Space switches it, Enter is OK.
   xdotool windowfocus --sync "$options"
   xdotool key space Return
-  sleep 2
+  # The setting is saved once the dialog has closed; a loaded machine may take its time.
+  for _ in $(seq 150); do
+    grep -q "^AlwaysOnTop=$((1 - start))" "$settings" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 1  # long enough for a quit that follows the save
   if ! kill -0 "$pid" 2>/dev/null; then
     wait "$pid"
     fail "AlwaysOnTop=$start: the program ended (status $?) when the option was switched"
