@@ -181,6 +181,9 @@ void MoveEntry::Play(Point scanAnchor, const PlaySettings& settings) {
     Wait(200);
   }
   if (window_.SelectedPlay() == nullptr) {
+    // Passing the turn would answer a rack the list has no play for without a word to anyone:
+    // auto play stops instead, saying why, in the status line and its log.
+    if (startAutoPlay_) StopAutoPlay(kNoPlayFound);
     Finish(false);
     return;
   }
@@ -254,12 +257,7 @@ void MoveEntry::Play(Point scanAnchor, const PlaySettings& settings) {
 
 void MoveEntry::Finish(bool raise) {
   if (raise && !settings_.alwaysOnTop) window_.RaiseAboveGame();
-  if (window_.SelectedPlay() != nullptr) {
-    window_.FinishSelectedPlay();
-  } else {
-    if (!stop_ && window_.AutoPlayOn()) PressButton(screen_, mouse_, GameButton::List);
-    Wait(500);
-  }
+  if (window_.SelectedPlay() != nullptr) window_.FinishSelectedPlay();
   // A text that says why the play gave up stays. Auto play's switch-off, pressed above, shows
   // the idle text when its event is handled: let that happen first.
   if (pressedAutoPlay_) window_.PumpEvents();

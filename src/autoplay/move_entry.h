@@ -23,6 +23,7 @@ inline constexpr char kPlaying[] = " Playing...";
 inline constexpr char kGameClosed[] = "Either the selected game is closed or no longer valid";
 inline constexpr char kPlaysExhausted[] = " A lot of unacceptable, autoplay is stopped";
 inline constexpr char kNothingPlaced[] = " No tile of the play could be found on the rack";
+inline constexpr char kNoPlayFound[] = " The word list gives no play for these letters";
 // The system kept the game from coming to the front (Windows' foreground lock), so no tile could
 // go to it; and the system refused the mouse's events (Windows does when the browser runs with
 // higher rights than the assistant, as administrator).

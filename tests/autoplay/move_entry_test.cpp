@@ -293,17 +293,18 @@ TEST(MoveEntry, APlayWhoseTilesAreNotOnTheRackGivesUpAfterAFewPasses) {
   EXPECT_EQ(game.window.statuses.back(), kNothingPlaced);
 }
 
-TEST(MoveEntry, WithoutASelectedPlayAutoPlayPassesTheTurn) {
+// No play to make (the list gives none for the rack): nothing is pressed, not even the game's
+// pass, and auto play stops saying why, in the status line and in its log.
+TEST(MoveEntry, WithoutASelectedPlayNothingIsPressedAndAutoPlayStopsSayingWhy) {
   for (const bool autoPlay : {false, true}) {
     Game game("board-player");
     game.window.SetAutoPlay(autoPlay);
     game.entry.Play(kAnchor, {});
-    const auto presses = Presses(*game.desktop);
-    ASSERT_EQ(presses.size(), autoPlay ? 1u : 0u);
-    if (autoPlay) {
-      EXPECT_TRUE(kListFace.Contains(presses[0].down));
-    }
-    EXPECT_EQ(game.window.statuses, std::vector<std::string>{kMonitoringGame});
+    EXPECT_TRUE(Presses(*game.desktop).empty()) << "auto play " << autoPlay;
+    const std::string stopped = std::string(kNoPlayFound) + kAutoPlayStopped;
+    EXPECT_EQ(game.window.statuses.back(), autoPlay ? stopped : std::string(kMonitoringGame));
+    EXPECT_EQ(game.window.stopReasons, autoPlay ? std::vector<std::string>{stopped} : std::vector<std::string>{});
+    EXPECT_EQ(game.window.AutoPlayOn(), false);
   }
 }
 
