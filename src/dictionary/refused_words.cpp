@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "base/ascii.h"
 #include "base/paths.h"
@@ -43,8 +44,7 @@ bool RefusedWords::Load(const std::filesystem::path& file, std::string* error) {
   file_ = file;
   added_.clear();
   removed_.clear();
-  unreadable_ = !ReadWords(file, words_, error);
-  if (unreadable_) words_.clear();
+  unreadable_ = !ReadWords(file, words_, error);  // an unreadable file leaves the list empty
   return !unreadable_;
 }
 
@@ -82,7 +82,7 @@ bool RefusedWords::Save(std::string* error) {
   if (!ReadWords(file_, merged, error)) return false;
   for (const std::string& word : added_) InsertSorted(merged, word);
   for (const std::string& word : removed_) EraseSorted(merged, word);
-  words_ = merged;
+  words_ = std::move(merged);
   std::string text;
   for (const std::string& word : words_) text += word + "\n";
   std::error_code ec;
