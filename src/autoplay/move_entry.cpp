@@ -244,7 +244,7 @@ void MoveEntry::Play(Point scanAnchor, const PlaySettings& settings) {
     Wait(500);
     if (!window_.AutoPlayOn()) return Finish(true);
     if (!window_.SelectNextPlay()) {
-      Press(GameButton::List);
+      // The turn is left to the player, as it is when the list gives no play: never passed unasked.
       StopAutoPlay(kPlaysExhausted);
       return Finish(true);
     }

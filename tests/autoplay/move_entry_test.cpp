@@ -139,7 +139,7 @@ TEST(MoveEntry, ABlankIsNamedAndATileThatDoesNotShowIsRecalledRetriedOnceAndRepo
   EXPECT_EQ(game.window.raises, 1);  // not always on top: raised once at the end
 }
 
-TEST(MoveEntry, ARefusedWordTriesTheNextRowAndTheLastOnePassesAndStopsAutoPlay) {
+TEST(MoveEntry, ARefusedWordTriesTheNextRowAndTheLastOneStopsAutoPlayWithoutAPass) {
   Game game("board-player");
   // The game shows the word's tiles already (they pass the check), but its Play button is grey:
   // the word is refused.
@@ -150,10 +150,10 @@ TEST(MoveEntry, ARefusedWordTriesTheNextRowAndTheLastOnePassesAndStopsAutoPlay) 
   game.entry.Play(kAnchor, {});
 
   const auto presses = Presses(*game.desktop);
-  ASSERT_EQ(presses.size(), 11u);  // four tiles and Recall for each row, then the list button
+  ASSERT_EQ(presses.size(), 10u);  // four tiles and Recall for each row, and no pass
   EXPECT_TRUE(kRecallFace.Contains(presses[4].down));
   EXPECT_TRUE(kRecallFace.Contains(presses[9].down));
-  EXPECT_TRUE(kListFace.Contains(presses[10].down));
+  for (const auto& press : presses) EXPECT_FALSE(kListFace.Contains(press.down)) << "the game's pass was pressed";
   EXPECT_EQ(game.window.Selected(), -1);
   EXPECT_EQ(game.window.finished, std::vector<int>{1});
   game.window.PumpEvents();
